@@ -1,0 +1,29 @@
+# The two commands of the README, and the build they share.
+BUILD ?= build
+CMAKE_FLAGS ?=
+ifdef CI
+CMAKE_FLAGS += -DBOARDING_WERROR=ON
+endif
+
+.PHONY: setup build play test bench clean
+
+setup:
+	scripts/setup
+
+$(BUILD)/build.ninja:
+	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
+
+build: setup $(BUILD)/build.ninja
+	cmake --build $(BUILD)
+
+play: build
+	$(BUILD)/boarding
+
+test: build
+	cd $(BUILD) && ctest --output-on-failure -j $$(nproc) --timeout 900
+
+bench: build
+	$(BUILD)/boarding_bench
+
+clean:
+	rm -rf $(BUILD)

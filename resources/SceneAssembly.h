@@ -1,0 +1,13 @@
+#pragma once
+// The one place that builds the game's scene: registers every template and makes the boot objects.
+
+namespace platform {
+class Scene;
+}
+
+namespace content {
+
+/// Registers the templates and builds the scene's objects. The game's components wake up from here.
+void AssembleScene(platform::Scene& scene);
+
+}  // namespace content

@@ -1,0 +1,89 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+#include <functional>
+#include <map>
+
+namespace app {
+namespace {
+
+bool ToInt(const std::string& s, long long lo, long long hi, long long& out) {
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && end == s.data() + s.size() && out >= lo && out <= hi;
+}
+
+bool ToSeconds(const std::string& s, double& out) {
+    try {
+        size_t used = 0;
+        out = std::stod(s, &used);
+        return used == s.size() && std::isfinite(out) && out >= 0;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool ToStageRange(const std::string& s, int& first, int& last) {
+    size_t dash = s.find('-');
+    long long a = 0, b = 0;
+    if (dash == std::string::npos) {
+        if (!ToInt(s, 1, 20, a)) return false;
+        first = last = static_cast<int>(a);
+        return true;
+    }
+    if (!ToInt(s.substr(0, dash), 1, 20, a) || !ToInt(s.substr(dash + 1), 1, 20, b) || a > b) return false;
+    first = static_cast<int>(a);
+    last = static_cast<int>(b);
+    return true;
+}
+
+}  // namespace
+
+std::string Usage() {
+    return "usage: boarding [options]\n"
+           "  --headless                 no window and no audio device; virtual clock\n"
+           "  --data-dir DIR             where progress is stored\n"
+           "  --settings FILE            scene settings\n"
+           "  --seed N                   random seed\n"
+           "  --autoplay                 a built-in player plays, stage by stage\n"
+           "  --joystick                 with --autoplay: steer with the arrows and the joystick\n"
+           "  --stages A-B               with --autoplay: which stages (default 1-20)\n"
+           "  --start-stage N            start stage N at once\n"
+           "  --seconds S                stop after S seconds of game time\n"
+           "  --screenshot FILE [--at S] draw one frame to a PNG\n";
+}
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+    ParseResult r;
+    Options& o = r.options;
+    using Handler = std::function<bool(const std::string&)>;
+    long long n = 0;
+    const std::map<std::string, Handler> withValue = {
+        {"--data-dir", [&](auto& v) { o.dataDir = v; return !v.empty(); }},
+        {"--settings", [&](auto& v) { o.settingsFile = v; return !v.empty(); }},
+        {"--seed", [&](auto& v) { return ToInt(v, 0, 4294967295LL, n) && (o.seed = static_cast<unsigned>(n), o.seedGiven = true); }},
+        {"--stages", [&](auto& v) { return ToStageRange(v, o.firstStage, o.lastStage); }},
+        {"--start-stage", [&](auto& v) { return ToInt(v, 1, 20, n) && (o.startStage = static_cast<int>(n)); }},
+        {"--seconds", [&](auto& v) { return ToSeconds(v, o.seconds); }},
+        {"--screenshot", [&](auto& v) { o.screenshot = v; return !v.empty(); }},
+        {"--at", [&](auto& v) { return ToSeconds(v, o.screenshotAt); }},
+    };
+    const std::map<std::string, bool*> flags = {
+        {"--headless", &o.headless}, {"--autoplay", &o.autoplay}, {"--joystick", &o.joystick},
+        {"--help", &o.help},         {"-h", &o.help},
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (auto f = flags.find(a); f != flags.end()) {
+            *f->second = true;
+        } else if (auto h = withValue.find(a); h != withValue.end()) {
+            if (i + 1 >= args.size()) return {o, a + " needs a value"};
+            if (!h->second(args[++i])) return {o, "bad value for " + a + ": '" + args[i] + "'"};
+        } else {
+            return {o, "unknown option '" + a + "'"};
+        }
+    }
+    return r;
+}
+
+}  // namespace app

@@ -1,0 +1,35 @@
+#pragma once
+// The options of the `boarding` binary (see README). Parse never exits: it returns the options or an
+// error text naming the bad argument, and main decides.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    std::string dataDir;       ///< empty: the per-user data folder
+    std::string settingsFile;  ///< empty: resources/settings.json
+    unsigned seed = 0;
+    bool seedGiven = false;
+    bool autoplay = false;
+    bool joystick = false;     ///< with --autoplay: steer with the arrows and the joystick
+    int firstStage = 1, lastStage = 20;
+    int startStage = 0;        ///< 0: none
+    double seconds = 0;        ///< 0: no limit
+    std::string screenshot;
+    double screenshotAt = 0;
+    bool help = false;
+};
+
+struct ParseResult {
+    Options options;
+    std::string error;  ///< empty when the arguments were good
+};
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+std::string Usage();
+
+}  // namespace app

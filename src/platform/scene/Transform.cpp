@@ -1,0 +1,123 @@
+#include "platform/scene/Transform.h"
+
+#include <algorithm>
+
+#include "platform/scene/Object.h"
+#include "platform/scene/Scene.h"
+
+namespace platform {
+namespace {
+unsigned long long stampCounter = 0;  // main thread only
+}
+
+void Transform::Touched() { stamp_ = ++stampCounter; }
+
+unsigned long long Transform::changeStamp() const {
+    unsigned long long s = stamp_;
+    for (Transform* p = parent_; p; p = p->parent_) s = std::max(s, p->stamp_);
+    return s;
+}
+
+void Transform::SetLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    Touched();
+}
+void Transform::SetLocalRotation(Quat r) {
+    localRotation_ = r.Normalized();
+    Touched();
+}
+void Transform::SetLocalScale(Vec3 s) {
+    localScale_ = s;
+    Touched();
+}
+
+Vec3 Transform::position() const {
+    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
+
+Quat Transform::rotation() const {
+    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
+
+Vec3 Transform::lossyScale() const {
+    return parent_ ? Vec3::Scale(parent_->lossyScale(), localScale_) : localScale_;
+}
+
+Vec3 Transform::TransformPoint(Vec3 local) const {
+    return position() + rotation() * Vec3::Scale(lossyScale(), local);
+}
+
+Vec3 Transform::InverseTransformPoint(Vec3 world) const {
+    Vec3 d = rotation().Inverse() * (world - position());
+    Vec3 s = lossyScale();
+    auto safe = [](float v, float k) { return k != 0 ? v / k : 0.0f; };
+    return {safe(d.x, s.x), safe(d.y, s.y), safe(d.z, s.z)};
+}
+
+void Transform::SetPosition(Vec3 world) {
+    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
+}
+
+void Transform::SetRotation(Quat world) {
+    SetLocalRotation(parent_ ? parent_->rotation().Inverse() * world : world);
+}
+
+void Transform::SetPositionAndRotation(Vec3 p, Quat r) {
+    SetPosition(p);
+    SetRotation(r);
+}
+
+std::vector<Transform*>& Transform::Siblings() const {
+    return parent_ ? parent_->children_ : object_.scene().roots_;
+}
+
+void Transform::SetParent(Transform* newParent, bool keepWorld) {
+    if (newParent == parent_) return;
+    for (Transform* p = newParent; p; p = p->parent_)
+        if (p == this) return;  // never under itself
+    Vec3 worldPos = position();
+    Quat worldRot = rotation();
+    auto& old = Siblings();
+    old.erase(std::find(old.begin(), old.end(), this));
+    parent_ = newParent;
+    Siblings().push_back(this);
+    if (keepWorld) {
+        SetPosition(worldPos);
+        SetRotation(worldRot);
+    }
+    Touched();
+    object_.scene().ActivationChanged(object_);
+}
+
+int Transform::GetSiblingIndex() const {
+    auto& sib = Siblings();
+    return static_cast<int>(std::find(sib.begin(), sib.end(), this) - sib.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+    auto& sib = Siblings();
+    sib.erase(std::find(sib.begin(), sib.end(), this));
+    index = std::clamp(index, 0, static_cast<int>(sib.size()));
+    sib.insert(sib.begin() + index, this);
+}
+
+void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(Siblings().size())); }
+
+Transform* Transform::Find(std::string_view path) const {
+    size_t slash = path.find('/');
+    std::string_view head = path.substr(0, slash);
+    for (Transform* c : children_) {
+        if (c->object_.name != head) continue;
+        if (slash == std::string_view::npos) return c;
+        if (Transform* deeper = c->Find(path.substr(slash + 1))) return deeper;
+    }
+    return nullptr;
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+    for (const Transform* p = this; p; p = p->parent_)
+        if (p == &ancestor) return true;
+    return false;
+}
+
+}  // namespace platform
