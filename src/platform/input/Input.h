@@ -45,6 +45,10 @@ public:
     /// WASD, -1 to 1), "Mouse X" and "Mouse Y" (pointer movement in pixels); 0 for any other name.
     float GetAxis(std::string_view name) const;
 
+    /// Set by the interface toolkit in the input phase: the primary pointer's current press began over
+    /// an interface element, so pointer picking in the world leaves it alone until it is released.
+    bool pointerOverInterface = false;
+
     // --- the screen the positions refer to ---
     int screenWidth = 540;
     int screenHeight = 960;
