@@ -1,0 +1,57 @@
+#include "platform/render/Camera.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "platform/scene/Object.h"
+#include "platform/scene/Scene.h"
+
+namespace platform {
+
+Camera* Camera::main(const Scene& scene) {
+    for (Camera* c : scene.FindObjectsOfType<Camera>())
+        if (c->gameObject().CompareTag("MainCamera")) return c;
+    return nullptr;
+}
+
+int Camera::pixelWidth() const { return std::max(1, scene().input().screenWidth); }
+int Camera::pixelHeight() const { return std::max(1, scene().input().screenHeight); }
+float Camera::aspect() const { return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight()); }
+
+Mat4 Camera::worldToCameraMatrix() const {
+    const Transform& t = transform();
+    return Mat4::Rotate(t.rotation().Inverse()) * Mat4::Translate(-t.position());
+}
+
+Mat4 Camera::projectionMatrix() const {
+    return orthographic ? Mat4::Orthographic(orthographicSize, aspect(), nearClipPlane, farClipPlane)
+                        : Mat4::Perspective(fieldOfView, aspect(), nearClipPlane, farClipPlane);
+}
+
+Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
+    Vec3 cam = worldToCameraMatrix().MultiplyPoint3x4(world);
+    float halfH = orthographic ? orthographicSize
+                               : cam.z * std::tan(fieldOfView * std::numbers::pi_v<float> / 360.0f);
+    if (std::fabs(halfH) < 1e-12f) halfH = 1e-12f;
+    float ndcX = cam.x / (halfH * aspect());
+    float ndcY = cam.y / halfH;
+    return {(ndcX + 1) * 0.5f * pixelWidth(), (ndcY + 1) * 0.5f * pixelHeight(), cam.z};
+}
+
+Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
+    float ndcX = screen.x / pixelWidth() * 2 - 1;
+    float ndcY = screen.y / pixelHeight() * 2 - 1;
+    float halfH = orthographic ? orthographicSize
+                               : screen.z * std::tan(fieldOfView * std::numbers::pi_v<float> / 360.0f);
+    Vec3 cam{ndcX * halfH * aspect(), ndcY * halfH, screen.z};
+    return transform().position() + transform().rotation() * cam;
+}
+
+Ray Camera::ScreenPointToRay(Vec2 screen) const {
+    Vec3 nearPoint = ScreenToWorldPoint({screen.x, screen.y, nearClipPlane});
+    if (orthographic) return {nearPoint, transform().forward()};
+    return {nearPoint, (nearPoint - transform().position()).Normalized()};
+}
+
+}  // namespace platform
