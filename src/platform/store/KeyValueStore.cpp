@@ -1,0 +1,279 @@
+#include "platform/store/KeyValueStore.h"
+
+#include <SDL.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
+#include <system_error>
+#include <utility>
+
+#include "platform/log/Log.h"
+
+namespace platform {
+namespace {
+
+constexpr const char* kTableName = "kv";
+// The value column has no declared type, so SQLite keeps each value's own type (integer or text):
+// that is what lets a read of the other type give the caller's default.
+constexpr const char* kCreateTable = "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value)";
+constexpr const char* kRead = "SELECT value FROM kv WHERE key = ?1";
+constexpr const char* kWrite =
+    "INSERT INTO kv (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value";
+
+/// Resets a statement and drops its bound parameters when a read or write is done with it, so that the
+/// next call starts clean and no bound key outlives the call.
+class ResetOnExit {
+  public:
+    explicit ResetOnExit(sqlite3_stmt* statement) : statement(statement) {}
+    ~ResetOnExit() {
+        if (statement == nullptr) return;
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+    }
+    ResetOnExit(const ResetOnExit&) = delete;
+    ResetOnExit& operator=(const ResetOnExit&) = delete;
+
+  private:
+    sqlite3_stmt* statement;
+};
+
+std::string ErrorText(sqlite3* db) { return db != nullptr ? sqlite3_errmsg(db) : "out of memory"; }
+
+sqlite3_stmt* Prepare(sqlite3* db, const char* sql) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) return nullptr;
+    return statement;
+}
+
+/// Runs a statement of ours (no outside input) that returns at most one text row of interest: the first
+/// column of its first row goes to `firstRow`. Returns an error text, empty on success.
+std::string RunForFirstRow(sqlite3* db, const char* sql, std::string* firstRow = nullptr) {
+    sqlite3_stmt* statement = Prepare(db, sql);
+    if (statement == nullptr) return ErrorText(db);
+    int rc = sqlite3_step(statement);
+    if (rc == SQLITE_ROW && firstRow != nullptr) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        *firstRow = text != nullptr ? text : "";
+    }
+    while (rc == SQLITE_ROW) rc = sqlite3_step(statement);
+    std::string error = rc == SQLITE_DONE ? "" : ErrorText(db);
+    sqlite3_finalize(statement);
+    return error;
+}
+
+/// Reads the whole schema. A file that is not a database, or whose first page is damaged, fails here.
+std::string ReadSchema(sqlite3* db, bool& hasTable) {
+    sqlite3_stmt* statement = Prepare(db, "SELECT name FROM sqlite_schema WHERE type = 'table'");
+    if (statement == nullptr) return ErrorText(db);
+    hasTable = false;
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        if (name != nullptr && std::string_view(name) == kTableName) hasTable = true;
+    }
+    std::string error = rc == SQLITE_DONE ? "" : ErrorText(db);
+    sqlite3_finalize(statement);
+    return error;
+}
+
+/// Walks every page of the file. A database damaged past its first page fails here.
+std::string QuickCheck(sqlite3* db) {
+    std::string verdict;
+    const std::string error = RunForFirstRow(db, "PRAGMA quick_check", &verdict);
+    if (verdict.empty() || verdict == "ok") return error;
+    // The verdict is the more precise reason ("Page 5: ..."), but it spans lines and the log wants one.
+    std::replace(verdict.begin(), verdict.end(), '\n', ' ');
+    return "integrity check failed: " + verdict;
+}
+
+/// Every commit is synced to the device before the write returns. WAL keeps a commit to one append and
+/// one sync, and a kill mid-write leaves the last committed state readable.
+void ChooseJournal(sqlite3* db, const std::string& name) {
+    std::string mode;
+    if (RunForFirstRow(db, "PRAGMA journal_mode = WAL", &mode).empty() && mode != "wal") {
+        // Some file systems cannot share memory between processes; the rollback journal with
+        // synchronous FULL is just as durable, only slower.
+        Log::Warn("Progress store {}: journal mode stays {}", name, mode);
+    }
+}
+
+std::string CreateFolder(const std::filesystem::path& folder) {
+    if (folder.empty()) return "";
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) return "cannot create its folder: " + error.message();
+    return "";
+}
+
+}  // namespace
+
+void KeyValueStore::DatabaseCloser::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+void KeyValueStore::StatementFinalizer::operator()(sqlite3_stmt* statement) const {
+    sqlite3_finalize(statement);
+}
+
+KeyValueStore::KeyValueStore(Database db, std::string name, bool persistent)
+    : db(std::move(db)), name(std::move(name)), persistent(persistent) {}
+
+KeyValueStore::KeyValueStore(KeyValueStore&&) noexcept = default;
+
+KeyValueStore& KeyValueStore::operator=(KeyValueStore&& other) noexcept {
+    if (this == &other) return *this;
+    // Our statements go before our database, as in the destructor.
+    readStatement = std::move(other.readStatement);
+    writeStatement = std::move(other.writeStatement);
+    db = std::move(other.db);
+    name = std::move(other.name);
+    persistent = other.persistent;
+    return *this;
+}
+
+KeyValueStore::~KeyValueStore() = default;
+
+KeyValueStore KeyValueStore::Open(const std::filesystem::path& file) {
+    std::string problem;
+    KeyValueStore store = OpenFile(file, problem);
+    if (!problem.empty()) return FallBack(file, problem);
+    return store;
+}
+
+// Everything up to the journal switch only reads, so a file that turns out not to be ours, or to be
+// damaged, is closed exactly as it was found.
+KeyValueStore KeyValueStore::OpenFile(const std::filesystem::path& file, std::string& problem) {
+    KeyValueStore store(Database{}, file.string(), true);
+    std::error_code pathError;
+    // An absolute path can never be taken for an SQLite "file:" address.
+    const std::filesystem::path absolute = std::filesystem::absolute(file, pathError);
+    if (pathError) {
+        problem = "cannot resolve the path: " + pathError.message();
+        return store;
+    }
+    if (problem = CreateFolder(absolute.parent_path()); !problem.empty()) return store;
+
+    sqlite3* raw = nullptr;
+    const int rc =
+        sqlite3_open_v2(absolute.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    store.db.reset(raw);
+    if (rc != SQLITE_OK) {
+        problem = ErrorText(raw);
+        return store;
+    }
+    sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+    if (sqlite3_db_readonly(raw, "main") == 1) {
+        problem = "the file cannot be written";
+        return store;
+    }
+
+    bool hasTable = false;
+    if (problem = ReadSchema(raw, hasTable); !problem.empty()) return store;
+    if (problem = QuickCheck(raw); !problem.empty()) return store;
+    // A table of ours from an earlier run must take our statements before anything is written.
+    if (hasTable && !(problem = store.PrepareStatements()).empty()) return store;
+
+    ChooseJournal(raw, store.name);
+    if (problem = RunForFirstRow(raw, "PRAGMA synchronous = FULL"); !problem.empty()) return store;
+    if (!hasTable) {
+        if (problem = RunForFirstRow(raw, kCreateTable); !problem.empty()) return store;
+        problem = store.PrepareStatements();
+    }
+    return store;
+}
+
+KeyValueStore KeyValueStore::FallBack(const std::filesystem::path& file, const std::string& problem) {
+    Log::Error("Progress store {}: {}; progress is kept in memory for this run and not saved", file.string(),
+               problem);
+    KeyValueStore store = InMemory();
+    store.name = file.string();
+    return store;
+}
+
+KeyValueStore KeyValueStore::InMemory() {
+    sqlite3* raw = nullptr;
+    sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    KeyValueStore store(Database(raw), ":memory:", false);
+    std::string problem = raw != nullptr ? RunForFirstRow(raw, kCreateTable) : ErrorText(raw);
+    if (problem.empty()) problem = store.PrepareStatements();
+    if (!problem.empty()) Log::Error("Progress store in memory: {}; nothing is kept", problem);
+    return store;
+}
+
+std::filesystem::path KeyValueStore::DefaultFolder() {
+    if (char* pref = SDL_GetPrefPath("Boarding", "Boarding")) {
+        std::string folder(pref);
+        SDL_free(pref);
+        while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+        return folder;
+    }
+    Log::Warn("No per-user data folder from SDL ({}); using ~/.local/share/Boarding", SDL_GetError());
+    const char* home = std::getenv("HOME");
+    return std::filesystem::path(home != nullptr ? home : ".") / ".local" / "share" / "Boarding";
+}
+
+std::string KeyValueStore::PrepareStatements() {
+    readStatement.reset(Prepare(db.get(), kRead));
+    writeStatement.reset(Prepare(db.get(), kWrite));
+    if (readStatement && writeStatement) return "";
+    std::string problem =
+        "its table " + std::string(kTableName) + " is not a store of ours: " + ErrorText(db.get());
+    readStatement.reset();
+    writeStatement.reset();
+    return problem;
+}
+
+bool KeyValueStore::Find(const std::string& key) const {
+    sqlite3_stmt* read = readStatement.get();
+    if (read == nullptr) return false;
+    // SQLITE_STATIC: the key outlives the step, and the caller's ResetOnExit unbinds it before returning.
+    sqlite3_bind_text(read, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    return sqlite3_step(read) == SQLITE_ROW;
+}
+
+int KeyValueStore::GetInt(const std::string& key, int defaultValue) const {
+    const ResetOnExit reset(readStatement.get());
+    if (!Find(key) || sqlite3_column_type(readStatement.get(), 0) != SQLITE_INTEGER) return defaultValue;
+    // Only 32-bit values are ever written; a wider one came from elsewhere and is not ours to narrow.
+    const sqlite3_int64 value = sqlite3_column_int64(readStatement.get(), 0);
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+        return defaultValue;
+    return static_cast<int>(value);
+}
+
+std::string KeyValueStore::GetString(const std::string& key, const std::string& defaultValue) const {
+    const ResetOnExit reset(readStatement.get());
+    if (!Find(key) || sqlite3_column_type(readStatement.get(), 0) != SQLITE_TEXT) return defaultValue;
+    // Text first, then its length in bytes: the text may hold NULs.
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(readStatement.get(), 0));
+    const int bytes = sqlite3_column_bytes(readStatement.get(), 0);
+    return text != nullptr ? std::string(text, static_cast<std::size_t>(bytes)) : std::string();
+}
+
+bool KeyValueStore::HasKey(const std::string& key) const {
+    const ResetOnExit reset(readStatement.get());
+    return Find(key);
+}
+
+void KeyValueStore::SetInt(const std::string& key, int value) {
+    const ResetOnExit reset(writeStatement.get());
+    if (!writeStatement) return;
+    sqlite3_bind_int(writeStatement.get(), 2, value);
+    Commit(key);
+}
+
+void KeyValueStore::SetString(const std::string& key, const std::string& value) {
+    const ResetOnExit reset(writeStatement.get());
+    if (!writeStatement) return;
+    sqlite3_bind_text(writeStatement.get(), 2, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
+    Commit(key);
+}
+
+// Autocommit: the step is the whole transaction, so the value is synced when it returns.
+void KeyValueStore::Commit(const std::string& key) {
+    sqlite3_bind_text(writeStatement.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    if (sqlite3_step(writeStatement.get()) != SQLITE_DONE) {
+        Log::Error("Progress store {}: could not save \"{}\": {}", name, key, ErrorText(db.get()));
+    }
+}
+
+}  // namespace platform
