@@ -76,8 +76,10 @@ Quat Quat::Slerp(Quat a, Quat b, float t) {
 }
 
 float Quat::Angle(Quat a, Quat b) {
-    float d = std::min(std::fabs(Dot(a, b)), 1.0f);
-    return 2.0f * std::acos(d) * kRadToDeg;
+    // atan2 of the difference rotation keeps small angles exact where acos of a dot near 1 cannot.
+    Quat d = a.Inverse() * b;
+    float v = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    return 2.0f * std::atan2(v, std::fabs(d.w)) * kRadToDeg;
 }
 
 Vec3 Quat::EulerAngles() const {

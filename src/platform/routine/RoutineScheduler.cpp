@@ -74,6 +74,18 @@ void RoutineScheduler::ResumeFrame() {
         auto s = routines_[i];
         if (!s->done && s->wait != WaitKind::FixedStep && IsDue(*s, false)) Resume(s);
     }
+    // A routine waiting for another one goes on in the frame that one finished, wherever the two
+    // stand in the list.
+    for (bool progress = true; progress;) {
+        progress = false;
+        for (size_t i = 0; i < routines_.size(); ++i) {
+            auto s = routines_[i];
+            if (!s->done && s->wait == WaitKind::Routine && IsDue(*s, false)) {
+                Resume(s);
+                progress = true;
+            }
+        }
+    }
     --passDepth_;
     Sweep();
 }

@@ -1,0 +1,59 @@
+// The binary's options, and a real headless run of it.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include "app/CommandLine.h"
+
+namespace {
+
+using app::ParseCommandLine;
+
+TEST(CommandLine, ReadsEveryOption) {
+    auto r = ParseCommandLine({"--headless", "--seconds", "2.5", "--seed", "7", "--data-dir", "/tmp/x",
+                               "--autoplay", "--stages", "3-5", "--screenshot", "a.png", "--at", "4"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_TRUE(r.options.headless);
+    EXPECT_DOUBLE_EQ(r.options.seconds, 2.5);
+    EXPECT_EQ(r.options.seed, 7u);
+    EXPECT_EQ(r.options.dataDir, "/tmp/x");
+    EXPECT_TRUE(r.options.autoplay);
+    EXPECT_EQ(r.options.firstStage, 3);
+    EXPECT_EQ(r.options.lastStage, 5);
+    EXPECT_EQ(r.options.screenshot, "a.png");
+    EXPECT_DOUBLE_EQ(r.options.screenshotAt, 4);
+}
+
+TEST(CommandLine, RejectsBadArgumentsNamingThem) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string mentions;
+    };
+    for (const Case& c : {Case{{"--frobnicate"}, "--frobnicate"}, Case{{"--seconds"}, "--seconds"},
+                          Case{{"--seconds", "-1"}, "-1"}, Case{{"--seed", "x"}, "x"},
+                          Case{{"--stages", "5-2"}, "5-2"}, Case{{"--stages", "0-3"}, "0-3"},
+                          Case{{"--start-stage", "21"}, "21"}}) {
+        auto r = ParseCommandLine(c.args);
+        EXPECT_NE(r.error.find(c.mentions), std::string::npos) << r.error;
+    }
+}
+
+int RunBoarding(const std::string& args) {
+    int status = std::system((std::string(BOARDING_BINARY) + " " + args + " >/dev/null 2>&1").c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(HeadlessRun, StopsAfterTheGivenGameSecondsAndStoresInTheDataDir) {
+    auto dir = std::filesystem::temp_directory_path() / ("boarding-run-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    EXPECT_EQ(RunBoarding("--headless --seconds 2 --seed 3 --data-dir " + dir.string()), 0);
+    EXPECT_TRUE(std::filesystem::exists(dir / "progress.db"));
+    EXPECT_EQ(RunBoarding("--headless --bogus"), 2);
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
