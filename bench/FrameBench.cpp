@@ -1,11 +1,10 @@
 // One frame of the engine loop with 1,000 objects of two per-frame components each.
 #include <benchmark/benchmark.h>
 
+#include "BudgetCounter.h"
 #include "platform/scene/Scene.h"
 
 namespace {
-
-constexpr double kFrameBudget = 1.0 / 30.0;
 
 struct Spinner : platform::Component {
     float angle = 0;
@@ -29,11 +28,10 @@ void BM_FrameWith1000Objects(benchmark::State& state) {
         o.AddComponent<Spinner>();
         o.AddComponent<Drifter>();
     }
-    scene.Frame(kFrameBudget);
-    for (auto _ : state) scene.Frame(kFrameBudget);
-    state.counters["budget_fraction"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) / kFrameBudget,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    scene.Frame(bench::kFrameBudgetSeconds);
+    bench::BudgetTimer timer;
+    for (auto _ : state) scene.Frame(bench::kFrameBudgetSeconds);
+    timer.Report(state);
 }
 BENCHMARK(BM_FrameWith1000Objects)->Unit(benchmark::kMicrosecond);
 
