@@ -1,0 +1,135 @@
+// Trigger contacts through the real loop: objects moved by their own fixed steps cross each other, and
+// probes count the contact reports each side hears.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "ColliderScene.h"
+
+namespace {
+
+using platform::Collider;
+using platform::Object;
+using platform::Vec3;
+
+struct ContactProbe : platform::Component {
+    std::vector<Collider*> heard;
+    void OnContactBegan(Collider& other) override { heard.push_back(&other); }
+};
+
+/// Walks back and forth along x between two turning points, 0.1 per fixed step.
+struct Pacer : platform::Component {
+    float from = -3, to = 3, step = 0.1f;
+    void FixedUpdate() override {
+        Vec3 p = transform().position();
+        if ((step > 0 && p.x >= to) || (step < 0 && p.x <= from)) step = -step;
+        transform().SetPosition(p + Vec3{step, 0, 0});
+    }
+};
+
+class TriggerContactTest : public testing_support::ColliderScene {
+protected:
+    ContactProbe& ProbeOn(Collider& c) { return c.gameObject().AddComponent<ContactProbe>(); }
+};
+
+TEST_F(TriggerContactTest, AWalkerCrossingASeatedPersonIsReportedOncePerCrossing) {
+    auto& walker = Capsule("walker", {-3, 1, 0}, true, 9);
+    walker.gameObject().AddComponent<Pacer>();
+    auto& seated = Box("seated", {0, 1, 0}, {1, 2, 1});
+    auto& walkerHeard = ProbeOn(walker);
+    auto& seatedHeard = ProbeOn(seated);
+
+    // Out to x = 3 takes 60 fixed steps (36 frames); the pair overlaps for about 20 of them.
+    RunSeconds(1.0);
+    ASSERT_EQ(walkerHeard.heard.size(), 1u);
+    EXPECT_EQ(walkerHeard.heard[0], &seated);
+    ASSERT_EQ(seatedHeard.heard.size(), 1u);
+    EXPECT_EQ(seatedHeard.heard[0], &walker);
+
+    // Back across: a new contact after the separation.
+    RunSeconds(1.4);
+    EXPECT_EQ(walkerHeard.heard.size(), 2u);
+    EXPECT_EQ(seatedHeard.heard.size(), 2u);
+}
+
+TEST_F(TriggerContactTest, OnlyPairsWithATriggerOnDifferentObjectsMakeContacts) {
+    struct Case {
+        const char* what;
+        bool triggerA, triggerB, sameObject;
+        size_t expected;
+    };
+    const Case cases[] = {
+        {"trigger and solid", true, false, false, 1},
+        {"two triggers", true, true, false, 1},
+        {"two solids", false, false, false, 0},
+        {"trigger and solid on one object", true, false, true, 0},
+    };
+    for (const Case& c : cases) {
+        ResetScene();
+        auto& a = Sphere("a", {0, 0, 0}, 0.5f, c.triggerA);
+        Collider* b = nullptr;
+        if (c.sameObject) {
+            auto& box = a.gameObject().AddComponent<platform::BoxCollider>();
+            box.SetTrigger(c.triggerB);
+            b = &box;
+        } else {
+            b = &Sphere("b", {0.6f, 0, 0}, 0.5f, c.triggerB);
+        }
+        auto& heardA = ProbeOn(a);
+        auto& heardB = c.sameObject ? heardA : ProbeOn(*b);
+        RunSeconds(0.5);  // many steps of lasting overlap
+        EXPECT_EQ(heardA.heard.size(), c.expected) << c.what;
+        EXPECT_EQ(heardB.heard.size(), c.expected) << c.what;
+    }
+}
+
+TEST_F(TriggerContactTest, SwitchingAColliderOffEndsItsContactAndBackOnBeginsANewOne) {
+    auto& person = Capsule("person", {0, 1, 0}, true, 9);
+    auto& other = Capsule("other", {0.5f, 1, 0}, true, 9);
+    auto& heard = ProbeOn(person);
+    RunSeconds(0.5);
+    ASSERT_EQ(heard.heard.size(), 1u);
+
+    // Off and on between two steps, by the component and by the object: each comes back as a new contact.
+    other.SetEnabled(false);
+    Step();
+    other.SetEnabled(true);
+    Step();
+    EXPECT_EQ(heard.heard.size(), 2u);
+
+    other.gameObject().SetActive(false);
+    RunSeconds(0.2);
+    EXPECT_EQ(heard.heard.size(), 2u) << "an inactive object has no contacts";
+    other.gameObject().SetActive(true);
+    Step();
+    EXPECT_EQ(heard.heard.size(), 3u);
+
+    // Leaving and coming back within one frame, before any fixed step, still ends the contact.
+    person.SetEnabled(false);
+    person.SetEnabled(true);
+    Step();
+    EXPECT_EQ(heard.heard.size(), 4u);
+    EXPECT_EQ(heard.heard.back(), &other);
+}
+
+TEST_F(TriggerContactTest, ContactsNeedFixedStepsAndFollowMovedParents) {
+    Object& piece = Place("piece", {10, 0, 0});
+    Object& person = scene().CreateObject("person", &piece.transform());
+    auto& trigger = person.AddComponent<platform::CapsuleCollider>();
+    trigger.SetTrigger(true);
+    auto& heard = ProbeOn(trigger);
+    Box("seated", {0, 1, 0}, {1, 2, 1});
+    RunSeconds(0.2);
+    EXPECT_TRUE(heard.heard.empty());
+
+    // Paused: moving the piece onto the seat reports nothing until fixed steps run again.
+    scene().time().timeScale = 0;
+    piece.transform().SetPosition({0.4f, 0, 0});
+    RunSeconds(0.5);
+    EXPECT_TRUE(heard.heard.empty());
+    scene().time().timeScale = 1;
+    Step();
+    EXPECT_EQ(heard.heard.size(), 1u);
+}
+
+}  // namespace
