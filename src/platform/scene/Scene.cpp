@@ -193,6 +193,12 @@ void Scene::StepList::Compact(int which) {
 
 // ---------------------------------------------------------------- the frame
 
+template <typename F>
+void Scene::ForEachSystem(F&& hook) {
+    // By index: a system may be added lazily from inside another system's hook.
+    for (size_t i = 0; i < systems_.size(); ++i) hook(*systems_[i]);
+}
+
 // The order of the phases is the engine's contract with the game (pieces rely on fixed steps running
 // before pointer events, and on routines resuming after Update); it is written down here and only here.
 void Scene::Frame(double realSeconds) {
@@ -220,7 +226,7 @@ void Scene::AdvanceClock(double realSeconds) {
 
 void Scene::ReadInput() {
     input_.BeginFrame();
-    for (auto& s : systems_) s->AfterInput();
+    ForEachSystem([&](System& s) { s.AfterInput(); });
 }
 
 void Scene::RunFixedSteps() {
@@ -239,7 +245,7 @@ void Scene::RunFixedSteps() {
         time_.deltaTime = time_.fixedDeltaTime;
         WalkStep(kFixedUpdate, &Component::FixedUpdate);
         routines_.ResumeFixedStep();
-        for (auto& s : systems_) s->AfterFixedStep();
+        ForEachSystem([&](System& s) { s.AfterFixedStep(); });
         time_.inFixedStep = false;
         time_.deltaTime = frameDelta;
     }
@@ -247,7 +253,7 @@ void Scene::RunFixedSteps() {
 }
 
 void Scene::DispatchPointerEvents() {
-    for (auto& s : systems_) s->PointerEvents();
+    ForEachSystem([&](System& s) { s.PointerEvents(); });
 }
 
 void Scene::RunStarts() {
@@ -267,12 +273,12 @@ void Scene::RunStarts() {
 void Scene::RunUpdates() { WalkStep(kUpdate, &Component::Update); }
 
 void Scene::Animate() {
-    for (auto& s : systems_) s->Animate();
+    ForEachSystem([&](System& s) { s.Animate(); });
 }
 
 void Scene::LateUpdateAndDraw() {
     WalkStep(kLateUpdate, &Component::LateUpdate);
-    for (auto& s : systems_) s->Draw();
+    ForEachSystem([&](System& s) { s.Draw(); });
 }
 
 void Scene::WalkStep(int which, void (Component::*step)()) {
@@ -341,7 +347,7 @@ void Scene::FinalizeDestroy(Object& root) {
             c->destroyed_ = true;
         }
     for (Object* o : subtree)
-        for (auto& s : systems_) s->OnObjectDestroyed(*o);
+        ForEachSystem([&](System& s) { s.OnObjectDestroyed(*o); });
 
     std::erase_if(pendingStarts_, [](Component* c) { return c->destroyed_; });
     std::erase_if(deferredSync_, [](Object* o) { return o->destroyPending_; });

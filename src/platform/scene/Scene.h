@@ -147,6 +147,8 @@ private:
     void LateUpdateAndDraw();
     void DestroyPending();
     void WalkStep(int which, void (Component::*step)());
+    template <typename F>
+    void ForEachSystem(F&& hook);
 
     Time time_;
     Input input_;
