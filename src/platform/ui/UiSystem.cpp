@@ -1,0 +1,324 @@
+#include "platform/ui/UiSystem.h"
+
+#include <algorithm>
+
+#include "platform/scene/Object.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/PointerHandlers.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/UiDrawList.h"
+
+namespace platform {
+namespace {
+
+constexpr int kMouse = PointerEventData::kMousePointerId;
+
+Object* Parent(const Object* o) {
+    Transform* p = o->transform().parent();
+    return p ? &p->gameObject() : nullptr;
+}
+
+bool IsSelfOrBelow(const Object* o, const Object& top) {
+    for (; o; o = Parent(o))
+        if (o == &top) return true;
+    return false;
+}
+
+// Calls `call` on every enabled, active handler of type H on the object, in component order; says
+// whether there was one. The index walk lets a handler add components to its own object.
+template <typename H, typename Call>
+bool Execute(Object* o, Call call) {
+    if (!o || o->IsDestroyed()) return false;
+    bool any = false;
+    const auto& components = o->components();
+    for (size_t i = 0; i < components.size(); ++i) {
+        Component* c = components[i].get();
+        if (!c->isActiveAndEnabled()) continue;
+        if (auto* h = dynamic_cast<H*>(c)) {
+            call(*h);
+            any = true;
+        }
+    }
+    return any;
+}
+
+template <typename H>
+bool Has(const Object* o) {
+    for (const auto& c : o->components())
+        if (c->isActiveAndEnabled() && dynamic_cast<H*>(c.get())) return true;
+    return false;
+}
+
+/// The object itself or the nearest one above it with a handler of type H.
+template <typename H>
+Object* HandlerUp(Object* from) {
+    for (Object* o = from; o; o = Parent(o))
+        if (!o->IsDestroyed() && Has<H>(o)) return o;
+    return nullptr;
+}
+
+template <typename T>
+std::vector<T*> Copy(const std::vector<T*>& v) {
+    return v;
+}
+
+}  // namespace
+
+UiSystem::UiSystem(Scene& scene) : scene_(scene), drawList_(UiDrawList::Of(scene)) {}
+
+UiSystem& UiSystem::Of(Scene& scene) {
+    if (auto* ui = scene.GetSystem<UiSystem>()) return *ui;
+    return scene.AddSystem<UiSystem>(scene);
+}
+
+// ---------------------------------------------------------------- registration
+
+void UiSystem::Register(Canvas& c) {
+    if (std::find(canvases_.begin(), canvases_.end(), &c) == canvases_.end()) canvases_.push_back(&c);
+}
+void UiSystem::Unregister(Canvas& c) { std::erase(canvases_, &c); }
+void UiSystem::Register(Selectable& s) {
+    if (std::find(controls_.begin(), controls_.end(), &s) == controls_.end()) controls_.push_back(&s);
+}
+void UiSystem::Unregister(Selectable& s) { std::erase(controls_, &s); }
+void UiSystem::Register(ScrollRect& v) {
+    if (std::find(views_.begin(), views_.end(), &v) == views_.end()) views_.push_back(&v);
+}
+void UiSystem::Unregister(ScrollRect& v) { std::erase(views_, &v); }
+
+// ---------------------------------------------------------------- the tree
+
+std::vector<Canvas*> UiSystem::DrawOrder() const {
+    std::vector<Canvas*> roots;
+    for (Canvas* c : canvases_)
+        if (c->isActiveAndEnabled() && !c->gameObject().IsDestroyed() && c->isRootCanvas()) roots.push_back(c);
+    std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
+    return roots;
+}
+
+template <typename Visit>
+void UiSystem::Walk(Visit&& visit) {
+    for (Canvas* c : DrawOrder()) WalkObject(c->gameObject(), c->RootFrame(), visit);
+}
+
+template <typename Visit>
+void UiSystem::WalkObject(Object& o, const UiFrame& frame, Visit& visit) {
+    visit(o, frame);
+    if (o.transform().childCount() == 0) return;
+    UiFrame inner = RectTransform::InnerFrame(o, frame);
+    for (Transform* child : o.transform().children()) {
+        Object& c = child->gameObject();
+        if (!c.activeSelf() || c.IsDestroyed()) continue;
+        auto* rt = c.GetComponent<RectTransform>();
+        WalkObject(c, rt ? rt->FrameIn(inner) : inner, visit);
+    }
+}
+
+void UiSystem::CollectTargets() {
+    targets_.clear();
+    Walk([this](Object& o, const UiFrame& f) {
+        for (const auto& c : o.components())
+            if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->raycastTarget && g->isActiveAndEnabled()) {
+                targets_.push_back({&o, f});
+                return;
+            }
+    });
+}
+
+Object* UiSystem::HitAmongTargets(Vec2 screen) const {
+    for (auto it = targets_.rbegin(); it != targets_.rend(); ++it)
+        if (it->frame.Hits(screen)) return it->object;
+    return nullptr;
+}
+
+Object* UiSystem::Raycast(Vec2 screen) {
+    CollectTargets();
+    return HitAmongTargets(screen);
+}
+
+void UiSystem::Rebuild() {
+    for (Selectable* s : Copy(controls_)) s->ApplyState();
+    auto& commands = drawList_.commands;
+    commands.clear();
+    Walk([&commands](Object& o, const UiFrame& f) {
+        for (const auto& c : o.components())
+            if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->isActiveAndEnabled()) g->Emit(f, commands);
+    });
+}
+
+// ---------------------------------------------------------------- input phase
+
+void UiSystem::AfterInput() {
+    CollectTargets();
+    ReadPointers();
+    scene_.input().pointerOverInterface = PrimaryPressOverInterface();
+}
+
+void UiSystem::ReadPointers() {
+    Input& in = scene_.input();
+    for (auto& [id, p] : pointers_) p.seen = false;
+    // The mouse counts from its first movement or press, so a touch screen's idle mouse at (0, 0)
+    // never highlights anything.
+    mouseSeen_ = mouseSeen_ || in.GetAxis("Mouse X") != 0 || in.GetAxis("Mouse Y") != 0 || in.GetMouseButton(0) ||
+                 in.GetMouseButtonUp(0);
+    if (mouseSeen_) ReadPointer(kMouse, in.mousePosition(), in.GetMouseButtonDown(0), in.GetMouseButtonUp(0));
+    for (const Touch& t : in.touches()) {
+        bool ended = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+        ReadPointer(t.fingerId, t.position, t.phase == TouchPhase::Began, ended);
+    }
+    // A finger that went without an end phase is let go where it was last seen.
+    for (auto& [id, p] : pointers_)
+        if (!p.seen) {
+            p.down = false;
+            p.up = p.pressing;
+            p.hit = p.data.pointerCurrentRaycast = nullptr;
+            p.data.delta = {};
+        }
+}
+
+void UiSystem::ReadPointer(int id, Vec2 position, bool down, bool up) {
+    Pointer& p = pointers_[id];
+    p.data.pointerId = id;
+    p.seen = true;
+    p.data.delta = p.hasPosition ? position - p.data.position : Vec2{};
+    p.data.position = position;
+    p.hasPosition = true;
+    p.hit = p.data.pointerCurrentRaycast = HitAmongTargets(position);
+    p.down = down && !p.pressing;
+    p.up = up && p.pressing;
+    if (p.down) {
+        p.pressing = true;
+        p.pressOverInterface = p.hit != nullptr;
+    }
+}
+
+bool UiSystem::IsPointerOverInterface(int pointerId) const {
+    auto it = pointers_.find(pointerId);
+    return it != pointers_.end() && it->second.pressing && it->second.pressOverInterface;
+}
+
+bool UiSystem::PrimaryPressOverInterface() const {
+    if (IsPointerOverInterface(kMouse)) return true;
+    const auto& touches = scene_.input().touches();
+    return !touches.empty() && IsPointerOverInterface(touches.front().fingerId);
+}
+
+// ---------------------------------------------------------------- pointer events
+
+void UiSystem::PointerEvents() {
+    for (auto& [id, p] : pointers_) Dispatch(p);
+    // A finger's record lives for one press; the mouse's stays for hovering.
+    std::erase_if(pointers_, [](const auto& entry) { return entry.first != kMouse && !entry.second.pressing; });
+}
+
+void UiSystem::Dispatch(Pointer& p) {
+    bool finger = p.data.pointerId != kMouse;
+    if (!finger || p.pressing) EnterExit(p, p.hit);
+    if (p.down) Press(p);
+    if (p.pressing) {
+        // Movement in the frame of the release still drags, so the drag ends where the finger lifted.
+        Drag(p);
+        if (p.up) Release(p);
+    }
+    if (finger && !p.pressing) EnterExit(p, nullptr);
+}
+
+void UiSystem::EnterExit(Pointer& p, Object* now) {
+    if (p.entered == now) return;
+    Object* common = nullptr;
+    for (Object* a = p.entered; a && !common; a = Parent(a))
+        if (IsSelfOrBelow(now, *a)) common = a;
+    for (Object* a = p.entered; a && a != common; a = Parent(a))
+        Execute<PointerExitHandler>(a, [&](PointerExitHandler& h) { h.OnPointerExit(p.data); });
+    p.entered = now;
+    // Enter goes from the new target upwards, stopping below what the pointer never left.
+    for (Object* b = now; b && b != common; b = Parent(b))
+        Execute<PointerEnterHandler>(b, [&](PointerEnterHandler& h) { h.OnPointerEnter(p.data); });
+}
+
+void UiSystem::Press(Pointer& p) {
+    PointerEventData& d = p.data;
+    d.pressPosition = d.position;
+    d.pressEventCamera = nullptr;
+    d.eligibleForClick = true;
+    d.dragging = false;
+    d.useDragThreshold = true;
+    d.pointerPress = nullptr;
+    for (Object* o = p.hit; o && !d.pointerPress; o = Parent(o))
+        if (Execute<PointerPressHandler>(o, [&](PointerPressHandler& h) { h.OnPointerPressed(d); })) d.pointerPress = o;
+    // An element that only clicks still owns the press, so that its click can be matched on release.
+    if (!d.pointerPress) d.pointerPress = HandlerUp<PointerClickHandler>(p.hit);
+    d.pointerDrag = HandlerUp<DragHandler>(p.hit);
+    Execute<PotentialDragHandler>(d.pointerDrag, [&](PotentialDragHandler& h) { h.OnInitializePotentialDrag(d); });
+}
+
+void UiSystem::Drag(Pointer& p) {
+    PointerEventData& d = p.data;
+    if (!d.pointerDrag || d.delta == Vec2{}) return;
+    if (!d.dragging) {
+        float threshold = DragThresholdPixels(d.pointerDrag);
+        if (d.useDragThreshold && (d.position - d.pressPosition).SqrLength() < threshold * threshold) return;
+        Execute<BeginDragHandler>(d.pointerDrag, [&](BeginDragHandler& h) { h.OnBeginDrag(d); });
+        d.dragging = true;
+    }
+    // The drag takes the press over: the pressed element lets go and will not click.
+    if (d.pointerPress && d.pointerPress != d.pointerDrag) {
+        Execute<PointerReleaseHandler>(d.pointerPress, [&](PointerReleaseHandler& h) { h.OnPointerReleased(d); });
+        d.eligibleForClick = false;
+        d.pointerPress = nullptr;
+    }
+    Execute<DragHandler>(d.pointerDrag, [&](DragHandler& h) { h.OnDrag(d); });
+}
+
+void UiSystem::Release(Pointer& p) {
+    PointerEventData& d = p.data;
+    Execute<PointerReleaseHandler>(d.pointerPress, [&](PointerReleaseHandler& h) { h.OnPointerReleased(d); });
+    if (d.pointerPress && d.eligibleForClick && HandlerUp<PointerClickHandler>(p.hit) == d.pointerPress)
+        Execute<PointerClickHandler>(d.pointerPress, [&](PointerClickHandler& h) { h.OnPointerClick(d); });
+    if (d.dragging) Execute<EndDragHandler>(d.pointerDrag, [&](EndDragHandler& h) { h.OnEndDrag(d); });
+    d.pointerPress = d.pointerDrag = nullptr;
+    d.dragging = false;
+    d.eligibleForClick = false;
+    p.pressing = false;
+    p.up = false;
+}
+
+float UiSystem::DragThresholdPixels(const Object* near) const {
+    Canvas* canvas = nullptr;
+    for (const Object* o = near; o; o = Parent(o))
+        if (auto* c = o->GetComponent<Canvas>()) canvas = c;
+    if (canvas) return kDragThreshold * canvas->scaleFactor();
+    const Input& in = scene_.input();
+    return kDragThreshold * Canvas::ScaleFactor({static_cast<float>(in.screenWidth), static_cast<float>(in.screenHeight)});
+}
+
+// ---------------------------------------------------------------- animation and teardown
+
+void UiSystem::Animate() {
+    float seconds = scene_.time().unscaledDeltaTime;
+    for (ScrollRect* v : Copy(views_))
+        if (v->isActiveAndEnabled()) v->Advance(seconds);
+    Rebuild();
+}
+
+void UiSystem::OnObjectDestroyed(Object& object) {
+    // The first call of a destroyed subtree is its root, so references into the subtree move up to
+    // the surviving parent (for enter/exit) or are dropped.
+    auto drop = [&object](Object*& ref) {
+        if (ref && IsSelfOrBelow(ref, object)) ref = nullptr;
+    };
+    for (auto& [id, p] : pointers_) {
+        if (p.entered && IsSelfOrBelow(p.entered, object)) p.entered = Parent(&object);
+        drop(p.hit);
+        drop(p.data.pointerCurrentRaycast);
+        drop(p.data.pointerPress);
+        drop(p.data.pointerDrag);
+    }
+    std::erase_if(targets_, [&object](const Target& t) { return IsSelfOrBelow(t.object, object); });
+}
+
+}  // namespace platform
