@@ -1,0 +1,31 @@
+#pragma once
+// The sound service: music and one-shot effects from two fixed clip lists, chosen by index. The lists
+// and the two sources are set by the scene; this class never makes clips or sources. Which index is
+// played at which moment is the callers' business. Main thread.
+
+#include <vector>
+
+#include "core/Singleton.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+
+namespace game {
+
+class AudioManager : public Singleton<AudioManager> {
+public:
+    std::vector<platform::AudioClipPtr> SFX;          ///< effects by index; the game plays 0..15
+    std::vector<platform::AudioClipPtr> BGM;          ///< music by index; the game plays 0
+    platform::AudioSource* audioSourceBGM = nullptr;  ///< plays music; others change its pitch and mute
+    platform::AudioSource* audioSourceSFX = nullptr;  ///< plays effects; others change its mute
+
+    /// Plays music clip `i` in a loop from its beginning, cutting off the music that was playing.
+    void PlayBGM(int i);
+    /// Plays effect clip `i` once, over any effects still sounding on the same source.
+    void PlaySFX(int i);
+
+private:
+    static const platform::AudioClipPtr* Pick(const std::vector<platform::AudioClipPtr>& list, int i,
+                                              const platform::AudioSource* source, const char* what);
+};
+
+}  // namespace game

@@ -1,0 +1,135 @@
+// Reading WAV files: the generated sounds, the shapes of PCM file the loader takes, and files it must
+// refuse with one log line and an empty clip.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/audio/AssetFolder.h"
+#include "platform/audio/AudioClip.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Le(std::uint32_t value, int bytes) {
+    std::string out;
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+    return out;
+}
+
+struct Format {
+    std::uint16_t tag = 1;
+    std::uint16_t channels = 1;
+    std::uint32_t rate = 8000;
+    std::uint16_t bits = 16;
+};
+
+std::string FmtChunk(const Format& f, bool extensible = false) {
+    std::uint16_t frameBytes = static_cast<std::uint16_t>(f.channels * f.bits / 8);
+    std::string body = Le(extensible ? 0xFFFE : f.tag, 2) + Le(f.channels, 2) + Le(f.rate, 4) +
+                       Le(f.rate * frameBytes, 4) + Le(frameBytes, 2) + Le(f.bits, 2);
+    if (extensible) body += Le(22, 2) + Le(f.bits, 2) + Le(0, 4) + Le(f.tag, 2) + std::string(14, '\x01');
+    return "fmt " + Le(static_cast<std::uint32_t>(body.size()), 4) + body;
+}
+
+std::string Chunk(const std::string& id, const std::string& body, std::uint32_t claimedSize = 0) {
+    std::string padded = body + (body.size() % 2 ? std::string(1, '\0') : "");
+    return id + Le(claimedSize ? claimedSize : static_cast<std::uint32_t>(body.size()), 4) + padded;
+}
+
+std::string Riff(const std::string& chunks) {
+    return "RIFF" + Le(static_cast<std::uint32_t>(4 + chunks.size()), 4) + "WAVE" + chunks;
+}
+
+class AudioClipTest : public ::testing::Test {
+protected:
+    fs::path Write(const std::string& name, const std::string& bytes) {
+        fs::path file = folder_ / name;
+        std::ofstream(file, std::ios::binary) << bytes;
+        return file;
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    fs::path folder_ = [] {
+        fs::path f = fs::temp_directory_path() / ("clip-test-" + std::to_string(::getpid()));
+        fs::create_directories(f);
+        return f;
+    }();
+};
+
+TEST_F(AudioClipTest, AGeneratedSoundLoadsByNameWithItsFormatAndLength) {
+    AudioClipPtr click = AudioClip::Named("sfx00_click");
+    ASSERT_FALSE(click->empty()) << "looked in " << AssetFolder::Sounds();
+    EXPECT_EQ(click->name(), "sfx00_click");
+    EXPECT_EQ(click->frequency(), 44100);
+    EXPECT_EQ(click->channels(), 1);
+    EXPECT_EQ(click->bitsPerSample(), 16);
+    EXPECT_NEAR(click->length(), 0.05, 1e-4);
+    EXPECT_EQ(click->data().size(), static_cast<size_t>(click->frames()) * 2);
+}
+
+TEST_F(AudioClipTest, PcmFilesOfEveryTakenShapeLoad) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        int channels, bits;
+        double length;
+    };
+    std::string stereo8(1600, '\x80');  // 800 frames of two 8-bit samples: 0.1 s at 8000 Hz
+    std::string mono16(2000, '\0');     // 1000 frames: 0.125 s
+    const Case cases[] = {
+        {"8-bit stereo", Riff(FmtChunk({1, 2, 8000, 8}) + Chunk("data", stereo8)), 2, 8, 0.1},
+        {"a list chunk of odd size before the data",
+         Riff(FmtChunk({1, 1, 8000, 16}) + Chunk("LIST", "abc") + Chunk("data", mono16)), 1, 16, 0.125},
+        {"extensible header with PCM inside", Riff(FmtChunk({1, 1, 8000, 16}, true) + Chunk("data", mono16)),
+         1, 16, 0.125},
+        // A writer that never went back to fill in the size: take what is there, in whole frames.
+        {"data size larger than the file",
+         Riff(FmtChunk({1, 2, 8000, 16}) + Chunk("data", mono16 + "xy", 99999)), 2, 16, 0.0625},
+    };
+    for (const Case& c : cases) {
+        AudioClipPtr clip = AudioClip::Load(Write("shape.wav", c.bytes));
+        EXPECT_EQ(clip->channels(), c.channels) << c.what;
+        EXPECT_EQ(clip->bitsPerSample(), c.bits) << c.what;
+        EXPECT_NEAR(clip->length(), c.length, 1e-9) << c.what;
+        EXPECT_EQ(clip->name(), "shape") << c.what;
+    }
+}
+
+TEST_F(AudioClipTest, ABadFileGivesOneLogLineAndAnEmptyClip) {
+    const std::string pcm(400, '\0');
+    const std::pair<const char*, std::string> cases[] = {
+        {"empty", ""},
+        {"text", "just some words, no sound at all"},
+        {"riff-not-wave", "RIFF" + Le(4, 4) + "AVI "},
+        {"float", Riff(FmtChunk({3, 1, 8000, 32}) + Chunk("data", pcm))},
+        {"24-bit", Riff(FmtChunk({1, 1, 8000, 24}) + Chunk("data", pcm))},
+        {"six-channels", Riff(FmtChunk({1, 6, 8000, 16}) + Chunk("data", pcm))},
+        {"no-data", Riff(FmtChunk({1, 1, 8000, 16}))},
+        {"format-cut-short", Riff("fmt " + Le(16, 4) + "\x01\x00")},
+    };
+    for (const auto& [name, bytes] : cases) {
+        fs::path file = Write(std::string(name) + ".wav", bytes);
+        testing::internal::CaptureStderr();
+        AudioClipPtr clip = AudioClip::Load(file);
+        std::string log = testing::internal::GetCapturedStderr();
+        ASSERT_NE(clip, nullptr) << name;
+        EXPECT_TRUE(clip->empty()) << name;
+        EXPECT_EQ(clip->length(), 0.0) << name;
+        EXPECT_EQ(clip->name(), name);
+        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << name << ": " << log;
+        EXPECT_NE(log.find(file.string()), std::string::npos) << name << ": " << log;
+    }
+    EXPECT_TRUE(AudioClip::Load(folder_ / "missing.wav")->empty());
+    EXPECT_TRUE(AudioClip::Named("../Sounds/sfx00_click")->empty()) << "names stay inside the sounds folder";
+}
+
+}  // namespace
+}  // namespace platform
