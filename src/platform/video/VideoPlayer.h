@@ -1,0 +1,45 @@
+#pragma once
+// Plays a video from an address into an OpenGL texture with libmpv's render API: muted, looping, with
+// mpv's config files, scripts and youtube-dl hook off. The picture goes to `target` (a RawImage), whose
+// texture it sets each frame a new picture is ready.
+//
+// With no current GL context (headless runs, tests) playback does nothing visible: Play records the
+// address and isPlaying, and one log line says why there is no picture. Only http and https addresses
+// are played; anything else is refused with one log line. Main thread only.
+
+#include <memory>
+#include <string>
+
+#include "platform/scene/Component.h"
+
+namespace platform {
+
+class RawImage;
+
+class VideoPlayer : public Component {
+public:
+    VideoPlayer();
+    ~VideoPlayer() override;
+
+    std::string url;              ///< the source address; read by Play
+    RawImage* target = nullptr;   ///< where the picture shows; may be null
+    int width = 640, height = 360;  ///< texture size, pixels. [Limit: 16..4096]
+
+    /// Starts playing `url` from its beginning (looping). Refused (false) for a non-http(s) address.
+    bool Play();
+    void Stop();
+    bool isPlaying() const { return playing_; }
+    /// True once a picture has been drawn into the texture (never when headless).
+    bool hasPicture() const;
+
+    void LateUpdate() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    struct Mpv;
+    std::unique_ptr<Mpv> mpv_;
+    bool playing_ = false;
+};
+
+}  // namespace platform
