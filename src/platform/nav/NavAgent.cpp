@@ -1,0 +1,326 @@
+#include "platform/nav/NavAgent.h"
+
+#include <DetourCommon.h>
+#include <DetourCrowd.h>
+
+#include <algorithm>
+
+#include "platform/log/Log.h"
+#include "platform/nav/NavWorld.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/Scene.h"
+
+namespace platform {
+
+namespace {
+
+constexpr float kMovedTolerance = 1e-3f;  // a larger gap between object and agent is a move by someone else
+constexpr float kZeroDistance = 1e-3f;    // on the path's end
+constexpr int kMaxStraightPath = 64;
+
+Vec3 ToVec(const float* v) { return {v[0], v[1], v[2]}; }
+void ToArray(Vec3 v, float* out) { out[0] = v.x, out[1] = v.y, out[2] = v.z; }
+
+void Halt(dtCrowdAgent& ag) {
+    dtVset(ag.vel, 0, 0, 0);
+    dtVset(ag.nvel, 0, 0, 0);
+    dtVset(ag.dvel, 0, 0, 0);
+    ag.desiredSpeed = 0;
+}
+
+bool IsPlanning(unsigned char targetState) {
+    return targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
+           targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+           targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- settings
+
+void NavAgent::SetSpeed(float unitsPerSecond) {
+    speed_ = std::max(0.0f, unitsPerSecond);
+    ApplyParams();
+}
+
+void NavAgent::SetAcceleration(float unitsPerSecondSquared) {
+    acceleration_ = std::max(0.0f, unitsPerSecondSquared);
+    ApplyParams();
+}
+
+void NavAgent::SetStoppingDistance(float units) { stoppingDistance_ = std::max(0.0f, units); }
+
+void NavAgent::SetRadius(float units) {
+    radius_ = std::max(0.01f, units);
+    ApplyParams();
+}
+
+void NavAgent::SetHeight(float units) {
+    height_ = std::max(0.01f, units);
+    ApplyParams();
+}
+
+void NavAgent::SetStopped(bool stopped) {
+    if (stopped_ == stopped) return;
+    stopped_ = stopped;
+    ApplyParams();
+    if (stopped_ && crowdIndex_ >= 0) Halt(*CrowdAgent());
+}
+
+dtCrowdAgentParams NavAgent::Params() const {
+    dtCrowdAgentParams p{};
+    p.radius = world_ ? std::min(radius_, world_->settings().maxAgentRadius) : radius_;
+    p.height = height_;
+    p.maxAcceleration = acceleration_;
+    p.maxSpeed = stopped_ ? 0.0f : speed_;  // a stopped agent keeps its path but wants no speed
+    p.collisionQueryRange = std::max(p.radius * 12.0f, 2.0f);
+    p.pathOptimizationRange = std::max(p.radius * 30.0f, 6.0f);
+    p.separationWeight = 2.0f;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
+                    DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    p.obstacleAvoidanceType = 0;
+    p.queryFilterType = 0;
+    p.userData = const_cast<NavAgent*>(this);
+    return p;
+}
+
+void NavAgent::ApplyParams() {
+    if (crowdIndex_ < 0) return;
+    dtCrowdAgentParams p = Params();
+    world_->crowd()->updateAgentParameters(crowdIndex_, &p);
+}
+
+// ---------------------------------------------------------------- switching on and off
+
+void NavAgent::OnEnable() {
+    world_ = scene().GetSystem<NavWorld>();
+    if (!world_) {
+        if (!warnedNoWorld_)
+            Log::Warn("navigation agent on '{}': the scene has no NavWorld", gameObject().name);
+        warnedNoWorld_ = true;
+        return;
+    }
+    world_->Register(*this);
+}
+
+void NavAgent::OnDisable() {
+    if (world_) world_->Unregister(*this);
+    world_ = nullptr;
+}
+
+bool NavAgent::Place(Vec3 objectPosition) {
+    placeTriedStamp_ = transform().changeStamp();
+    Vec3 onMesh;
+    unsigned polygon = 0;
+    if (!world_->Snap(objectPosition - Vec3{0, baseOffset, 0}, onMesh, polygon)) {
+        if (!warnedOffMesh_)
+            Log::Warn(
+                "navigation agent on '{}': no floor near ({:.2f}, {:.2f}, {:.2f}); it stays off the mesh",
+                gameObject().name, objectPosition.x, objectPosition.y, objectPosition.z);
+        warnedOffMesh_ = true;
+        return false;
+    }
+    float pos[3];
+    ToArray(onMesh, pos);
+    dtCrowdAgentParams p = Params();
+    crowdIndex_ = world_->crowd()->addAgent(pos, &p);
+    if (crowdIndex_ < 0) {
+        world_->WarnCrowdFull();
+        return false;
+    }
+    warnedOffMesh_ = false;
+    WriteTransform();
+    return true;
+}
+
+void NavAgent::Unplace() {
+    if (crowdIndex_ >= 0 && world_ && world_->crowd()) world_->crowd()->removeAgent(crowdIndex_);
+    crowdIndex_ = -1;
+}
+
+void NavAgent::ForgetPath() { hasDestination_ = pathReady_ = arrived_ = false; }
+
+// The object was moved by something other than the crowd: the agent goes where it is and, unless it
+// had already arrived, plans again from there.
+void NavAgent::Relocate(Vec3 objectPosition) {
+    Unplace();
+    if (!Place(objectPosition)) {
+        ForgetPath();
+        return;
+    }
+    if (hasDestination_ && !arrived_) {
+        pathReady_ = false;
+        RequestMove();
+    }
+}
+
+// ---------------------------------------------------------------- destinations
+
+bool NavAgent::SetDestination(Vec3 target) {
+    if (!world_ || !world_->EnsureBuilt()) return false;
+    world_->FlushObstacles();
+    if (crowdIndex_ < 0) return false;
+    Vec3 onMesh;
+    unsigned polygon = 0;
+    if (!world_->Snap(target, onMesh, polygon)) return false;
+    destination_ = onMesh;
+    hasDestination_ = true;
+    pathReady_ = arrived_ = false;
+    return RequestMove();
+}
+
+// Asks the crowd for a path to the destination, finding its polygon afresh (tiles rebuilt for an
+// obstacle get new polygon references).
+bool NavAgent::RequestMove() {
+    Vec3 onMesh;
+    unsigned polygon = 0;
+    float pos[3];
+    if (!world_->Snap(destination_, onMesh, polygon)) {
+        pathReady_ = false;
+        world_->crowd()->resetMoveTarget(crowdIndex_);
+        return false;
+    }
+    ToArray(onMesh, pos);
+    return world_->crowd()->requestMoveTarget(crowdIndex_, polygon, pos);
+}
+
+Vec3 NavAgent::destination() const {
+    if (hasDestination_) return destination_;
+    return crowdIndex_ >= 0 ? Position() : transform().position();
+}
+
+void NavAgent::ResetPath() {
+    ForgetPath();
+    if (crowdIndex_ >= 0) world_->crowd()->resetMoveTarget(crowdIndex_);
+}
+
+bool NavAgent::Warp(Vec3 position) {
+    if (!world_ || !world_->EnsureBuilt()) return false;
+    world_->FlushObstacles();
+    Vec3 onMesh;
+    unsigned polygon = 0;
+    if (!world_->Snap(position - Vec3{0, baseOffset, 0}, onMesh, polygon)) return false;
+    Unplace();
+    ForgetPath();
+    return Place(position);
+}
+
+// ---------------------------------------------------------------- readings
+
+dtCrowdAgent* NavAgent::CrowdAgent() const { return world_->crowd()->getEditableAgent(crowdIndex_); }
+
+Vec3 NavAgent::Position() const { return ToVec(CrowdAgent()->npos); }
+
+bool NavAgent::pathPending() const {
+    return crowdIndex_ >= 0 && hasDestination_ && !arrived_ && IsPlanning(CrowdAgent()->targetState);
+}
+
+float NavAgent::remainingDistance() const {
+    if (crowdIndex_ < 0 || !hasDestination_) return 0;
+    if (arrived_) {
+        float d = Vec3::Distance(Position(), endPoint_);
+        return d < kZeroDistance ? 0 : d;
+    }
+    return pathReady_ ? PathDistance() : StraightDistance();
+}
+
+float NavAgent::StraightDistance() const { return Vec3::Distance(Position(), destination_); }
+
+// Along the corridor: through the corners of the straightened path to its end.
+float NavAgent::PathDistance() const {
+    const dtCrowdAgent* ag = CrowdAgent();
+    const float* end = ag->corridor.getTarget();
+    float corners[kMaxStraightPath * 3];
+    int count = 0;
+    dtStatus status =
+        world_->query()->findStraightPath(ag->npos, end, ag->corridor.getPath(), ag->corridor.getPathCount(),
+                                          corners, nullptr, nullptr, &count, kMaxStraightPath);
+    if (dtStatusFailed(status) || count == 0) return Vec3::Distance(ToVec(ag->npos), ToVec(end));
+    float sum = 0;
+    Vec3 from = ToVec(ag->npos);
+    for (int i = 0; i < count; ++i) {
+        Vec3 to = ToVec(&corners[i * 3]);
+        sum += Vec3::Distance(from, to);
+        from = to;
+    }
+    if (count == kMaxStraightPath) sum += Vec3::Distance(from, ToVec(end));
+    return sum;
+}
+
+Vec3 NavAgent::velocity() const {
+    if (crowdIndex_ < 0 || stopped_) return {};
+    return ToVec(CrowdAgent()->vel);
+}
+
+bool NavAgent::isOnNavMesh() const {
+    return crowdIndex_ >= 0 && CrowdAgent()->state != DT_CROWDAGENT_STATE_INVALID;
+}
+
+// ---------------------------------------------------------------- the navigation step
+
+void NavAgent::BeforeStep(bool meshChanged) {
+    if (crowdIndex_ < 0) {
+        // Off the mesh: try again only once the object has moved.
+        if (transform().changeStamp() != placeTriedStamp_) Place(transform().position());
+        return;
+    }
+    Vec3 now = transform().position();
+    if (Vec3::Distance(now, lastWritten_) > kMovedTolerance)
+        Relocate(now);
+    else if (meshChanged && hasDestination_ && !arrived_)
+        RequestMove();
+}
+
+void NavAgent::HoldIfStopped() {
+    if (crowdIndex_ >= 0 && stopped_) held_ = Position();
+}
+
+void NavAgent::AfterStep() {
+    if (crowdIndex_ < 0) return;
+    dtCrowdAgent& ag = *CrowdAgent();
+    if (ag.state == DT_CROWDAGENT_STATE_INVALID) {
+        // Its floor was cut away under it (an obstacle switched on where it stands).
+        Relocate(ToVec(ag.npos) + Vec3{0, baseOffset, 0});
+        return;
+    }
+    if (stopped_) {
+        // Others steer around a stopped agent but the crowd's collision pass would still push it.
+        if (Vec3::Distance(Position(), held_) > 0) {
+            float back[3];
+            ToArray(held_, back);
+            ag.corridor.movePosition(back, world_->query(), world_->filter());
+            dtVcopy(ag.npos, ag.corridor.getPos());
+        }
+        Halt(ag);
+    }
+    if (!hasDestination_ || arrived_) return;
+    if (ag.targetState == DT_CROWDAGENT_TARGET_VALID)
+        pathReady_ = true;
+    else if (ag.targetState == DT_CROWDAGENT_TARGET_FAILED)
+        pathReady_ = false;
+    if (pathReady_ && ag.targetState == DT_CROWDAGENT_TARGET_VALID && !stopped_) SettleArrival();
+}
+
+// The crowd only slows agents near the goal; stopping there is ours.
+void NavAgent::SettleArrival() {
+    float distance = PathDistance();
+    if (distance > std::max(stoppingDistance_, kArrivalTolerance)) return;
+    dtCrowdAgent& ag = *CrowdAgent();
+    endPoint_ = ToVec(ag.corridor.getTarget());
+    if (distance > stoppingDistance_) {
+        ag.corridor.movePosition(ag.corridor.getTarget(), world_->query(), world_->filter());
+        dtVcopy(ag.npos, ag.corridor.getPos());
+    }
+    world_->crowd()->resetMoveTarget(crowdIndex_);
+    Halt(ag);
+    arrived_ = true;
+}
+
+void NavAgent::WriteTransform() {
+    if (crowdIndex_ < 0) return;
+    Vec3 target = Position() + Vec3{0, baseOffset, 0};
+    if (Vec3::Distance(transform().position(), target) > 1e-5f) transform().SetPosition(target);
+    lastWritten_ = transform().position();
+}
+
+}  // namespace platform

@@ -1,0 +1,22 @@
+#pragma once
+// How the navigation mesh is voxelised and how big the crowd may grow. The defaults suit people about
+// 0.3 wide and 1.6 tall walking between seats 1.6 apart along x and 2 apart along z, through door
+// openings about 1.6 wide. All lengths are world units, angles degrees.
+
+namespace platform {
+
+struct NavSettings {
+    float cellSize = 0.05f;    ///< voxel width on the floor plane. [Limit: > 0]
+    float cellHeight = 0.01f;  ///< voxel height; the mesh lies up to this much above the floor. [Limit: > 0]
+    float agentRadius =
+        0.15f;  ///< floors shrink by this much from their edges, obstacles grow by it. [Limit: >= 0]
+    float agentHeight = 1.6f;     ///< clearance a floor needs above it. [Limit: > 0]
+    float agentMaxClimb = 0.3f;   ///< highest step between floors that still joins them. [Limit: >= 0]
+    float agentMaxSlope = 45.0f;  ///< steepest box top that is still walkable. [Limit: 0..90]
+    int tileSize = 64;            ///< cells along one side of a tile (3.2 units by default). [Limit: 16..250]
+    int maxObstacles = 128;       ///< obstacles carving at one time; more are refused (logged once).
+    int maxAgents = 128;          ///< agents on the mesh at one time; more are refused (logged once).
+    float maxAgentRadius = 1.0f;  ///< largest NavAgent radius. [Limit: > 0]
+};
+
+}  // namespace platform
