@@ -32,9 +32,12 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::MakeShape(Vec3 scale) const {
     // Bullet's capsule height is the distance between the two cap centres.
     float between = std::max(0.0f, height_ * along - 2 * r);
     switch (direction_) {
-        case Axis::X: return std::make_unique<btCapsuleShapeX>(r, between);
-        case Axis::Y: return std::make_unique<btCapsuleShape>(r, between);
-        case Axis::Z: return std::make_unique<btCapsuleShapeZ>(r, between);
+        case Axis::X:
+            return std::make_unique<btCapsuleShapeX>(r, between);
+        case Axis::Y:
+            return std::make_unique<btCapsuleShape>(r, between);
+        case Axis::Z:
+            return std::make_unique<btCapsuleShapeZ>(r, between);
     }
     return std::make_unique<btCapsuleShape>(r, between);
 }

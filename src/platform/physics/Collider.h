@@ -59,6 +59,7 @@ private:
     static constexpr unsigned long long kNeverSynced = ~0ull;  ///< no transform stamp reaches it
     unsigned long long syncedStamp_ = kNeverSynced;
     Vec3 syncedScale_{};
+    unsigned long long testPass_ = 0;  ///< the contact pass that must test this collider's pairs
     bool shapeDirty_ = true;
     bool isTrigger_ = false;
     Vec3 center_{};

@@ -7,7 +7,6 @@
 
 #include <vector>
 
-class btCollisionDispatcher;
 class btCollisionWorld;
 
 namespace platform {
@@ -24,9 +23,11 @@ public:
     /// Whether the pair can have a contact at all.
     static bool Qualifies(const Collider& a, const Collider& b);
 
-    /// Runs the narrow phase over the broad phase's pairs (poses must be synced) and returns the
-    /// contacts that began since the last call, ordered by the colliders' ids so runs repeat.
-    std::vector<Contact> Update(btCollisionWorld& world, btCollisionDispatcher& dispatcher);
+    /// Tests the broad phase's pairs for overlap (poses must be synced) and returns the contacts that
+    /// began since the last call, ordered by the colliders' ids so runs repeat. Only pairs with a
+    /// collider marked for this pass (Collider::testPass_ == pass: it moved, changed shape or came
+    /// into the world since the last pass) are tested; the others keep what they were.
+    std::vector<Contact> Update(btCollisionWorld& world, unsigned long long pass);
     /// Ends every contact of the collider without a report.
     void Drop(const Collider& c);
     int touchingCount() const { return static_cast<int>(touching_.size()); }
@@ -40,7 +41,9 @@ private:
         bool operator==(const Entry& o) const { return idA == o.idA && idB == o.idB; }
     };
     static Entry Ordered(Collider* x, Collider* y);
-    std::vector<Entry> Touching(btCollisionDispatcher& dispatcher) const;
+    static bool Overlap(const Collider& x, const Collider& y);
+    bool WasTouching(const Entry& e) const;
+    std::vector<Entry> Touching(btCollisionWorld& world, unsigned long long pass) const;
 
     std::vector<Entry> touching_;  // sorted
 };

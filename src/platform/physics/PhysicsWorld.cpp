@@ -145,6 +145,7 @@ void PhysicsWorld::Refilter(Collider& c) {
     // in lets it decide again with the new trigger flag. A contact that still holds is not reported again.
     world_->removeCollisionObject(c.body_.get());
     world_->addCollisionObject(c.body_.get());
+    c.testPass_ = contactPass_;
 }
 
 // ---------------------------------------------------------------- poses
@@ -162,15 +163,13 @@ bool PhysicsWorld::Pose(Collider& c) {
     if (c.shapeDirty_ || !(scale == c.syncedScale_)) {
         std::unique_ptr<btCollisionShape> shape = c.MakeShape(scale);
         c.body_->setCollisionShape(shape.get());
-        // Cached pair algorithms were made for the old shape.
-        if (btBroadphaseProxy* proxy = c.body_->getBroadphaseHandle())
-            world_->getPairCache()->cleanProxyFromPairs(proxy, dispatcher_.get());
         c.shape_ = std::move(shape);
         c.syncedScale_ = scale;
         c.shapeDirty_ = false;
     }
     c.body_->setWorldTransform(btTransform(Bt(t.rotation()), Bt(t.TransformPoint(c.center_))));
     c.syncedStamp_ = stamp;
+    c.testPass_ = contactPass_;
     return true;
 }
 
@@ -192,12 +191,12 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, flo
     RayCallback cb(from, to, {layerMask, triggers});
     world_->rayTest(from, to, cb);
     if (!cb.hasHit()) return std::nullopt;
-    return MakeHit(cb.m_collisionObject, cb.m_hitPointWorld, cb.m_hitNormalWorld, cb.m_closestHitFraction * reach,
-                   dir);
+    return MakeHit(cb.m_collisionObject, cb.m_hitPointWorld, cb.m_hitNormalWorld,
+                   cb.m_closestHitFraction * reach, dir);
 }
 
-std::optional<RaycastHit> PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance,
-                                                   int layerMask, Triggers triggers) {
+std::optional<RaycastHit> PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction,
+                                                   float maxDistance, int layerMask, Triggers triggers) {
     const Vec3 dir = direction.Normalized();
     if (dir == Vec3{} || !(maxDistance > 0) || !(radius > 0)) return std::nullopt;
     const float reach = std::min(maxDistance, kMaxCastDistance);
@@ -228,7 +227,8 @@ std::vector<const btCollisionObject*> PhysicsWorld::Enclosing(Vec3 origin, float
 
 void PhysicsWorld::AfterFixedStep() {
     SyncTransforms();
-    for (const ContactTracker::Contact& contact : contacts_.Update(*world_, *dispatcher_)) Report(contact);
+    std::vector<ContactTracker::Contact> began = contacts_.Update(*world_, contactPass_++);
+    for (const ContactTracker::Contact& contact : began) Report(contact);
 }
 
 void PhysicsWorld::Report(const ContactTracker::Contact& contact) {

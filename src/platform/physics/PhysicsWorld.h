@@ -103,10 +103,11 @@ private:
     std::unique_ptr<btBroadphaseInterface> broadphase_;
     std::unique_ptr<btOverlapFilterCallback> pairFilter_;  // outlives the world that calls it
     std::unique_ptr<btCollisionWorld> world_;
-    std::unique_ptr<btSphereShape> sphere_;              // the cast and probe shape, resized per query
-    std::unique_ptr<btCollisionObject> probe_;           // not in the world; finds what a cast starts in
+    std::unique_ptr<btSphereShape> sphere_;     // the cast and probe shape, resized per query
+    std::unique_ptr<btCollisionObject> probe_;  // not in the world; finds what a cast starts in
     std::vector<Collider*> colliders_;
     ContactTracker contacts_;
+    unsigned long long contactPass_ = 1;  ///< the next contact pass; colliders posed now are tested in it
     PointerPicker picker_;
 };
 

@@ -70,8 +70,8 @@ TEST_F(CastTest, CastsReturnTheNearestColliderAndSeeTriggersUnlessTold) {
     for (const Case& c : cases) {
         auto hit = c.radius > 0 ? world().SphereCast({0, 0, 0}, c.radius, {2, 0, 0}, c.maxDistance,
                                                      PhysicsWorld::kAllLayers, c.triggers)
-                                : world().Raycast({0, 0, 0}, {2, 0, 0}, c.maxDistance, PhysicsWorld::kAllLayers,
-                                                  c.triggers);
+                                : world().Raycast({0, 0, 0}, {2, 0, 0}, c.maxDistance,
+                                                  PhysicsWorld::kAllLayers, c.triggers);
         if (!c.expected) {
             EXPECT_FALSE(hit) << c.what;
             continue;

@@ -110,6 +110,16 @@ TEST_F(TriggerContactTest, SwitchingAColliderOffEndsItsContactAndBackOnBeginsANe
     Step();
     EXPECT_EQ(heard.heard.size(), 4u);
     EXPECT_EQ(heard.heard.back(), &other);
+
+    // Two solids have no contact; making one a trigger again, with nothing moving, begins one.
+    person.SetTrigger(false);
+    other.SetTrigger(false);
+    Step();
+    person.SetTrigger(true);
+    Step();
+    EXPECT_EQ(heard.heard.size(), 5u);
+    RunSeconds(0.5);
+    EXPECT_EQ(heard.heard.size(), 5u) << "a lasting overlap is one contact";
 }
 
 TEST_F(TriggerContactTest, ContactsNeedFixedStepsAndFollowMovedParents) {
