@@ -32,7 +32,9 @@ Vec2 Canvas::ScreenSize() const {
     return {static_cast<float>(in.screenWidth), static_cast<float>(in.screenHeight)};
 }
 
-float Canvas::scaleFactor() const { return ScaleFactor(ScreenSize(), referenceResolution, matchWidthOrHeight); }
+float Canvas::scaleFactor() const {
+    return ScaleFactor(ScreenSize(), referenceResolution, matchWidthOrHeight);
+}
 
 Vec2 Canvas::size() const { return ScreenSize() / scaleFactor(); }
 

@@ -16,9 +16,9 @@ struct PointerEventData {
     static constexpr int kMousePointerId = -1;
 
     int pointerId = kMousePointerId;  ///< -1: the mouse (left button); otherwise a touch's finger id (>= 0)
-    Vec2 position;       ///< screen pixels, this frame
-    Vec2 delta;          ///< screen pixels moved since the previous frame
-    Vec2 pressPosition;  ///< screen pixels where the current press began
+    Vec2 position;                    ///< screen pixels, this frame
+    Vec2 delta;                       ///< screen pixels moved since the previous frame
+    Vec2 pressPosition;               ///< screen pixels where the current press began
     /// The camera of the pressed element's canvas. Every canvas is drawn as a screen overlay, so this is
     /// always nullptr: screen pixels map straight onto the canvas.
     Camera* pressEventCamera = nullptr;

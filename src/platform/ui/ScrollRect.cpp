@@ -39,7 +39,8 @@ float SmoothDamp(float current, float target, float& speed, float smoothTime, fl
 // How far a drag past the edge actually moves the content: less and less the further it is pulled.
 float RubberDelta(float overStretch, float viewSize) {
     if (viewSize <= 0) return 0;
-    return (1 - 1 / (std::abs(overStretch) * 0.55f / viewSize + 1)) * viewSize * (overStretch < 0 ? -1.0f : 1.0f);
+    return (1 - 1 / (std::abs(overStretch) * 0.55f / viewSize + 1)) * viewSize *
+           (overStretch < 0 ? -1.0f : 1.0f);
 }
 
 }  // namespace
@@ -160,7 +161,8 @@ void ScrollRect::OnInitializePotentialDrag(PointerEventData&) { velocity = {}; }
 
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
     if (!content) return;
-    pointerStart_ = e.position;
+    // From the press, not from where the threshold was passed, so the content stays under the finger.
+    pointerStart_ = e.pressPosition;
     contentStart_ = content->anchoredPosition;
     dragging_ = true;
 }

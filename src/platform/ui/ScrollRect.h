@@ -37,7 +37,7 @@ public:
     bool horizontal = true;
     bool vertical = true;
     MovementType movementType = MovementType::Elastic;
-    float elasticity = 0.1f;          ///< seconds the spring back takes, roughly. [Limit: > 0]
+    float elasticity = 0.1f;  ///< seconds the spring back takes, roughly. [Limit: > 0]
     bool inertia = true;
     float decelerationRate = 0.135f;  ///< fraction of the speed left after one second. [Limit: 0..1]
     Vec2 velocity;                    ///< content units per second; set it to zero to stop a glide
@@ -80,8 +80,8 @@ private:
     bool Moves(int axis) const { return axis == 0 ? horizontal : vertical; }
 
     bool dragging_ = false;
-    Vec2 pointerStart_;   ///< screen pixels
-    Vec2 contentStart_;   ///< content units
+    Vec2 pointerStart_;  ///< screen pixels
+    Vec2 contentStart_;  ///< content units
     Vec2 prevPosition_;
     bool hasPrev_ = false;
 };

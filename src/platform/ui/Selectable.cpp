@@ -4,8 +4,8 @@
 
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
-#include "platform/ui/UiImage.h"
 #include "platform/ui/PointerEventData.h"
+#include "platform/ui/UiImage.h"
 #include "platform/ui/UiSystem.h"
 
 namespace platform {
@@ -29,10 +29,14 @@ Color TintFor(const ColorBlock& c, SelectionState s) {
 const std::optional<Sprite>& SpriteFor(const SpriteState& s, SelectionState state) {
     static const std::optional<Sprite> none;
     switch (state) {
-        case SelectionState::Highlighted: return s.highlightedSprite;
-        case SelectionState::Pressed: return s.pressedSprite;
-        case SelectionState::Disabled: return s.disabledSprite;
-        case SelectionState::Normal: break;
+        case SelectionState::Highlighted:
+            return s.highlightedSprite;
+        case SelectionState::Pressed:
+            return s.pressedSprite;
+        case SelectionState::Disabled:
+            return s.disabledSprite;
+        case SelectionState::Normal:
+            break;
     }
     return none;
 }
@@ -56,7 +60,9 @@ void Selectable::ApplyState() {
     SelectionState s = currentSelectionState();
     UiImage* image = targetImage();
     targetGraphic->SetStateTint(transition == Transition::ColorTint ? TintFor(colors, s) : Color{1, 1, 1, 1});
-    if (image) image->overrideSprite = transition == Transition::SpriteSwap ? SpriteFor(spriteState, s) : std::nullopt;
+    if (image)
+        image->overrideSprite =
+            transition == Transition::SpriteSwap ? SpriteFor(spriteState, s) : std::nullopt;
 }
 
 void Selectable::Awake() {

@@ -54,8 +54,9 @@ public:
     /// Interactable, enabled and on an active object.
     bool IsInteractable() const { return interactable && isActiveAndEnabled(); }
     SelectionState currentSelectionState() const;
-    /// Brings the target graphic's look up to the current state (the toolkit calls it every frame).
-    void ApplyState();
+    /// Brings the target graphic's look up to the current state (the toolkit calls it every frame,
+    /// before drawing).
+    virtual void ApplyState();
 
     void Awake() override;
     void OnEnable() override;

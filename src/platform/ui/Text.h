@@ -13,8 +13,8 @@ class Text : public Graphic {
 public:
     Text();
 
-    std::string text;       ///< UTF-8
-    float fontSize = 48;    ///< reference pixels. [Limit: > 0]
+    std::string text;     ///< UTF-8
+    float fontSize = 48;  ///< reference pixels. [Limit: > 0]
     UiAlign alignX = UiAlign::Centre;
     UiAlign alignY = UiAlign::Centre;
 

@@ -15,8 +15,8 @@ void Toggle::SetIsOnWithoutNotify(bool on) {
     ShowValue();
 }
 
-void Toggle::OnEnable() {
-    Selectable::OnEnable();
+void Toggle::ApplyState() {
+    Selectable::ApplyState();
     ShowValue();
 }
 

@@ -16,15 +16,16 @@ namespace platform {
 class Toggle : public Selectable, public PointerClickHandler {
 public:
     UiEvent<bool> onValueChanged;
-    Graphic* graphic = nullptr;      ///< shown while on; nullptr: none
-    std::optional<Sprite> onSprite;  ///< the target image's sprite while on (unset: left alone)
-    std::optional<Sprite> offSprite; ///< the target image's sprite while off (unset: left alone)
+    Graphic* graphic = nullptr;       ///< shown while on; nullptr: none
+    std::optional<Sprite> onSprite;   ///< the target image's sprite while on (unset: left alone)
+    std::optional<Sprite> offSprite;  ///< the target image's sprite while off (unset: left alone)
 
     bool isOn() const { return isOn_; }
     void SetIsOn(bool on);
     void SetIsOnWithoutNotify(bool on);
 
-    void OnEnable() override;
+    /// Also shows the value, so a check mark or sprites assigned after the toggle woke are in step.
+    void ApplyState() override;
     void OnPointerClick(PointerEventData& event) override;
 
 private:

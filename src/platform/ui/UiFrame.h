@@ -18,9 +18,12 @@ struct UiFrame {
     bool clipped = false;  ///< a mask above the element limits it to `clip`
     UiRect clip;           ///< screen pixels
 
-    Vec2 ToScreen(Vec2 localPoint) const { return {pivot.x + localPoint.x * scale.x, pivot.y + localPoint.y * scale.y}; }
+    Vec2 ToScreen(Vec2 localPoint) const {
+        return {pivot.x + localPoint.x * scale.x, pivot.y + localPoint.y * scale.y};
+    }
     Vec2 ToLocal(Vec2 screen) const {
-        return {scale.x != 0 ? (screen.x - pivot.x) / scale.x : 0, scale.y != 0 ? (screen.y - pivot.y) / scale.y : 0};
+        return {scale.x != 0 ? (screen.x - pivot.x) / scale.x : 0,
+                scale.y != 0 ? (screen.y - pivot.y) / scale.y : 0};
     }
     /// The rectangle in screen pixels.
     UiRect ScreenRect() const {
@@ -30,7 +33,9 @@ struct UiFrame {
         return r;
     }
     /// The point is inside the rectangle and inside the clip, if any.
-    bool Hits(Vec2 screen) const { return ScreenRect().Contains(screen) && (!clipped || clip.Contains(screen)); }
+    bool Hits(Vec2 screen) const {
+        return ScreenRect().Contains(screen) && (!clipped || clip.Contains(screen));
+    }
 };
 
 }  // namespace platform

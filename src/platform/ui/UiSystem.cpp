@@ -95,8 +95,10 @@ void UiSystem::Unregister(ScrollRect& v) { std::erase(views_, &v); }
 std::vector<Canvas*> UiSystem::DrawOrder() const {
     std::vector<Canvas*> roots;
     for (Canvas* c : canvases_)
-        if (c->isActiveAndEnabled() && !c->gameObject().IsDestroyed() && c->isRootCanvas()) roots.push_back(c);
-    std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
+        if (c->isActiveAndEnabled() && !c->gameObject().IsDestroyed() && c->isRootCanvas())
+            roots.push_back(c);
+    std::stable_sort(roots.begin(), roots.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
     return roots;
 }
 
@@ -163,8 +165,8 @@ void UiSystem::ReadPointers() {
     for (auto& [id, p] : pointers_) p.seen = false;
     // The mouse counts from its first movement or press, so a touch screen's idle mouse at (0, 0)
     // never highlights anything.
-    mouseSeen_ = mouseSeen_ || in.GetAxis("Mouse X") != 0 || in.GetAxis("Mouse Y") != 0 || in.GetMouseButton(0) ||
-                 in.GetMouseButtonUp(0);
+    mouseSeen_ = mouseSeen_ || in.GetAxis("Mouse X") != 0 || in.GetAxis("Mouse Y") != 0 ||
+                 in.GetMouseButton(0) || in.GetMouseButtonUp(0);
     if (mouseSeen_) ReadPointer(kMouse, in.mousePosition(), in.GetMouseButtonDown(0), in.GetMouseButtonUp(0));
     for (const Touch& t : in.touches()) {
         bool ended = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
@@ -212,7 +214,8 @@ bool UiSystem::PrimaryPressOverInterface() const {
 void UiSystem::PointerEvents() {
     for (auto& [id, p] : pointers_) Dispatch(p);
     // A finger's record lives for one press; the mouse's stays for hovering.
-    std::erase_if(pointers_, [](const auto& entry) { return entry.first != kMouse && !entry.second.pressing; });
+    std::erase_if(pointers_,
+                  [](const auto& entry) { return entry.first != kMouse && !entry.second.pressing; });
 }
 
 void UiSystem::Dispatch(Pointer& p) {
@@ -249,11 +252,13 @@ void UiSystem::Press(Pointer& p) {
     d.useDragThreshold = true;
     d.pointerPress = nullptr;
     for (Object* o = p.hit; o && !d.pointerPress; o = Parent(o))
-        if (Execute<PointerPressHandler>(o, [&](PointerPressHandler& h) { h.OnPointerPressed(d); })) d.pointerPress = o;
+        if (Execute<PointerPressHandler>(o, [&](PointerPressHandler& h) { h.OnPointerPressed(d); }))
+            d.pointerPress = o;
     // An element that only clicks still owns the press, so that its click can be matched on release.
     if (!d.pointerPress) d.pointerPress = HandlerUp<PointerClickHandler>(p.hit);
     d.pointerDrag = HandlerUp<DragHandler>(p.hit);
-    Execute<PotentialDragHandler>(d.pointerDrag, [&](PotentialDragHandler& h) { h.OnInitializePotentialDrag(d); });
+    Execute<PotentialDragHandler>(d.pointerDrag,
+                                  [&](PotentialDragHandler& h) { h.OnInitializePotentialDrag(d); });
 }
 
 void UiSystem::Drag(Pointer& p) {
@@ -267,7 +272,8 @@ void UiSystem::Drag(Pointer& p) {
     }
     // The drag takes the press over: the pressed element lets go and will not click.
     if (d.pointerPress && d.pointerPress != d.pointerDrag) {
-        Execute<PointerReleaseHandler>(d.pointerPress, [&](PointerReleaseHandler& h) { h.OnPointerReleased(d); });
+        Execute<PointerReleaseHandler>(d.pointerPress,
+                                       [&](PointerReleaseHandler& h) { h.OnPointerReleased(d); });
         d.eligibleForClick = false;
         d.pointerPress = nullptr;
     }
@@ -293,7 +299,8 @@ float UiSystem::DragThresholdPixels(const Object* near) const {
         if (auto* c = o->GetComponent<Canvas>()) canvas = c;
     if (canvas) return kDragThreshold * canvas->scaleFactor();
     const Input& in = scene_.input();
-    return kDragThreshold * Canvas::ScaleFactor({static_cast<float>(in.screenWidth), static_cast<float>(in.screenHeight)});
+    return kDragThreshold *
+           Canvas::ScaleFactor({static_cast<float>(in.screenWidth), static_cast<float>(in.screenHeight)});
 }
 
 // ---------------------------------------------------------------- animation and teardown

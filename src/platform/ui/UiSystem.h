@@ -76,7 +76,7 @@ private:
         bool seen = false;          ///< reported by the input this frame
         bool hasPosition = false;
         bool down = false, up = false;
-        bool pressing = false;      ///< a press we saw begin and whose release is not handled yet
+        bool pressing = false;  ///< a press we saw begin and whose release is not handled yet
         bool pressOverInterface = false;
     };
 
@@ -106,7 +106,7 @@ private:
     std::vector<Canvas*> canvases_;  // in the order they were enabled
     std::vector<Selectable*> controls_;
     std::vector<ScrollRect*> views_;
-    std::vector<Target> targets_;    // draw order, as of the input phase
+    std::vector<Target> targets_;      // draw order, as of the input phase
     std::map<int, Pointer> pointers_;  // by pointer id; the mouse (-1) first
     bool mouseSeen_ = false;
 };

@@ -25,7 +25,13 @@ const LayoutCase kCases[] = {
     {"top right corner", {1, 1}, {1, 1}, {1, 1}, {-30, -40}, {100, 100}, {{950, 1780}, {1050, 1880}}},
     {"stretched with margins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-100, -200}, {{50, 100}, {1030, 1820}}},
     {"bar along the bottom", {0, 0}, {1, 0}, {0.5f, 0}, {0, 30}, {0, 150}, {{0, 30}, {1080, 180}}},
-    {"pivot at its right foot", {0.5f, 0.5f}, {0.5f, 0.5f}, {1, 0}, {0, 0}, {200, 100}, {{340, 960}, {540, 1060}}},
+    {"pivot at its right foot",
+     {0.5f, 0.5f},
+     {0.5f, 0.5f},
+     {1, 0},
+     {0, 0},
+     {200, 100},
+     {{340, 960}, {540, 1060}}},
 };
 
 class RectTransformLayout : public ui_testing::UiSceneFixture {};
@@ -96,7 +102,8 @@ TEST_F(RectTransformLayout, CanvasScaleWeighsWidthAndHeightEqually) {
         Vec2 pixels;
         float scale;
     };
-    const Screen screens[] = {{{1080, 1920}, 1}, {{540, 960}, 0.5f}, {{2160, 1920}, 1.41421f}, {{1080, 960}, 0.70711f}};
+    const Screen screens[] = {
+        {{1080, 1920}, 1}, {{540, 960}, 0.5f}, {{2160, 1920}, 1.41421f}, {{1080, 960}, 0.70711f}};
     for (const Screen& s : screens) {
         input().SetScreenSize(static_cast<int>(s.pixels.x), static_cast<int>(s.pixels.y));
         Canvas& c = *canvas->GetComponent<Canvas>();

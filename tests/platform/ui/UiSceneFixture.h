@@ -32,8 +32,10 @@ protected:
     }
 
     /// A centre-anchored element with an image (a raycast target), under `parent` or the canvas.
-    platform::Object& Element(std::string name, Vec2 position, Vec2 size, platform::Object* parent = nullptr) {
-        platform::Object& o = scene().CreateObject(std::move(name), &(parent ? *parent : *canvas).transform());
+    platform::Object& Element(std::string name, Vec2 position, Vec2 size,
+                              platform::Object* parent = nullptr) {
+        platform::Object& o =
+            scene().CreateObject(std::move(name), &(parent ? *parent : *canvas).transform());
         auto& rt = o.AddComponent<platform::RectTransform>();
         rt.anchoredPosition = position;
         rt.sizeDelta = size;
@@ -41,9 +43,14 @@ protected:
         return o;
     }
 
-    static platform::RectTransform& Rect(platform::Object& o) { return *o.GetComponent<platform::RectTransform>(); }
+    static platform::RectTransform& Rect(platform::Object& o) {
+        return *o.GetComponent<platform::RectTransform>();
+    }
     static Vec2 Centre(platform::Object& o) { return Rect(o).screenRect().center(); }
-    const std::vector<platform::UiDrawCommand>& Commands() { return platform::UiDrawList::Of(scene()).commands; }
+    platform::UiSystem& UiSystem() { return platform::UiSystem::Of(scene()); }
+    const std::vector<platform::UiDrawCommand>& Commands() {
+        return platform::UiDrawList::Of(scene()).commands;
+    }
 
     // The mouse, one frame per call.
     void Press(Vec2 at) {
