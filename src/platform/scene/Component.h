@@ -41,6 +41,10 @@ public:
     /// Enabled and on an object that is active in the hierarchy.
     bool isActiveAndEnabled() const;
 
+    /// A component of type T on this component's object (defined in Object.h).
+    template <typename T>
+    T* GetComponent() const;
+
     // Lifecycle steps.
     virtual void Awake() {}
     virtual void OnEnable() {}

@@ -124,4 +124,9 @@ private:
     bool destroyPending_ = false;
 };
 
+template <typename T>
+T* Component::GetComponent() const {
+    return object_ ? object_->GetComponent<T>() : nullptr;
+}
+
 }  // namespace platform

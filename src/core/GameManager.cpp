@@ -1,0 +1,216 @@
+#include "core/GameManager.h"
+
+#include <cstdio>
+
+#include "core/MobManager.h"
+#include "core/MouseStatus.h"
+#include "core/VibrateController.h"
+#include "pieces/Drags.h"
+#include "pieces/Drops.h"
+#include "platform/anim/Animator.h"
+#include "platform/log/Log.h"
+#include "platform/nav/NavAgent.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/nav/NavObstacle.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/scene/Scene.h"
+#include "platform/store/KeyValueStore.h"
+#include "stages/Json.h"
+#include "stages/StageManager.h"
+#include "ads/AdsManager.h"
+#include "core/AudioManager.h"
+#include "screens/UIManager.h"
+
+namespace game {
+
+using platform::Object;
+using platform::Quat;
+using platform::Vec3;
+using platform::Wait;
+
+std::string GameManager::CellName(int n) {
+    char name[8];
+    std::snprintf(name, sizeof name, "Grid%02d", n);
+    return name;
+}
+
+// ---------------------------------------------------------------- boot
+
+void GameManager::LoadingGame() {
+    platform::KeyValueStore* store = scene().store();
+    if (!store || store->GetInt("Tutorial", 0) == 0) startDevice = true;
+    StartRoutine(Loading());
+    if (StageManager* stages = StageManager::Instance()) {
+        stages->SetPos();
+        stages->SetPosSpawn();
+    }
+}
+
+platform::Routine GameManager::Loading() {
+    platform::Scene& world = scene();
+    // Step A: the train, parked, and the first decorations.
+    MobManager* mobs = MobManager::Instance;
+    _trains = world.Instantiate(trains, nullptr, {0, 3.5f, 10}, Quat::Euler(0, -90, 0));
+    StageManager* stages = StageManager::Instance();
+    if (_trains && stages) {
+        stages->anim = _trains->GetComponentInChildren<platform::Animator>(true);
+        if (stages->anim) stages->anim->Play("IdleTrain");
+    }
+    for (Vec3 p : {Vec3{-10.1f, 0, -5}, Vec3{10.1f, 0, -5}, Vec3{-10.1f, 0, -12}, Vec3{10.1f, 0, -12}})
+        world.Instantiate(bush, nullptr, p, Quat::Identity());
+    co_await Wait::FixedStep();
+
+    // Step B: the rest of the decorations, the menu decoration and the 30 cells.
+    for (Vec3 p : {Vec3{-10, 0, 5.4f}, Vec3{10, 0, 5.4f}, Vec3{-4.9f, 0, 5.4f}, Vec3{4.9f, 0, 5.4f}})
+        world.Instantiate(bush, nullptr, p, Quat::Euler(0, 90, 0));
+    if (!mainMenuProp.empty()) {
+        mainMenuPropCopy = world.Instantiate(mainMenuProp);
+        if (mainMenuPropCopy) mainMenuPropCopy->SetActive(false);
+    }
+    MakeCells();
+    co_await Wait::FixedStep();
+
+    // Step C: the piece pool fills on its own from here; the bystanders are made at once.
+    if (stages) StartRoutine(stages->PreLoad(&gameObject()));
+    if (mobs) mobs->Fill();
+    if (stages) stages->ReferObj();
+    if (cameraMainMenu) cameraMainMenu->SetActive(true);
+    if (mainMenuPropCopy) mainMenuPropCopy->SetActive(true);
+    co_await Wait::RealSeconds(2.2);
+
+    // Step D: the main menu shows over the loading screen, which goes a moment later.
+    UIManager* ui = UIManager::Instance();
+    if (ui && ui->mainMenu) ui->mainMenu->SetActive(true);
+    co_await Wait::RealSeconds(0.3);
+
+    // Step E.
+    if (ui && ui->loadingScreen) ui->loadingScreen->SetActive(false);
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlayBGM(0);
+}
+
+void GameManager::MakeCells() {
+    for (int n = 1; n <= kCells; ++n) {
+        Object* cell = scene().Instantiate(templateDrops, place ? &place->transform() : nullptr, {x, 0.1f, z},
+                                           Quat::Euler(-90, 0, 0));
+        if (!cell) return;  // logged by Instantiate; the sequence stops building cells here
+        cell->name = CellName(n);
+        gridDrops[static_cast<size_t>(n - 1)] = cell->GetComponent<Drops>();
+        x += 1.6f;
+        if (n == 10 || n == 20) {
+            x = -7.25f;
+            z -= 2;
+        }
+    }
+}
+
+// ---------------------------------------------------------------- forwarders
+
+void GameManager::StartGame() {
+    if (StageManager* s = StageManager::Instance()) s->StageStart();
+}
+void GameManager::ResetGame() {
+    if (StageManager* s = StageManager::Instance()) s->StageReset();
+}
+void GameManager::EndGame() {
+    if (StageManager* s = StageManager::Instance()) s->StageClear();
+}
+void GameManager::ResetCamera() {
+    if (cameraGameplay) cameraGameplay->transform().SetPosition({0, 13, 0});
+}
+
+void GameManager::IntertisialAds() {
+    if (adsManager) adsManager->ShowInterstitial();
+}
+void GameManager::ShowBanner() {
+    if (adsManager) adsManager->ShowBanner();
+}
+void GameManager::HideBanner() {
+    if (adsManager) adsManager->HideBanner();
+}
+
+void GameManager::DoVibrate() {
+    if (vibrateController) vibrateController->Vib(100);
+}
+
+void GameManager::CheckWin() {
+    MouseStatus* record = MouseStatus::Instance;
+    Json* data = Json::Instance;
+    if (!record || !data) return;
+    if (record->checkWin == data->limitPlace && checkDrop == hasArrived)
+        if (StageManager* s = StageManager::Instance()) s->MiniStageClear();
+}
+
+// ---------------------------------------------------------------- undo
+
+void GameManager::UndoPress() {
+    MouseStatus& record = *MouseStatus::Instance;
+    lastPlaced = static_cast<int>(record.blockPlaced.size()) - 1;
+    intLastPlaced = static_cast<int>(record.placed.size()) - 1;
+    tempIntLastPlaced = record.placed[static_cast<size_t>(intLastPlaced)];
+
+    Object* piece = record.blockPlaced[static_cast<size_t>(lastPlaced)];
+    Drags& drags = *piece->GetComponent<Drags>();
+    for (Object* hint : drags.blink) hint->SetActive(true);
+    drags.isOnGrid = false;
+    drags.isPlaced = false;
+    tempBlockPlaced = piece;
+    tempPieceLastPos = record.lastPos[static_cast<size_t>(lastPlaced)];
+    if (drags.col) drags.col->SetEnabled(true);
+
+    size_t people = static_cast<size_t>(tempIntLastPlaced);
+    size_t firstOfPiece = record.lastPosChild.size() - people;
+    for (size_t i = 0; i < people; ++i) tempChildPieceLastPos.push_back(record.lastPosChild[firstOfPiece + i]);
+
+    piece->transform().SetPosition(tempPieceLastPos);
+    // The people are the piece's first children (walking ones were moved back under it on arrival).
+    for (size_t j = 0; j < tempChildPieceLastPos.size() && j < drags.child.size(); ++j) {
+        Object* person = drags.child[j];
+        auto* agent = person->GetComponent<platform::NavAgent>();
+        if (!agent) continue;
+        agent->SetEnabled(false);
+        person->tag = "Untagged";
+        person->transform().SetPosition(tempChildPieceLastPos[j]);
+        agent->SetEnabled(true);
+    }
+
+    for (int i = 0; i < tempIntLastPlaced && !record.whereToDrop.empty(); ++i) {
+        Drops* cell = record.whereToDrop.back();
+        if (auto* r = cell->GetComponent<platform::MeshRenderer>())
+            r->material.SetColor(platform::Material::kColor, {1, 1, 1, 1});
+        if (auto* obstacle = cell->GetComponent<platform::NavObstacle>()) obstacle->SetEnabled(false);
+        record.whereToDrop.pop_back();
+        --checkDrop;
+        --hasArrived;
+    }
+    drags.whereTo.clear();
+    for (Object* person : drags.child)
+        if (auto* a = person->GetComponentInChildren<platform::Animator>(true)) a->ResetTrigger("Idle");
+
+    record.blockPlaced.pop_back();
+    record.lastPos.pop_back();
+    for (size_t i = 0; i < people && !record.lastPosChild.empty(); ++i) record.lastPosChild.pop_back();
+    record.placed.pop_back();
+
+    tempChildPieceLastPos.clear();
+    lastPlaced = intLastPlaced = tempIntLastPlaced = 0;
+    tempBlockPlaced = nullptr;
+    tempPieceLastPos = {};
+}
+
+void GameManager::Undo() {
+    MouseStatus* record = MouseStatus::Instance;
+    if (!record || !canUndo || record->moved == 0) return;
+    UndoPress();
+    --record->moved;
+    record->checkWin = record->moved;
+    --record->pieceMoved;
+}
+
+void GameManager::ResetMove() {
+    MouseStatus* record = MouseStatus::Instance;
+    if (!record || record->moved == 0) return;
+    UndoPress();
+    --record->moved;
+}
+
+}  // namespace game

@@ -1,0 +1,297 @@
+#include "pieces/Drags.h"
+
+#include <algorithm>
+#include <set>
+
+#include "core/AudioManager.h"
+#include "core/GameManager.h"
+#include "core/MouseStatus.h"
+#include "pieces/Drops.h"
+#include "pieces/ObjectRayCast.h"
+#include "platform/anim/Animator.h"
+#include "platform/nav/NavAgent.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/scene/Scene.h"
+#include "platform/tween/Tween.h"
+#include "screens/UIGameplay.h"
+#include "screens/UIManager.h"
+
+namespace game {
+
+using platform::Object;
+using platform::Vec3;
+using platform::Wait;
+
+namespace {
+
+const platform::Color kPlacedGreen = platform::Color::Bytes(55, 255, 90);
+const platform::Color kWhite{1, 1, 1, 1};
+
+void SetCellColour(Drops& cell, platform::Color c) {
+    if (auto* r = cell.GetComponent<platform::MeshRenderer>()) r->material.SetColor(platform::Material::kColor, c);
+}
+
+platform::Animator* AnimatorOf(Object& person) { return person.GetComponentInChildren<platform::Animator>(true); }
+
+UIGameplay* Hud() {
+    UIManager* ui = UIManager::Instance();
+    return ui ? ui->uiGameplay : nullptr;
+}
+
+void PlaySfx(int i) {
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlaySFX(i);
+}
+
+}  // namespace
+
+void Drags::Start() {
+    ghostRayCast.clear();
+    for (Object* g : ghost) ghostRayCast.push_back(g->GetComponent<ObjectRayCast>());
+    isHitGrid.assign(ghost.size(), false);
+    isHitPeople.assign(ghost.size(), false);
+    agentTemp.clear();
+    for (Object* person : child)
+        if (auto* agent = person->GetComponent<platform::NavAgent>()) agentTemp.push_back(agent);
+    col = GetComponent<platform::BoxCollider>();
+}
+
+void Drags::OnEnable() {
+    for (Object* person : child) person->tag = "Untagged";
+}
+
+void Drags::AnimVib() {
+    for (Object* person : child)
+        if (platform::Animator* a = AnimatorOf(*person)) a->Play("Vibrate");
+}
+
+// ---------------------------------------------------------------- press
+
+void Drags::Press(bool pointer) {
+    for (ObjectRayCast* caster : ghostRayCast)
+        if (caster) caster->CheckStartPosition();
+    GameManager* gm = GameManager::Instance();
+    MouseStatus* record = MouseStatus::Instance;
+    if (!gm || !record || !gm->isGameplay) return;
+    if (!isPlaced) {
+        PickUp();
+        return;
+    }
+    // A placed piece is picked up again only once every placement's first person has arrived (the
+    // joystick has no such wait).
+    if (pointer && record->moved != record->checkWin) return;
+    isPlaced = false;
+    PickUp();
+    TakeBack(pointer);
+}
+
+void Drags::PickUp() {
+    GameManager& gm = *GameManager::Instance();
+    gm.DoVibrate();
+    gm.isDrag = true;
+    AnimVib();
+    for (size_t i = 0; i < ghost.size(); ++i) {
+        ghost[i]->SetActive(true);
+        if (ghostRayCast[i]) ghostRayCast[i]->hitObject = nullptr;
+    }
+    platform::Camera* cam = platform::Camera::main(scene());
+    if (!cam) return;
+    t_InitPos = cam->WorldToScreenPoint(transform().position());
+    platform::Vec2 pointer = input().mousePosition();
+    dist = transform().position() - cam->ScreenToWorldPoint({pointer.x, pointer.y, t_InitPos.z});
+}
+
+void Drags::TakeBack(bool pointer) {
+    MouseStatus& record = *MouseStatus::Instance;
+    GameManager& gm = *GameManager::Instance();
+    record.ClearBlock(whereTo, *this);
+    // Undo has emptied whereTo if it took this placement back; what is left are cells whose people stay.
+    for (Drops* cell : whereTo) {
+        SetCellColour(*cell, kWhite);
+        --gm.checkDrop;
+        --gm.hasArrived;
+    }
+    if (!pointer) {
+        --record.moved;
+        --record.checkWin;
+        --record.pieceMoved;
+        if (record.moved >= 1 && gm.canUndo && record.checkWin == record.moved) {
+            UIGameplay* hud = Hud();
+            if (hud) ++hud->undoCount;
+            --record.checkWin;
+            gm.Undo();
+            if (hud) hud->StarCount();
+        }
+    }
+    whereTo.clear();
+}
+
+// ---------------------------------------------------------------- drag
+
+void Drags::DragStep(bool pointer) {
+    totalOnGrid = 0;
+    totalOnPeople = 0;
+    GameManager* gm = GameManager::Instance();
+    if (isPlaced || !gm || !gm->isGameplay) return;
+    isActive = true;
+    platform::Camera* cam = platform::Camera::main(scene());
+    platform::Vec2 p = input().mousePosition();
+    if (cam) mouseRays = cam->ScreenPointToRay(p);
+    if (MouseStatus::Instance) MouseStatus::Instance->currentObject = &gameObject();
+    if (pointer) {
+        if (cam) transform().SetPosition(cam->ScreenToWorldPoint({p.x, p.y, t_InitPos.z}) + dist);
+    } else {
+        platform::AxisRegistry& axes = scene().axes();
+        float h = axes.Get("Horizontal"), v = axes.Get("Vertical");
+        transform().Translate({h * 0.1f, 0, v * 0.1f});
+    }
+    for (size_t i = 0; i < ghostRayCast.size(); ++i) {
+        if (!ghostRayCast[i]) continue;
+        isHitGrid[i] = ghostRayCast[i]->isGrid;
+        isHitPeople[i] = ghostRayCast[i]->isPeople;
+        totalOnGrid += isHitGrid[i];
+        totalOnPeople += isHitPeople[i];
+    }
+}
+
+// ---------------------------------------------------------------- release
+
+void Drags::Release(bool pointer) {
+    if (isPlaced) return;
+    isActive = false;
+    if (DropAccepted())
+        PlaceDrop(pointer);
+    else
+        ReturnHome();
+    for (size_t i = 0; i < ghost.size(); ++i) {
+        ghost[i]->SetActive(false);
+        isHitGrid[i] = false;
+        isHitPeople[i] = false;
+    }
+    totalOnGrid = 0;
+    totalOnPeople = 0;
+    temp = nullptr;
+    if (GameManager* gm = GameManager::Instance()) gm->isDrag = false;
+}
+
+bool Drags::DropAccepted() const {
+    MouseStatus* record = MouseStatus::Instance;
+    if (!record || record->whereToDropTemp.empty() || child.empty()) return false;
+    // Every person needs a seat of its own: two ghosts over one cell count once, so a formation
+    // squeezed onto fewer cells than it has people is sent home.
+    std::set<Drops*> distinct(record->whereToDropTemp.begin(), record->whereToDropTemp.end());
+    return distinct.size() >= child.size();
+}
+
+void Drags::PlaceDrop(bool pointer) {
+    MouseStatus& record = *MouseStatus::Instance;
+    ++record.moved;
+    isOnGrid = true;
+    if (col) col->SetEnabled(false);
+    Check();
+    record.currentObject = nullptr;
+    isPlaced = true;
+    ++record.pieceMoved;
+    for (Object* hint : blink) hint->SetActive(false);
+    if (!pointer)
+        if (UIGameplay* hud = Hud()) hud->AddLast();
+    PlaySfx(6);
+    PlaySfx(1);
+}
+
+void Drags::ReturnHome() {
+    isOnGrid = false;
+    transform().SetPosition(originalPosition);
+    if (MouseStatus* record = MouseStatus::Instance) {
+        record->currentObject = nullptr;
+        record->whereToDropTemp.clear();
+    }
+}
+
+void Drags::Check() {
+    MouseStatus& record = *MouseStatus::Instance;
+    GameManager& gm = *GameManager::Instance();
+    firstCheck = true;
+    auto& candidates = record.whereToDropTemp;
+    if (candidates.size() >= 2) {
+        std::stable_sort(candidates.begin(), candidates.end(),
+                         [](Drops* a, Drops* b) { return a->gameObject().name < b->gameObject().name; });
+        // One seat per person: a cell two ghosts were over stands once.
+        candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+    }
+    for (size_t i = 0; i < child.size() && i < candidates.size(); ++i) {
+        Object& person = *child[i];
+        platform::NavAgent* agent = i < agentTemp.size() ? agentTemp[i] : nullptr;
+        if (agent) {
+            agent->SetSpeed(7);
+            agent->SetAcceleration(100);
+            agent->SetStopped(false);
+        }
+        person.tag = "Untagged";
+        temp = candidates[i];
+        SetCellColour(*temp, kPlacedGreen);
+        whereTo.push_back(temp);
+        record.lastPosChild.push_back(person.transform().position());
+        targetPos = temp->transform().position();
+        if (agent) {
+            agent->SetSpeed(agent->speed() * multiplierSpeed);
+            agent->SetAcceleration(agent->acceleration() * multiplierSpeed);
+            agent->SetDestination(targetPos);
+        }
+        gm.canUndo = false;
+        if (platform::Animator* a = AnimatorOf(person)) a->SetTrigger("Walk");
+        // Walking people leave the piece so that moving it no longer moves them.
+        person.transform().SetParent(&gm.transform(), true);
+        StartRoutine(ReachTarget(static_cast<int>(i)));
+        record.whereToDrop.push_back(temp);
+        ++gm.checkDrop;
+    }
+    record.lastPos.push_back(originalPosition);
+    record.blockPlaced.push_back(record.currentObject ? record.currentObject : &gameObject());
+    record.placed.push_back(static_cast<int>(child.size()));
+    candidates.clear();
+    transform().SetPosition(targetPos);
+}
+
+// ---------------------------------------------------------------- walking
+
+platform::Routine Drags::ReachTarget(int piece) {
+    Object& person = *child[static_cast<size_t>(piece)];
+    auto* agent = person.GetComponent<platform::NavAgent>();
+    if (agent) {
+        double wait = 0;
+        if (agent->pathPending())
+            wait = 0.5;
+        else if (agent->remainingDistance() > agent->stoppingDistance())
+            wait = 0.55;
+        else if (agent->hasPath() && agent->velocity().SqrLength() > 0)
+            wait = 0.25;
+        if (wait > 0) {
+            co_await Wait::Seconds(wait);
+            StartRoutine(ReachTarget(piece));
+            co_await Wait::FixedStep();
+            co_return;
+        }
+        agent->SetStopped(true);
+    }
+    SettlePerson(person, piece);
+    co_await Wait::Seconds(0.5);
+    if (GameManager* gm = GameManager::Instance()) gm->CheckWin();
+    co_await Wait::FixedStep();
+}
+
+void Drags::SettlePerson(Object& person, int piece) {
+    GameManager& gm = *GameManager::Instance();
+    platform::Tween::Rotate(person.transform(), Vec3{0, 0, 0}, 0.25f);
+    firstCheck = false;
+    ++gm.hasArrived;
+    person.tag = "People";
+    if (piece == 0) ++MouseStatus::Instance->checkWin;
+    if (platform::Animator* a = AnimatorOf(person); a && gameObject().activeInHierarchy()) a->Play("Idle");
+    if (gm.checkDrop == gm.hasArrived) gm.canUndo = true;
+    person.transform().SetParent(&transform(), true);
+    if (col) col->SetEnabled(true);
+}
+
+}  // namespace game

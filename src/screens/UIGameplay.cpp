@@ -1,0 +1,120 @@
+#include "screens/UIGameplay.h"
+
+#include <optional>
+#include <string>
+
+#include "core/AudioManager.h"
+#include "core/GameManager.h"
+#include "core/MouseStatus.h"
+#include "pieces/Drags.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/scene/Object.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "screens/StarRating.h"
+#include "screens/UIManager.h"
+#include "stages/StageManager.h"
+
+namespace game {
+namespace {
+
+void Click() {
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlaySFX(0);
+}
+
+Drags* PieceAt(const std::vector<platform::Object*>& pieces, int i) {
+    return pieces[static_cast<size_t>(i)]->GetComponent<Drags>();
+}
+
+}  // namespace
+
+void UIGameplay::Start() {
+    if (pause) pause->onClick.AddListener([this] { PauseGame(); });
+    if (undo) undo->onClick.AddListener([this] { UndoButton(); });
+    if (leftArrow) leftArrow->onClick.AddListener([this] { LeftButton(); });
+    if (rightArrow) rightArrow->onClick.AddListener([this] { RightButton(); });
+}
+
+void UIGameplay::OnEnable() {
+    if (timerText) timerText->gameObject().SetActive(false);
+    if (rushHour) rushHour->SetActive(false);
+    StageManager* stages = StageManager::Instance();
+    if (currLevel && stages) currLevel->text = "Stage " + std::to_string(stages->currStage + 1);
+}
+
+void UIGameplay::OnDisable() {
+    undoCount = 0;
+    star = 3;
+    for (platform::Object* s : starCount)
+        if (s) s->SetActive(true);
+}
+
+void UIGameplay::PauseGame() {
+    AudioManager* audio = AudioManager::Instance();
+    if (audio) audio->PlaySFX(4);
+    if (UIManager* ui = UIManager::Instance()) ui->UIState(UIManager::kPaused);
+    if (audio && audio->audioSourceBGM) audio->audioSourceBGM->SetPitch(1);
+}
+
+void UIGameplay::UndoButton() {
+    Click();
+    MouseStatus* record = MouseStatus::Instance;
+    GameManager* gm = GameManager::Instance();
+    if (!record || !gm) return;
+    if (record->moved < 1 || !gm->canUndo || record->checkWin != record->moved) return;
+    ++undoCount;
+    --record->checkWin;
+    gm->Undo();
+    StarCount();
+}
+
+// Every caller raises the count by exactly one first, so the count meets t1 on its way up and the HUD
+// shows two stars from there until the count reaches t2.
+void UIGameplay::StarCount() {
+    std::optional<StarThresholds> t = StarRating::OfStageInPlay();
+    if (!t) return;
+    if (undoCount == (*t)[1])
+        star = 2;
+    else if (undoCount >= (*t)[2])
+        star = 1;
+    if (star == 2 && starCount[2]) starCount[2]->SetActive(false);
+    if (star == 1) {
+        if (starCount[1]) starCount[1]->SetActive(false);
+        if (starCount[2]) starCount[2]->SetActive(false);
+    }
+}
+
+void UIGameplay::LeftButton() { Select(-1); }
+void UIGameplay::RightButton() { Select(+1); }
+
+void UIGameplay::Select(int step) {
+    Click();
+    if (tempPiece) tempPiece->Up();
+    MouseStatus* record = MouseStatus::Instance;
+    if (!record || pieces.empty() || record->placed.size() >= pieces.size()) return;
+    const int n = static_cast<int>(pieces.size());
+    do {
+        current = step < 0 ? (current == 0 ? n - 1 : current - 1) : (current + 1 == n ? 0 : current + 1);
+        tempPiece = PieceAt(pieces, current);
+    } while (tempPiece && tempPiece->isPlaced);
+    if (tempPiece) tempPiece->AnimVib();
+}
+
+void UIGameplay::AddLast() {
+    lastCurrent.push_back(current);
+    MouseStatus* record = MouseStatus::Instance;
+    if (!record || record->placed.size() >= pieces.size()) return;
+    for (int i = 0; i < static_cast<int>(pieces.size()); ++i)
+        if (Drags* d = PieceAt(pieces, i); d && !d->isPlaced) {
+            current = i;
+            return;
+        }
+}
+
+void UIGameplay::RemoveLast() {
+    if (lastCurrent.empty()) return;
+    current = lastCurrent.back();
+    lastCurrent.pop_back();
+}
+
+}  // namespace game

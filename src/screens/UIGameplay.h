@@ -1,0 +1,57 @@
+#pragma once
+// The gameplay HUD's logic: the stage number, three stars, pause, undo and the two arrows that choose
+// the piece the on-screen joystick moves. It also holds the stage's penalty count `undoCount`, from
+// which the HUD's stars and the result screen's rating are worked out.
+
+#include <array>
+#include <vector>
+
+#include "platform/scene/Component.h"
+
+namespace platform {
+class Button;
+class Object;
+class Text;
+}  // namespace platform
+
+namespace game {
+
+class Drags;
+
+class UIGameplay : public platform::Component {
+public:
+    platform::Button* pause = nullptr;       ///< (template)
+    platform::Button* undo = nullptr;
+    platform::Button* leftArrow = nullptr;
+    platform::Button* rightArrow = nullptr;
+    std::array<platform::Object*, 3> starCount{};  ///< the three star images, first to third
+    int undoCount = 0;                       ///< penalty count of the stage in play
+    platform::Text* timerText = nullptr;
+    platform::Text* currLevel = nullptr;
+    platform::Object* rushHour = nullptr;
+    int current = 0;                         ///< index in `pieces` of the selected piece
+    std::vector<platform::Object*> pieces;   ///< the train's spawned pieces, in spawn order
+    std::vector<int> lastCurrent;            ///< `current` at each placement by release
+    Drags* tempPiece = nullptr;              ///< the piece last selected with an arrow
+
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+    void PauseGame();
+    void UndoButton();
+    void LeftButton();
+    void RightButton();
+    /// Recomputes the shown stars from `undoCount` and the stage's thresholds; stars only go down.
+    void StarCount();
+    void AddLast();
+    void RemoveLast();
+
+    int shownStars() const { return star; }
+
+private:
+    void Select(int step);
+    int star = 3;
+};
+
+}  // namespace game

@@ -1,0 +1,329 @@
+#include "stages/StageManager.h"
+
+#include "core/AudioManager.h"
+#include "core/GameManager.h"
+#include "core/MobManager.h"
+#include "core/MouseStatus.h"
+#include "pieces/Drags.h"
+#include "pieces/Drops.h"
+#include "pieces/ObjectHoldPosition.h"
+#include "platform/anim/Animator.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/log/Log.h"
+#include "platform/nav/NavObstacle.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/scene/Scene.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/tween/Tween.h"
+#include "screens/UIGameplay.h"
+#include "screens/UIManager.h"
+#include "stages/Json.h"
+#include "stages/RushHour.h"
+
+namespace game {
+
+using platform::Object;
+using platform::Quat;
+using platform::Vec3;
+using platform::Wait;
+
+namespace {
+
+const platform::Color kFree{1, 1, 1, 1};
+const platform::Color kTaken = platform::Color::Bytes(255, 45, 45);
+
+UIGameplay* Hud() {
+    UIManager* ui = UIManager::Instance();
+    return ui ? ui->uiGameplay : nullptr;
+}
+
+void PlaySfx(int i) {
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlaySFX(i);
+}
+
+void SetMusicPitch(float pitch) {
+    AudioManager* audio = AudioManager::Instance();
+    if (audio && audio->audioSourceBGM) audio->audioSourceBGM->SetPitch(pitch);
+}
+
+}  // namespace
+
+void StageManager::Start() {
+    platform::KeyValueStore* store = scene().store();
+    currStage = (store ? store->GetInt("LevelClear", 0) : 0) + 1;
+}
+
+// ---------------------------------------------------------------- the pool
+
+platform::Routine StageManager::Init() {
+    piecePool.clear();
+    co_await Wait::FixedStep();
+    for (int i = 0; i < MAX_PIECE_VARIANT; ++i) {
+        piecePool.push_back({i + 1, kCopiesPerVariant});
+        co_await Wait::FixedStep();
+    }
+}
+
+platform::Routine StageManager::PreLoad(Object* pieceParent) {
+    co_await StartRoutine(Init());
+    int variant = 1;
+    for (const PieceStruct& e : piecePool) {
+        std::deque<Object*> queue;
+        for (int k = 0; k < e.size; ++k) {
+            Object* stored = nullptr;
+            co_await StartRoutine(Load(std::string(PIECE_PATH) + "Piece_" + std::to_string(variant),
+                                       [&stored](Object* copy) { stored = copy; }, pieceParent));
+            if (!stored) co_return;  // a missing template stops the pool here (logged by Instantiate)
+            stored->SetActive(false);
+            queue.push_back(stored);
+        }
+        ++variant;
+        pieceDict[e.tag] = std::move(queue);
+        co_await Wait::FixedStep();
+    }
+    co_await Wait::FixedStep();
+}
+
+platform::Routine StageManager::Load(std::string path, std::function<void(Object*)> act, Object* parent) {
+    Object* copy = scene().Instantiate(path, parent ? &parent->transform() : nullptr);
+    if (copy && parent) {
+        copy->transform().SetLocalPosition({});
+        copy->transform().SetLocalRotation({});
+    }
+    co_await Wait::FixedStep();
+    act(copy);
+}
+
+bool StageManager::IsPoolComplete() const {
+    if (pieceDict.size() != static_cast<size_t>(MAX_PIECE_VARIANT)) return false;
+    for (auto& [tag, queue] : pieceDict)
+        if (queue.size() != static_cast<size_t>(kCopiesPerVariant)) return false;
+    return true;
+}
+
+Object* StageManager::SpawnPiece(int tag, Vec3 pos, Quat rot) {
+    auto it = pieceDict.find(tag);
+    if (it == pieceDict.end() || it->second.empty()) return nullptr;
+    Object* piece = it->second.front();
+    it->second.pop_front();
+    piece->transform().SetPosition(pos);
+    Drags* drags = piece->GetComponent<Drags>();
+    if (drags) drags->originalPosition = pos + Vec3{0, 0, 13};
+    piece->transform().SetRotation(rot);
+    for (platform::Transform* t : piece->transform().children()) {
+        auto* hold = t->gameObject().GetComponent<ObjectHoldPosition>();
+        if (!hold) continue;
+        t->SetLocalPosition(hold->originalLocalPos);
+        hold->originalPos = t->position() - Vec3{0, 0, 0.3f};
+        t->SetRotation(Quat::Identity());
+        hold->isSpawned = true;
+    }
+    piece->SetActive(true);
+    it->second.push_back(piece);
+    if (UIGameplay* hud = Hud()) hud->pieces.push_back(piece);
+    return piece;
+}
+
+void StageManager::DespawnFront(std::deque<Object*>& queue) {
+    if (queue.empty()) return;
+    Object* piece = queue.front();
+    queue.pop_front();
+    // A person still walking when the train is reset stands under the game core, not the piece: bring
+    // it home first, or it would be left on the train and missing from the piece's next formation.
+    if (Drags* drags = piece->GetComponent<Drags>())
+        for (Object* person : drags->child)
+            if (person->transform().parent() != &piece->transform())
+                person->transform().SetParent(&piece->transform(), true);
+    piece->SetActive(false);
+    for (platform::Transform* t : piece->transform().children())
+        if (auto* hold = t->gameObject().GetComponent<ObjectHoldPosition>()) hold->isSpawned = false;
+    queue.push_back(piece);
+}
+
+void StageManager::DespawnPiece() {
+    for (int tag = 1; tag <= MAX_PIECE_VARIANT; ++tag) DespawnPiece(tag);
+}
+
+void StageManager::DespawnPiece(int tag) {
+    auto it = pieceDict.find(tag);
+    if (it == pieceDict.end()) return;
+    for (int k = 0; k < kCopiesPerVariant; ++k) DespawnFront(it->second);
+}
+
+// ---------------------------------------------------------------- the slots and cells
+
+void StageManager::SetPos() {
+    for (Vec3 p : {Vec3{-5.3f, -0.5f, -3}, Vec3{0, -0.5f, -8}, Vec3{5.3f, -0.5f, -3}, Vec3{-5.3f, -0.5f, -10},
+                   Vec3{0, -0.5f, -15}, Vec3{5.3f, -0.5f, -10}})
+        piecePos.push_back(p);
+}
+
+void StageManager::SetPosSpawn() {
+    for (Vec3 p : {Vec3{-5.3f, 0, -16}, Vec3{0, 0, -21}, Vec3{5.3f, 0, -16}, Vec3{-5.3f, 0, -23},
+                   Vec3{0, 0, -28}, Vec3{5.3f, 0, -23}})
+        piecePosSpawn.push_back(p);
+}
+
+void StageManager::ReferObj() {
+    GameManager* gm = GameManager::Instance();
+    if (!gm) return;
+    auto materialOf = [](Drops* cell) -> platform::Material* {
+        auto* r = cell ? cell->GetComponent<platform::MeshRenderer>() : nullptr;
+        return r ? &r->material : nullptr;
+    };
+    auto obstacleOf = [](Drops* cell) { return cell ? cell->GetComponent<platform::NavObstacle>() : nullptr; };
+    for (size_t i = 0; i < 10; ++i) {
+        dropcolor1[i] = materialOf(gm->gridDrops[i]);
+        dropcolor2[i] = materialOf(gm->gridDrops[i + 10]);
+        dropcolor3[i] = materialOf(gm->gridDrops[i + 20]);
+        drop1[i] = obstacleOf(gm->gridDrops[i]);
+        drop2[i] = obstacleOf(gm->gridDrops[i + 10]);
+        drop3[i] = obstacleOf(gm->gridDrops[i + 20]);
+    }
+}
+
+// ---------------------------------------------------------------- the cycle
+
+void StageManager::StageStart() {
+    Json* data = Json::Instance;
+    if (!data || !data->IsStagePlayable(currStage)) {
+        // Broken stage data must not start a stage the player cannot finish; the menus stay usable.
+        platform::Log::Error("stage {} is not started: its stage data has faults (logged when read)",
+                             currStage + 1);
+        return;
+    }
+    PlaySfx(2);
+    data->CheckingBoolRushMode();
+    MiniStageStart();
+    GameManager* gm = GameManager::Instance();
+    if (gm) {
+        gm->ResetCamera();
+        gm->canUndo = true;
+    }
+}
+
+void StageManager::MiniStageStart() {
+    Json* data = Json::Instance;
+    if (!data) return;
+    if (data->train < 1 || data->train > 3) return;
+    if (!data->rushHour) {
+        if (data->train == 1) data->RMiniStage1();
+        if (data->train == 2) data->RMiniStage2();
+        if (data->train == 3) data->RMiniStage3();
+        if (anim) anim->Play("TrainArrived");
+        PieceSpawn();
+        return;
+    }
+    if (data->train == 1) SetMusicPitch(2);
+    if (RushHour* rush = RushHour::Instance) rush->RushStart();
+    if (anim) anim->Play("TrainArrived");
+}
+
+void StageManager::PieceSpawn() {
+    Json* data = Json::Instance;
+    for (int k = 0; k < data->limitPlace && k < kSlots; ++k) SpawnAndSlide(k, data->piece[static_cast<size_t>(k)]);
+}
+
+void StageManager::SpawnAndSlide(int slot, int tag) {
+    size_t k = static_cast<size_t>(slot);
+    Object* piece = SpawnPiece(tag, piecePosSpawn[k], Quat::Identity());
+    pieceList[k] = piece;
+    if (!piece) return;
+    platform::Tween::Move(*piece, piecePos[k], 1.0f);
+    platform::Tween::Rotate(*piece, Vec3{0, 0, 0}, 0.25f);
+}
+
+void StageManager::ResetGrid() {
+    Json* data = Json::Instance;
+    GameManager* gm = GameManager::Instance();
+    if (!data || !gm) return;
+    // Cells enter the taken list row by row within each column: 1, 11, 21, 2, 12, 22, ...
+    for (size_t i = 0; i < 10; ++i) {
+        SetCell(static_cast<int>(i), data->isPlaced1[i] == 0, dropcolor1[i], drop1[i]);
+        SetCell(static_cast<int>(i + 10), data->isPlaced2[i] == 0, dropcolor2[i], drop2[i]);
+        SetCell(static_cast<int>(i + 20), data->isPlaced3[i] == 0, dropcolor3[i], drop3[i]);
+    }
+    PlaceBystanders();
+}
+
+void StageManager::SetCell(int cellIndex, bool taken, platform::Material* material, platform::NavObstacle* obstacle) {
+    if (obstacle) obstacle->SetEnabled(taken);
+    if (material) material->SetColor(platform::Material::kColor, taken ? kTaken : kFree);
+    if (taken)
+        if (Drops* cell = GameManager::Instance()->gridDrops[static_cast<size_t>(cellIndex)])
+            MouseStatus::Instance->whereToDrop.push_back(cell);
+}
+
+void StageManager::PlaceBystanders() {
+    MobManager* mobs = MobManager::Instance;
+    MouseStatus* record = MouseStatus::Instance;
+    if (!mobs || !record) return;
+    for (Drops* cell : record->whereToDrop) {
+        Object* bystander = mobs->DrawInactive();
+        if (!bystander) return;  // logged; the remaining cells stay without one
+        bystander->SetActive(true);
+        bystander->transform().SetPosition(cell->transform().position());
+        bystander->transform().SetRotation(Quat::Euler(0, static_cast<float>(scene().random().Range(0, 180)), 0));
+    }
+}
+
+void StageManager::MiniStageClear() {
+    Json* data = Json::Instance;
+    GameManager* gm = GameManager::Instance();
+    MouseStatus* record = MouseStatus::Instance;
+    if (!data || !gm || !record) return;
+    if (data->train == 3) {
+        gm->isGameplay = false;
+        if (anim) anim->Play("LastTrainDepart");
+        gm->EndGame();
+        SetMusicPitch(1);
+        return;
+    }
+    bool complete = data->rushHour ? data->toTiles == gm->limitToTiles : data->limitPlace == record->moved;
+    if (!complete) return;
+    gm->isGameplay = false;
+    ++data->train;
+    if (anim) anim->Play("TrainDepart");
+    PlaySfx(3);
+    MiniStageReset();
+    MiniStageStart();
+}
+
+void StageManager::MiniStageReset() {
+    GameManager* gm = GameManager::Instance();
+    MouseStatus* record = MouseStatus::Instance;
+    if (!gm || !record) return;
+    for (int n = record->pieceMoved; n > 0; --n) gm->ResetMove();
+    if (MobManager* mobs = MobManager::Instance)
+        for (Object* b : mobs->Lists) b->SetActive(false);
+    record->whereToDrop.clear();
+    UIGameplay* hud = Hud();
+    if (hud) hud->pieces.clear();
+    ResetPieceList();
+    DespawnPiece();
+    record->checkWin = 0;
+    record->moved = 0;
+    record->pieceMoved = 0;
+    if (hud) hud->current = 0;
+}
+
+void StageManager::ResetPieceList() {
+    Json* data = Json::Instance;
+    int n = data ? data->limitPlace : kSlots;
+    for (int k = 0; k < n && k < kSlots; ++k) pieceList[static_cast<size_t>(k)] = nullptr;
+}
+
+void StageManager::StageReset() {
+    MiniStageReset();
+    if (anim) anim->Play("IdleTrain");
+    if (Json* data = Json::Instance) data->train = 1;
+    if (GameManager* gm = GameManager::Instance()) gm->hasArrived = 0;
+}
+
+void StageManager::StageClear() {
+    if (UIManager* ui = UIManager::Instance()) ui->SaveStar();
+    StageReset();
+    if (MouseStatus* record = MouseStatus::Instance) record->pieceMoved = 0;
+}
+
+}  // namespace game
