@@ -1,12 +1,13 @@
 #include "SceneAssembly.h"
 
+#include "TestScene.h"
 #include "platform/scene/Scene.h"
 
 namespace content {
 
 void AssembleScene(platform::Scene& scene) {
-    // The game's content arrives here piece by piece; until then the scene holds its root only.
     scene.CreateObject("Scene");
+    BuildTestScene(scene);
 }
 
 }  // namespace content

@@ -1,14 +1,18 @@
 #include "app/App.h"
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <filesystem>
 
 #include "SceneAssembly.h"
 #include "platform/log/Log.h"
+#include "platform/render/Renderer.h"
 #include "platform/scene/Scene.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/time/FrameClock.h"
+#include "platform/window/OffscreenContext.h"
+#include "platform/window/Window.h"
 
 namespace app {
 namespace {
@@ -16,11 +20,17 @@ namespace {
 std::atomic<bool> interrupted{false};
 void OnSignal(int) { interrupted = true; }
 
+// A headless picture is drawn at the portrait reference resolution, whatever the window would be.
+constexpr int kPictureWidth = 1080, kPictureHeight = 1920;
+// Without --at, the picture shows the scene once its first frames have set it up.
+constexpr long kFirstFrames = 3;
+constexpr double kSleepSeconds = 0.1;  // how often a sleeping app looks at its events
+
 }  // namespace
 
 App::App(Options options) : options_(std::move(options)) {}
 App::~App() {
-    scene_.reset();  // components may write to the store as they go
+    scene_.reset();  // components may write to the store as they go; the renderer needs the context
     store_.reset();
 }
 
@@ -35,18 +45,91 @@ int App::Run() {
 
     scene_ = std::make_unique<platform::Scene>(options_.seed);
     scene_->SetStore(store_.get());
+    // The screen's size is known before the content is built, so the interface lays out for it.
+    if (!OpenDisplay()) return 1;
     content::AssembleScene(*scene_);
+    // Added last, the renderer draws after every other system's drawing-phase work.
+    AddRenderer();
 
-    auto clock = options_.headless ? platform::FrameClock::Virtual() : platform::FrameClock::Real();
-    while (!ShouldStop()) scene_->Frame(clock.NextFrame(scene_->time().targetFrameRate));
+    bool good = Loop();
     platform::Log::Info("stopped after {:.2f} s of game time, {} frames", scene_->time().time,
                         scene_->time().frameCount);
-    return 0;
+    return good ? 0 : 1;
+}
+
+bool App::OpenDisplay() {
+    if (!options_.headless) {
+        window_ = platform::Window::Open(*scene_, {});
+        return window_ != nullptr;
+    }
+    // A headless run without a picture to make never touches the video system.
+    if (options_.screenshot.empty()) return true;
+    offscreen_ = platform::OffscreenContext::Create();
+    if (!offscreen_) return false;
+    scene_->input().SetScreenSize(kPictureWidth, kPictureHeight);
+    return true;
+}
+
+void App::AddRenderer() {
+    if (window_) renderer_ = &scene_->AddSystem<platform::Renderer>(*scene_, platform::Renderer::Output::Window);
+    if (offscreen_) {
+        renderer_ = &scene_->AddSystem<platform::Renderer>(*scene_, platform::Renderer::Output::Offscreen);
+        renderer_->enabled = false;  // only the frame of the picture is drawn
+    }
+}
+
+bool App::Loop() {
+    auto clock = options_.headless ? platform::FrameClock::Virtual() : platform::FrameClock::Real();
+    bool slept = false;
+    while (!ShouldStop()) {
+        if (window_) {
+            window_->PumpEvents();
+            if (window_->asleep()) {
+                clock.Idle(kSleepSeconds);
+                slept = true;
+                continue;
+            }
+            if (slept) clock = platform::FrameClock::Real();  // time asleep is no frame's time
+            slept = false;
+        }
+        const double frameSeconds = clock.NextFrame(scene_->time().targetFrameRate);
+        const bool pictureDue = ScreenshotDue(frameSeconds);
+        if (offscreen_) renderer_->enabled = pictureDue;
+        scene_->Frame(frameSeconds);
+        if (pictureDue && !TakeScreenshot()) return false;
+        if (window_) window_->Present();
+    }
+    return true;
+}
+
+// The picture is of the first frame that starts at --at seconds of the run (unscaled, so a paused game
+// is still pictured) and is at least one of the first few frames in.
+bool App::ScreenshotDue(double frameSeconds) const {
+    if (options_.screenshot.empty() || screenshotTaken_) return false;
+    const platform::Time& t = scene_->time();
+    const double start = t.unscaledTime + std::min<double>(frameSeconds, t.maximumDeltaTime);
+    return t.frameCount + 1 >= kFirstFrames && start >= options_.screenshotAt - 1e-6;
+}
+
+bool App::TakeScreenshot() {
+    screenshotTaken_ = true;
+    platform::Image picture = renderer_ ? renderer_->ReadPixels() : platform::Image{};
+    if (picture.empty()) {
+        platform::Log::Error("no picture for {}: nothing was drawn", options_.screenshot);
+        return false;
+    }
+    if (!picture.SavePng(options_.screenshot)) return false;
+    platform::Log::Info("picture {} ({}x{}, {} draw calls) at {:.2f} s", options_.screenshot, picture.width,
+                        picture.height, renderer_->lastDrawCalls(), scene_->time().unscaledTime);
+    return true;
 }
 
 bool App::ShouldStop() const {
     if (interrupted || scene_->quitRequested()) return true;
-    return options_.seconds > 0 && scene_->time().time >= options_.seconds - 1e-9;
+    const bool wantsPicture = !options_.screenshot.empty();
+    if (wantsPicture && !screenshotTaken_) return false;
+    if (options_.seconds > 0) return scene_->time().time >= options_.seconds - 1e-9;
+    return wantsPicture;  // the picture was the whole job
 }
 
 }  // namespace app

@@ -1,5 +1,6 @@
 #pragma once
-// One run of the game: opens the store, builds the scene, and runs frames until it is told to stop.
+// One run of the game: opens the store, the window (or, headless, nothing, or an offscreen context
+// when a picture is asked for), builds the scene, and runs frames until it is told to stop.
 
 #include <memory>
 
@@ -7,7 +8,10 @@
 
 namespace platform {
 class KeyValueStore;
+class OffscreenContext;
+class Renderer;
 class Scene;
+class Window;
 }  // namespace platform
 
 namespace app {
@@ -21,11 +25,22 @@ public:
     int Run();
 
 private:
+    bool OpenDisplay();
+    void AddRenderer();
+    /// Runs frames until the loop should stop; false when a screenshot was asked for and not written.
+    bool Loop();
+    bool ScreenshotDue(double frameSeconds) const;
+    bool TakeScreenshot();
     bool ShouldStop() const;
 
     Options options_;
+    // Declared first so that they close last: the renderer inside the scene needs the GL context.
+    std::unique_ptr<platform::Window> window_;
+    std::unique_ptr<platform::OffscreenContext> offscreen_;
     std::unique_ptr<platform::KeyValueStore> store_;
     std::unique_ptr<platform::Scene> scene_;
+    platform::Renderer* renderer_ = nullptr;
+    bool screenshotTaken_ = false;
 };
 
 }  // namespace app

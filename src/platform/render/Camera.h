@@ -28,6 +28,7 @@ public:
     int depth = 0;  ///< cameras draw in ascending depth
     Color backgroundColor = Color::Bytes(49, 77, 121);
     bool clearColor = true;  ///< false: draw over what earlier cameras drew (depth is cleared either way)
+    unsigned cullingMask = ~0u;  ///< bit n set: objects on layer n are drawn by this camera
 
     static Camera* main(const Scene& scene);
 

@@ -1,0 +1,41 @@
+#pragma once
+// Where a frame is drawn: a multisampled colour and depth buffer the size of the screen, resolved at
+// the end into the output (the window's back buffer, or a buffer of our own when there is no window).
+// Drawing into our own buffers gives the same 4x antialiasing on every platform, whatever the window
+// offers. Needs a current GL context; main thread only.
+
+#include "platform/render/Image.h"
+
+namespace platform {
+
+class FrameTarget {
+public:
+    FrameTarget() = default;
+    ~FrameTarget();
+    FrameTarget(const FrameTarget&) = delete;
+    FrameTarget& operator=(const FrameTarget&) = delete;
+
+    /// Makes (or keeps) buffers of this size. `ownOutput`: resolve into a buffer of our own rather than
+    /// the window's. False (one log line) when the driver refuses; nothing is drawn then.
+    bool Prepare(int width, int height, bool ownOutput);
+    /// Binds the multisampled buffer for drawing, viewport covering it.
+    void Bind() const;
+    /// Resolves the samples into the output.
+    void Resolve() const;
+    /// The output's pixels after Resolve, top row first, alpha forced opaque.
+    Image Read() const;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    int samples() const { return samples_; }
+
+private:
+    void Release();
+
+    int width_ = 0, height_ = 0, samples_ = 0;
+    bool ownOutput_ = false;
+    unsigned msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
+    unsigned outputFbo_ = 0, outputColor_ = 0;  // 0: the window's back buffer
+};
+
+}  // namespace platform

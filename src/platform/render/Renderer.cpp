@@ -1,0 +1,57 @@
+#include "platform/render/Renderer.h"
+
+#include <epoxy/gl.h>
+
+#include "platform/log/Log.h"
+#include "platform/render/FrameTarget.h"
+#include "platform/render/UiPass.h"
+#include "platform/render/WorldPass.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/UiDrawList.h"
+
+namespace platform {
+
+struct Renderer::Passes {
+    FrameTarget target;
+    WorldPass world;
+    UiPass ui;
+    bool ok = false;
+};
+
+Renderer::Renderer(Scene& scene, Output output)
+    : scene_(scene), output_(output), passes_(std::make_unique<Passes>()) {
+    if (epoxy_is_desktop_gl() ? epoxy_gl_version() < 33 : epoxy_gl_version() < 30) {
+        Log::Error("the GL context is version {}, drawing needs 3.3 (or GLES 3.0); nothing is drawn",
+                   epoxy_gl_version());
+        return;
+    }
+    passes_->ok = passes_->world.Init() && passes_->ui.Init();
+    if (passes_->ok)
+        Log::Info("drawing with {} ({}), font {}", reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
+                  reinterpret_cast<const char*>(glGetString(GL_VERSION)), passes_->ui.atlas().fontPath());
+}
+
+Renderer::~Renderer() = default;
+
+bool Renderer::ok() const { return passes_->ok; }
+int Renderer::lastInstances() const { return passes_->world.lastInstances(); }
+
+void Renderer::Draw() {
+    if (!enabled || !passes_->ok) return;
+    const int width = scene_.input().screenWidth, height = scene_.input().screenHeight;
+    if (!passes_->target.Prepare(width, height, output_ == Output::Offscreen)) return;
+    int drawCalls = 0;
+    passes_->target.Bind();
+    passes_->world.Draw(scene_, drawCalls);
+    if (auto* list = scene_.GetSystem<UiDrawList>()) passes_->ui.Draw(list->commands, width, height, drawCalls);
+    passes_->target.Resolve();
+    lastDrawCalls_ = drawCalls;
+    ++framesDrawn_;
+}
+
+Image Renderer::ReadPixels() const {
+    if (!passes_->ok || framesDrawn_ == 0) return {};
+    return passes_->target.Read();
+}
+
+}  // namespace platform
