@@ -1,0 +1,306 @@
+#include "screens/UIManager.h"
+
+#include <string>
+#include <vector>
+
+#include "ads/SDKController.h"
+#include "core/AudioManager.h"
+#include "core/GameManager.h"
+#include "core/LevelManager.h"
+#include "platform/input/Input.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/Scene.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "screens/StageButton.h"
+#include "screens/UIGameplay.h"
+#include "screens/UIResult.h"
+#include "screens/UIStageSelect.h"
+#include "stages/StageManager.h"
+
+namespace game {
+
+using platform::Object;
+using platform::Wait;
+
+namespace {
+
+void PlaySfx(int i) {
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlaySFX(i);
+}
+
+void Show(Object* screen, bool on) {
+    if (screen) screen->SetActive(on);
+}
+
+int StoredLevelClear(const platform::Scene& scene) {
+    const platform::KeyValueStore* store = scene.store();
+    return store ? store->GetInt("LevelClear", 0) : 0;
+}
+
+void ShowPromotion(bool on) {
+    SDKController* sdk = SDKController::Instance();
+    if (!sdk) return;
+    if (on)
+        sdk->ShowCPVideo();
+    else
+        sdk->HideCPVideo();
+}
+
+bool PrimaryPointerHeld(const platform::Input& in) {
+    if (in.GetMouseButton(0)) return true;
+    for (const platform::Touch& t : in.touches())
+        if (t.phase != platform::TouchPhase::Ended && t.phase != platform::TouchPhase::Canceled) return true;
+    return false;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- loading
+
+Object* UIManager::LoadScreen(const char* name, bool keepActive) {
+    Object* screen = scene().Instantiate(std::string(ui) + name, canvas ? &canvas->transform() : nullptr);
+    if (screen && !keepActive) screen->SetActive(false);
+    return screen;
+}
+
+// One screen per fixed step, so that boot spreads the building over several frames. A missing screen
+// other than the loading screen ends the routine: the later steps build on the earlier screens.
+platform::Routine UIManager::LoadUI() {
+    loadingScreen = LoadScreen("Loading", true);
+    co_await Wait::FixedStep();
+
+    mainMenu = LoadScreen("MainMenu", false);
+    if (!mainMenu) co_return;
+    co_await Wait::FixedStep();
+
+    stageSelect = LoadScreen("StageSelect", true);
+    if (!stageSelect) co_return;
+    uiStage = stageSelect->GetComponentInChildren<UIStageSelect>(true);
+    co_await Wait::FixedStep();
+
+    FillButtons();
+    stageSelect->SetActive(false);
+    co_await Wait::FixedStep();
+
+    inGameMenu = LoadScreen("Gameplay", false);
+    if (!inGameMenu) co_return;
+    uiGameplay = inGameMenu->GetComponentInChildren<UIGameplay>(true);
+    uiPaused = inGameMenu->transform().childCount() > 0 ? &inGameMenu->transform().GetChild(0)->gameObject() : nullptr;
+    co_await Wait::FixedStep();
+
+    tutorial = LoadScreen("Tutorial", false);
+    if (!tutorial) co_return;
+    co_await Wait::FixedStep();
+
+    paused = LoadScreen("Pause", false);
+    if (!paused) co_return;
+    co_await Wait::FixedStep();
+
+    leaveConfirm = LoadScreen("LeaveConf", false);
+    if (!leaveConfirm) co_return;
+    co_await Wait::FixedStep();
+
+    resultScreen = LoadScreen("Result", false);
+    if (!resultScreen) co_return;
+    uiResult = resultScreen->GetComponentInChildren<UIResult>(true);
+    co_await Wait::FixedStep();
+
+    ShowPromotion(true);
+}
+
+void UIManager::Init() { StartRoutine(LoadUI()); }
+void UIManager::LoadingUI() { StartRoutine(LoadUI()); }
+
+void UIManager::FillButtons() {
+    LevelManager* levels = LevelManager::Instance();
+    if (!levels || !uiStage) return;
+    for (const Level& entry : levels->levelList) {
+        // The table and the template both hold at most 20 buttons; further entries have no button.
+        if (i >= kMaxStages || i >= static_cast<int>(uiStage->stages.size())) return;
+        StageButton* b = uiStage->stages[static_cast<size_t>(i)];
+        button[static_cast<size_t>(i)] = b;
+        if (b) {
+            if (b->levelText) b->levelText->text = std::to_string(entry.levelText);
+            b->level = entry.levelText;
+            b->unlockedLevel = entry.levelText;
+            if (auto* own = b->gameObject().GetComponent<platform::Button>()) own->interactable = entry.isUnlock;
+        }
+        ++i;
+    }
+}
+
+// ---------------------------------------------------------------- states
+
+void UIManager::HideAds() {
+    if (GameManager* gm = GameManager::Instance()) gm->HideBanner();
+    ShowPromotion(false);
+}
+
+void UIManager::UIState(int state) {
+    platform::Time& clock = scene().time();
+    GameManager* gm = GameManager::Instance();
+    switch (state) {
+        case kMainMenu:
+            curState = 0;
+            j = 0;
+            clock.timeScale = 1;
+            if (gm) Show(gm->cameraMainMenu, true);
+            Show(mainMenu, true);
+            for (Object* s : {inGameMenu, leaveConfirm, loadingScreen, resultScreen, tutorial, paused, stageSelect})
+                Show(s, false);
+            StopAllRoutines();
+            ShowPromotion(true);
+            break;
+        case kGameplay:
+            HideAds();
+            curState = 1;
+            j = 0;
+            clock.timeScale = 1;
+            Show(mainMenu, false);
+            Show(inGameMenu, true);
+            Show(uiPaused, true);
+            for (Object* s : {leaveConfirm, loadingScreen, resultScreen, paused, stageSelect}) Show(s, false);
+            break;
+        case kResult:
+            HideAds();
+            curState = 2;
+            clock.timeScale = 1;
+            for (Object* s : {mainMenu, inGameMenu, leaveConfirm, loadingScreen}) Show(s, false);
+            Show(resultScreen, true);
+            for (Object* s : {tutorial, paused, stageSelect}) Show(s, false);
+            break;
+        case kLeaveConfirm:
+            HideAds();
+            curState = 3;
+            clock.timeScale = 1;
+            Show(mainMenu, false);
+            Show(inGameMenu, false);
+            Show(leaveConfirm, true);
+            for (Object* s : {loadingScreen, resultScreen, tutorial, stageSelect, paused}) Show(s, false);
+            break;
+        case kPaused:
+            HideAds();
+            curState = 4;
+            clock.timeScale = 0;
+            Show(mainMenu, false);
+            Show(inGameMenu, true);
+            for (Object* s : {leaveConfirm, loadingScreen, resultScreen}) Show(s, false);
+            Show(paused, true);
+            Show(stageSelect, false);
+            break;
+        case kStageSelect:
+            if (platform::Text* message = LockedStage(); message && message->transform().parent())
+                message->transform().parent()->gameObject().SetActive(false);
+            if (uiStage) {
+                uiStage->starTotal = 0;
+                uiStage->TotalStar();
+                uiStage->StageSelectStar();
+            }
+            UnlockPass();
+            if (StageManager* stages = StageManager::Instance()) stages->stageClear = StoredLevelClear(scene());
+            curState = 5;
+            for (Object* s : {mainMenu, inGameMenu, leaveConfirm, loadingScreen, resultScreen, paused}) Show(s, false);
+            Show(stageSelect, true);
+            ShowPromotion(false);
+            break;
+        default:
+            break;
+    }
+}
+
+// With "LevelClear" = n the buttons of positions 0..n open: the cleared stages and the next one. An
+// entry once unlocked stays so for the run.
+void UIManager::UnlockPass() {
+    LevelManager* levels = LevelManager::Instance();
+    if (!levels) return;
+    for (Level& entry : levels->levelList) {
+        // j counts on from where the last pass left it; a pass that would run past the table stops
+        // there instead of reading beyond it.
+        if (j >= kMaxStages) return;
+        StageButton* b = button[static_cast<size_t>(j)];
+        if (b) {
+            Show(b->allStar, false);
+            if (b->locked) b->locked->gameObject().SetActive(true);
+            Show(b->selectPanel, false);
+        }
+        if (StoredLevelClear(scene()) >= j) {
+            entry.isUnlock = true;
+            if (b) {
+                Show(b->allStar, true);
+                if (b->locked) b->locked->gameObject().SetActive(false);
+            }
+        }
+        if (b)
+            if (auto* own = b->gameObject().GetComponent<platform::Button>()) own->interactable = entry.isUnlock;
+        ++j;
+    }
+}
+
+void UIManager::LoadStages(int level) {
+    PlaySfx(0);
+    if (StageManager* stages = StageManager::Instance()) stages->currStage = level - 1;
+    GameManager* gm = GameManager::Instance();
+    if (gm) gm->StartGame();
+    UIState(kGameplay);
+    if (gm && gm->startDevice) {
+        if (platform::KeyValueStore* store = scene().store()) store->SetInt("Tutorial", 1);
+        Show(tutorial, true);
+        isTutorial = true;
+        gm->startDevice = false;
+    }
+}
+
+// ---------------------------------------------------------------- per frame and pause
+
+void UIManager::Update() {
+    if (input().GetKeyDown(platform::Key::Back)) HandleBackKey();
+    if (isTutorial && PrimaryPointerHeld(input())) {
+        Show(tutorial, false);
+        isTutorial = false;
+    }
+}
+
+// The back key gives no pause sound and leaves the music's pitch alone, unlike the HUD's pause button
+// and the pause screen's resume button.
+void UIManager::HandleBackKey() {
+    static constexpr int kBackTo[] = {kLeaveConfirm, kPaused, -1, kMainMenu, kGameplay, kMainMenu};
+    if (curState == kResult) {
+        if (uiResult) uiResult->Next();
+        return;
+    }
+    if (curState < 0 || curState > 5) return;
+    PlaySfx(0);
+    UIState(kBackTo[curState]);
+}
+
+void UIManager::OnApplicationPause(bool pausedNow) {
+    GameManager* gm = GameManager::Instance();
+    if (pausedNow && gm && gm->isGameplay) UIState(kPaused);
+}
+
+// ---------------------------------------------------------------- forwarders
+
+void UIManager::SaveStar() {
+    if (uiResult) uiResult->SaveStar();
+}
+void UIManager::PlusUndo() {
+    if (uiGameplay) ++uiGameplay->undoCount;
+}
+void UIManager::StarCountGameplay() {
+    if (uiGameplay) uiGameplay->StarCount();
+}
+int UIManager::UndoCount() const { return uiGameplay ? uiGameplay->undoCount : 0; }
+void UIManager::ResultScreen(bool act) { Show(resultScreen, act); }
+void UIManager::ShowConfirmation() { Show(leaveConfirm, true); }
+void UIManager::CloseConfirmation() { Show(leaveConfirm, false); }
+void UIManager::UIPause() { Show(uiPaused, false); }
+void UIManager::DeactiveLoading() { Show(loadingScreen, false); }
+platform::Text* UIManager::LockedStage() const { return uiStage ? uiStage->lockedStage : nullptr; }
+
+StageButton* UIManager::stageButton(int index) const {
+    return index >= 0 && index < kMaxStages ? button[static_cast<size_t>(index)] : nullptr;
+}
+
+}  // namespace game

@@ -1,0 +1,28 @@
+#pragma once
+// The pause screen over the gameplay screen: resume or go back to the menu. The banner shows while it
+// is up. Main thread.
+
+#include "platform/scene/Component.h"
+
+namespace platform {
+class Button;
+}
+
+namespace game {
+
+class UIPaused : public platform::Component {
+public:
+    platform::Button* resume = nullptr;    ///< (template)
+    platform::Button* backMenu = nullptr;  ///< (template)
+
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+    /// Resume; a rush-hour stage gets its double-pitch music back.
+    void Paused();
+    /// To the main menu; the stage is reset and nothing is stored.
+    void BackMenu();
+};
+
+}  // namespace game

@@ -1,0 +1,134 @@
+#include "screens/UIResult.h"
+
+#include <optional>
+#include <string>
+
+#include "ads/AdsManager.h"
+#include "core/AudioManager.h"
+#include "core/GameManager.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/Scene.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "screens/StarRating.h"
+#include "screens/UIGameplay.h"
+#include "screens/UIManager.h"
+#include "stages/Json.h"
+#include "stages/StageManager.h"
+
+namespace game {
+
+namespace {
+
+void PlaySfx(int i) {
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlaySFX(i);
+}
+
+int CurrentStage() {
+    StageManager* stages = StageManager::Instance();
+    return stages ? stages->currStage : 0;
+}
+
+std::string StarKey() { return "Level" + std::to_string(CurrentStage() + 1); }
+
+// The stored best rating only rises.
+void RaiseStars(platform::KeyValueStore* store, int rating) {
+    if (store && store->GetInt(StarKey(), 0) <= rating - 1) store->SetInt(StarKey(), rating);
+}
+
+AdsManager* Ads() {
+    GameManager* gm = GameManager::Instance();
+    return gm ? gm->adsManager : nullptr;
+}
+
+}  // namespace
+
+void UIResult::Start() {
+    if (watchAds) watchAds->onClick.AddListener([this] { RewardVideo(); });
+    if (next) next->onClick.AddListener([this] { Next(); });
+}
+
+// The star sound of the rating has started just before (SaveStar rates before it switches screens), so
+// the two sounds overlap.
+void UIResult::OnEnable() {
+    if (levelCleared) levelCleared->text = "Stage " + std::to_string(CurrentStage() + 1);
+    PlaySfx(7);
+}
+
+void UIResult::OnDisable() {
+    if (GameManager* gm = GameManager::Instance()) gm->HideBanner();
+}
+
+// "LevelClear" grows only when the stage just cleared is the next one to clear, so replays of earlier
+// stages never move it.
+void UIResult::RaiseLevelClear() {
+    platform::KeyValueStore* store = scene().store();
+    if (store && store->GetInt("LevelClear", 0) == CurrentStage()) store->SetInt("LevelClear", CurrentStage() + 1);
+}
+
+void UIResult::SaveStar() {
+    RaiseLevelClear();
+    // The count is read here, before the switch to the result state closes the HUD and resets it.
+    int rating = 0;
+    Json* data = Json::Instance;
+    UIManager* ui = UIManager::Instance();
+    std::optional<StarThresholds> t = StarRating::OfStageInPlay();
+    if (data && data->train == 3 && ui && ui->uiGameplay && t) {
+        rating = StarRating::Rate(ui->uiGameplay->undoCount, *t);
+        StarCount(rating);
+        RaiseStars(scene().store(), rating);
+        if (rating < 3) WatchVideo();
+    }
+    if (ui) ui->UIState(UIManager::kResult);
+    if (rating == 3)
+        if (GameManager* gm = GameManager::Instance()) gm->ShowBanner();
+}
+
+void UIResult::ShowOffer(bool on) {
+    if (watchAds) watchAds->gameObject().SetActive(on);
+    if (watchAdsText) watchAdsText->gameObject().SetActive(on);
+}
+
+void UIResult::StarCount(int star) {
+    for (platform::Object* s : starRes)
+        if (s) s->SetActive(false);
+    if (star < 1 || star > 3) return;
+    for (int k = 0; k < star; ++k)
+        if (starRes[static_cast<size_t>(k)]) starRes[static_cast<size_t>(k)]->SetActive(true);
+    static constexpr int kSound[] = {0, 8, 13, 14};
+    PlaySfx(kSound[star]);
+    if (star == 2) {
+        ShowOffer(false);
+        WatchVideo();
+    } else if (star == 3) {
+        ShowOffer(false);
+    }
+}
+
+// Readiness is asked only now: an ad that finishes loading later does not bring the offer up.
+void UIResult::WatchVideo() {
+    ShowOffer(false);
+    AdsManager* ads = Ads();
+    if (ads && ads->IsRewardedVideoReady()) ShowOffer(true);
+}
+
+void UIResult::RewardVideo() {
+    if (AdsManager* ads = Ads()) ads->ShowRewardedVideo([this] { SaveStarAds(); }, [this] { CancelVideo(); });
+}
+
+void UIResult::SaveStarAds() {
+    RaiseLevelClear();
+    StarCount(3);
+    if (platform::KeyValueStore* store = scene().store()) store->SetInt(StarKey(), 3);
+}
+
+void UIResult::CancelVideo() { ShowOffer(false); }
+
+void UIResult::Next() {
+    PlaySfx(0);
+    if (UIManager* ui = UIManager::Instance()) ui->UIState(UIManager::kStageSelect);
+    if (GameManager* gm = GameManager::Instance()) gm->IntertisialAds();
+}
+
+}  // namespace game
