@@ -1,0 +1,222 @@
+#include "app/AutoPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "core/GameManager.h"
+#include "core/MouseStatus.h"
+#include "pieces/Drags.h"
+#include "pieces/Drops.h"
+#include "pieces/ObjectRayCast.h"
+#include "pieces/PlacementSolver.h"
+#include "platform/log/Log.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/Scene.h"
+#include "platform/store/KeyValueStore.h"
+#include "screens/UIGameplay.h"
+#include "screens/UIManager.h"
+#include "stages/Json.h"
+#include "stages/StageManager.h"
+
+namespace app {
+
+using game::GameManager;
+using game::Json;
+using game::StageManager;
+using platform::Routine;
+using platform::Vec2;
+using platform::Vec3;
+using platform::Wait;
+
+namespace {
+
+constexpr float kSeatHeight = 0.1f;
+
+/// Where a ray meets the horizontal plane at `height`; nothing when it runs parallel or away.
+std::optional<Vec3> OnPlane(Vec3 origin, Vec3 direction, float height) {
+    if (std::fabs(direction.y) < 1e-5f) return std::nullopt;
+    float t = (height - origin.y) / direction.y;
+    if (t < 0) return std::nullopt;
+    return origin + direction * t;
+}
+
+void StartStage(int stage) {
+    game::UIManager* ui = game::UIManager::Instance();
+    if (ui && ui->inGameMenu) {
+        ui->LoadStages(stage);
+        return;
+    }
+    if (StageManager* stages = StageManager::Instance()) stages->currStage = stage - 1;
+    if (GameManager* gm = GameManager::Instance()) gm->StartGame();
+}
+
+int Penalties() {
+    game::UIManager* ui = game::UIManager::Instance();
+    return ui && ui->uiGameplay ? ui->uiGameplay->undoCount : 0;
+}
+
+}  // namespace
+
+void AutoPlayer::Start() { StartRoutine(Run()); }
+
+void AutoPlayer::Say(const std::string& line) {
+    if (report) report(line);
+}
+
+void AutoPlayer::Fail(const std::string& why) {
+    failed_ = true;
+    Say("autoplay: " + why);
+}
+
+Routine AutoPlayer::Frames(int n) {
+    for (int i = 0; i < n; ++i) co_await Wait::NextFrame();
+}
+
+Routine AutoPlayer::Run() {
+    co_await StartRoutine(WaitForBoot());
+    for (int stage = firstStage; stage <= lastStage && !failed_; ++stage) co_await StartRoutine(PlayStage(stage));
+    finished_ = true;
+}
+
+Routine AutoPlayer::WaitForBoot() {
+    // The loading sequence ends 2.5 s of real time after its third step; the pool must be complete.
+    for (;;) {
+        StageManager* stages = StageManager::Instance();
+        game::UIManager* ui = game::UIManager::Instance();
+        bool menusDone = !ui || !ui->loadingScreen || !ui->loadingScreen->activeSelf();
+        if (stages && stages->IsPoolComplete() && menusDone && time().realtimeSinceStartup > 2.6) break;
+        co_await Wait::NextFrame();
+    }
+}
+
+Routine AutoPlayer::PlayStage(int stage) {
+    double began = time().time;
+    StartStage(stage);
+    Json* data = Json::Instance;
+    if (!data || !data->IsStagePlayable(stage - 1)) {
+        Fail("stage " + std::to_string(stage) + " did not start");
+        co_return;
+    }
+    int penalties = 0;
+    for (int train = 1; train <= 3 && !failed_; ++train) {
+        co_await StartRoutine(PlayTrain(stage, train));
+        penalties = std::max(penalties, Penalties());
+    }
+    if (failed_) co_return;
+    platform::KeyValueStore* store = scene().store();
+    int stars = store ? store->GetInt("Level" + std::to_string(stage), 0) : 0;
+    Say("stage " + std::to_string(stage) + ": cleared, " + std::to_string(stars) + " stars, " +
+        std::to_string(penalties) + " penalties, " + std::to_string(static_cast<int>(time().time - began)) + " s");
+    co_await StartRoutine(Frames(15));
+}
+
+Routine AutoPlayer::PlayTrain(int stage, int train) {
+    GameManager* gm = GameManager::Instance();
+    Json* data = Json::Instance;
+    StageManager* stages = StageManager::Instance();
+    double deadline = time().time + trainTimeoutSeconds;
+    std::string name = "stage " + std::to_string(stage) + " train " + std::to_string(train);
+
+    while (!(gm->isGameplay && data->train == train)) {
+        if (time().time > deadline) {
+            Fail(name + ": play never opened");
+            co_return;
+        }
+        co_await Wait::NextFrame();
+    }
+    co_await Wait::Seconds(1.1);  // the pieces slide into their slots
+
+    std::vector<int> variants(data->piece.begin(), data->piece.begin() + data->limitPlace);
+    auto free = game::PlacementSolver::FreeSeats(data->isPlaced1, data->isPlaced2, data->isPlaced3);
+    auto placement = game::PlacementSolver(variants, free).FindPlacement();
+    if (!placement) {
+        Fail(name + ": the solver finds no seating");
+        co_return;
+    }
+    // Far rows first (lower seat numbers are further away): their people walk past empty seats.
+    std::vector<int> order(variants.size());
+    for (size_t k = 0; k < order.size(); ++k) order[k] = static_cast<int>(k);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return (*placement)[static_cast<size_t>(a)] < (*placement)[static_cast<size_t>(b)]; });
+    for (int k : order) {
+        platform::Object* piece = stages->pieceList[static_cast<size_t>(k)];
+        if (!piece) {
+            Fail(name + ": slot " + std::to_string(k) + " is empty");
+            co_return;
+        }
+        co_await StartRoutine(DropPiece(*piece, (*placement)[static_cast<size_t>(k)]));
+        if (failed_) co_return;
+    }
+    // The train leaves once everybody has arrived; then the next one comes (or the stage ends).
+    while (data->train == train && (train < 3 || gm->isGameplay || game::MouseStatus::Instance->moved > 0)) {
+        if (time().time > deadline) {
+            Fail(name + ": the train never departed");
+            co_return;
+        }
+        co_await Wait::NextFrame();
+    }
+    Say(name + ": departed, " + std::to_string(Penalties()) + " penalties so far");
+}
+
+Routine AutoPlayer::DropPiece(platform::Object& piece, std::vector<int> seats) {
+    auto* drags = piece.GetComponent<game::Drags>();
+    auto* cam = platform::Camera::main(scene());
+    if (!drags || !cam) {
+        Fail("no piece or camera to drag with");
+        co_return;
+    }
+    for (int attempt = 0; attempt < 3 && !drags->isPlaced; ++attempt) {
+        Vec3 grab = piece.transform().position();
+        if (drags->col) grab = piece.transform().TransformPoint(drags->col->center());
+        Vec3 screen = cam->WorldToScreenPoint(grab);
+        co_await StartRoutine(MovePointer({screen.x, screen.y}, 1));
+        input().InjectMouseButton(0, true);
+        co_await StartRoutine(Frames(3));  // press, then drag steps: the ghosts cast
+
+        // The ghosts ride rigidly with the piece, and the piece with the pointer: the offset between
+        // where the first ghost's ray and the pointer's ray meet the floor stays fixed during the drag.
+        platform::Object* ghost0 = drags->ghost.empty() ? nullptr : drags->ghost[0];
+        auto pointerFloor = OnPlane(cam->ScreenPointToRay(pointer_).origin, cam->ScreenPointToRay(pointer_).direction,
+                                    kSeatHeight);
+        auto ghostFloor = ghost0 ? OnPlane(ghost0->transform().position(), drags->mouseRays.direction, kSeatHeight)
+                                 : std::nullopt;
+        if (pointerFloor && ghostFloor) {
+            Vec3 target = SeatPosition(seats[0]) - (*ghostFloor - *pointerFloor);
+            Vec3 aim = cam->WorldToScreenPoint(target);
+            co_await StartRoutine(MovePointer({aim.x, aim.y}, 12));
+        }
+        for (int wait = 0; wait < 10 && !GhostsOver(*drags, seats); ++wait) co_await Wait::NextFrame();
+        input().InjectMouseButton(0, false);
+        co_await StartRoutine(Frames(2));
+        if (!drags->isPlaced) platform::Log::Warn("autoplay: drop of {} was sent back; trying again", piece.name);
+    }
+    if (!drags->isPlaced) Fail("could not place " + piece.name);
+}
+
+Routine AutoPlayer::MovePointer(Vec2 to, int frames) {
+    Vec2 from = pointer_;
+    for (int i = 1; i <= frames; ++i) {
+        pointer_ = from + (to - from) * (static_cast<float>(i) / static_cast<float>(frames));
+        input().InjectMouseMove(pointer_);
+        co_await Wait::NextFrame();
+    }
+}
+
+bool AutoPlayer::GhostsOver(const game::Drags& drags, const std::vector<int>& seats) const {
+    GameManager* gm = GameManager::Instance();
+    for (size_t i = 0; i < seats.size() && i < drags.ghostRayCast.size(); ++i) {
+        const game::ObjectRayCast* caster = drags.ghostRayCast[i];
+        game::Drops* cell = gm->gridDrops[static_cast<size_t>(seats[i] - 1)];
+        if (!caster || !cell || caster->hitObject != &cell->gameObject()) return false;
+    }
+    return true;
+}
+
+Vec3 AutoPlayer::SeatPosition(int seat) const {
+    game::Drops* cell = GameManager::Instance()->gridDrops[static_cast<size_t>(seat - 1)];
+    return cell ? cell->transform().position() : Vec3{};
+}
+
+}  // namespace app

@@ -1,0 +1,56 @@
+#pragma once
+// The built-in player of --autoplay: it plays stages through the same pointer path as a person (press
+// on a piece where the main camera shows it, drag over several frames until its ghosts cover the seats
+// the solver chose, release), placing far rows first so that fewer people bump, and reports one line per
+// train and per stage on stdout. It starts each stage as --start-stage does.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/math/Vec2.h"
+#include "platform/math/Vec3.h"
+#include "platform/scene/Component.h"
+
+namespace platform {
+class Object;
+}
+
+namespace game {
+class Drags;
+}
+
+namespace app {
+
+class AutoPlayer : public platform::Component {
+public:
+    int firstStage = 1;
+    int lastStage = 20;
+    double trainTimeoutSeconds = 90;  ///< game seconds a train may take before the run counts as failed
+    std::function<void(const std::string&)> report;  ///< one line of the run's report
+
+    bool finished() const { return finished_; }
+    bool failed() const { return failed_; }
+
+    void Start() override;
+
+private:
+    platform::Routine Run();
+    platform::Routine WaitForBoot();
+    platform::Routine PlayStage(int stage);
+    platform::Routine PlayTrain(int stage, int train);
+    platform::Routine DropPiece(platform::Object& piece, std::vector<int> seats);
+    platform::Routine MovePointer(platform::Vec2 to, int frames);
+    platform::Routine Frames(int n);
+
+    bool GhostsOver(const game::Drags& drags, const std::vector<int>& seats) const;
+    platform::Vec3 SeatPosition(int seat) const;
+    void Say(const std::string& line);
+    void Fail(const std::string& why);
+
+    platform::Vec2 pointer_{};
+    bool finished_ = false;
+    bool failed_ = false;
+};
+
+}  // namespace app
