@@ -2,6 +2,7 @@
 
 #include "platform/log/Log.h"
 #include "platform/scene/Object.h"
+#include "platform/net/WebAddress.h"
 #include "platform/ui/Text.h"
 #include "platform/video/VideoPlayer.h"
 
@@ -10,12 +11,13 @@ namespace game {
 void CPVideo::Play(const std::string& title, const std::string& urlVideo, const std::string& clicked) {
     if (gameTitle) gameTitle->text = title;
     urlClicked = clicked;
-    if (videoPlayer) {
-        videoPlayer->url = urlVideo;
-        videoPlayer->Play();
-    }
+    // Active first: a player on an inactive panel is stopped as it is disabled.
     gameObject().SetActive(true);
     transform().SetAsLastSibling();
+    if (videoPlayer) {
+        videoPlayer->url = urlVideo;
+        videoPlayer->Play();  // refuses (and logs) anything but an http or https address
+    }
 }
 
 void CPVideo::Stop() {
@@ -23,6 +25,15 @@ void CPVideo::Stop() {
     gameObject().SetActive(false);
 }
 
-void CPVideo::Clicked() {}
+void CPVideo::Clicked() {
+    if (urlClicked.empty()) return;
+    // The page comes from the promotion server's answer: only a web page is opened, never a file, a
+    // script or another app's scheme.
+    if (!platform::WebAddress::IsHttp(urlClicked)) {
+        platform::Log::Warn("cross-promotion: not opening \"{}\": not an http or https address", urlClicked);
+        return;
+    }
+    if (opener) opener(urlClicked);
+}
 
 }  // namespace game

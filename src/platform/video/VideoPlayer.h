@@ -22,6 +22,9 @@ public:
     ~VideoPlayer() override;
 
     std::string url;              ///< the source address; read by Play
+    /// PEM file of the CAs to trust for https sources (our own server); empty: the system's. The
+    /// certificate of an https source is always checked.
+    std::string caFile;
     RawImage* target = nullptr;   ///< where the picture shows; may be null
     int width = 640, height = 360;  ///< texture size, pixels. [Limit: 16..4096]
 
@@ -38,6 +41,8 @@ public:
 
 private:
     struct Mpv;
+    bool StartMpv();
+    void Drain();
     std::unique_ptr<Mpv> mpv_;
     bool playing_ = false;
 };
