@@ -14,7 +14,10 @@
 // takes the poses of the colliders whose transform (or an ancestor) changed since the last sync.
 //
 // Frame hooks: after each fixed step, contacts; in the pointer phase, picking (see PointerPicker and
-// ContactTracker). Main thread only.
+// ContactTracker). A contact that began goes to every component of both objects (enabled or not, as
+// pointer events do), the older collider's object first, each hearing the other collider. Handlers may
+// move, switch off or destroy colliders; a pair whose collider left before its turn is not reported.
+// Main thread only.
 
 #include <memory>
 #include <optional>
