@@ -6,7 +6,8 @@
 // reference unit is half a pixel, and on a wider screen the canvas gains width in reference units.
 //
 // Canvases draw in ascending sortOrder (equal orders: the one enabled first draws first), later ones
-// on top. A Canvas below another Canvas is an ordinary element of the outer tree. Main thread only.
+// on top. The canvas object's own RectTransform, if it has one, is not used: the canvas is the screen.
+// A Canvas below another Canvas is an ordinary element of the outer tree. Main thread only.
 
 #include "platform/math/Vec2.h"
 #include "platform/scene/Component.h"

@@ -56,6 +56,8 @@ SelectionState Selectable::currentSelectionState() const {
 UiImage* Selectable::targetImage() const { return dynamic_cast<UiImage*>(targetGraphic); }
 
 void Selectable::ApplyState() {
+    // Looked up here rather than once at Awake, so a template may add the image after the control.
+    if (!targetGraphic) targetGraphic = gameObject().GetComponent<Graphic>();
     if (!targetGraphic) return;
     SelectionState s = currentSelectionState();
     UiImage* image = targetImage();
@@ -63,10 +65,6 @@ void Selectable::ApplyState() {
     if (image)
         image->overrideSprite =
             transition == Transition::SpriteSwap ? SpriteFor(spriteState, s) : std::nullopt;
-}
-
-void Selectable::Awake() {
-    if (!targetGraphic) targetGraphic = gameObject().GetComponent<Graphic>();
 }
 
 void Selectable::OnEnable() {

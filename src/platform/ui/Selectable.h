@@ -47,8 +47,9 @@ public:
     Transition transition = Transition::ColorTint;
     ColorBlock colors;
     SpriteState spriteState;
-    /// The graphic that shows the state; nullptr: the first graphic on this object, found when the
-    /// control wakes. Sprite swap needs it to be a UiImage.
+    /// The graphic that shows the state; nullptr: the first graphic on this object, once there is one.
+    /// Sprite swap needs it to be a UiImage. It must live as long as the control (like every reference
+    /// between interface components: on the same object or below it).
     Graphic* targetGraphic = nullptr;
 
     /// Interactable, enabled and on an active object.
@@ -58,7 +59,6 @@ public:
     /// before drawing).
     virtual void ApplyState();
 
-    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnPointerEnter(PointerEventData& event) override;

@@ -127,9 +127,12 @@ TEST_F(ButtonToggle, ToggleSwapsItsImageForOnAndOff) {
 }
 
 TEST_F(ButtonToggle, ButtonShowsPressedAndDisabledLooks) {
-    Object& o = Element("button", {}, {300, 150});
+    // The button goes on before its image, as a template may build it.
+    Object& o = scene().CreateObject("button", &canvas->transform());
+    o.AddComponent<platform::RectTransform>().sizeDelta = {300, 150};
     int clicks = 0;
     Button& button = MakeButton(o, clicks);
+    o.AddComponent<platform::UiImage>();
     auto colour = [this] { return Commands().at(0).color; };
     Step();
     EXPECT_EQ(colour(), button.colors.normalColor);
