@@ -1,0 +1,80 @@
+// The gameplay HUD and the tutorial overlay over the first stage ever played. Neither catches presses
+// outside its buttons, so the platform under them stays playable: the tutorial goes away with the
+// first touch, and that touch already picks a group up.
+#include "ScreenTemplates.h"
+#include "UiKit.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiImage.h"
+#include "screens/Pulse.h"
+#include "screens/TutorialHand.h"
+#include "screens/UIGameplay.h"
+
+namespace content::screens {
+
+using namespace ui;
+using namespace ui::palette;
+using platform::Object;
+using platform::Sprite;
+using platform::UiIcon;
+using platform::UiShape;
+
+// The first child ("HUD") holds everything: the screen manager shows it again whenever play resumes.
+void BuildGameplay(Object& root) {
+    MakeScreenRoot(root);
+    root.SetActive(false);
+    auto& hud = root.AddComponent<game::UIGameplay>();
+    Object& panel = Fill(root, "HUD");
+
+    hud.pause = &IconButton(panel, "Pause", UiIcon::Pause, {0, 1}, {115, -115}, 160, kTerracotta);
+
+    Object& stage = Panel(panel, "StageChip", {0.5f, 1}, {0, -115}, {400, 130}, kCream, 65);
+    hud.currLevel = &Label(stage, "Text", "Stage 1", {0.5f, 0.5f}, {}, {380, 120}, 66, kBrown);
+
+    Object& stars = Panel(panel, "Stars", {1, 1}, {-200, -115}, {320, 130}, kCream, 65);
+    for (int k = 0; k < 3; ++k) {
+        Star(stars, "Empty", {0.5f, 0.5f}, {-90.0f + 90.0f * k, 2}, 84, kStarEmpty);
+        hud.starCount[static_cast<size_t>(k)] = &Star(stars, "Star", {0.5f, 0.5f}, {-90.0f + 90.0f * k, 2}, 84, kStar);
+    }
+
+    hud.timerText = &Label(panel, "Timer", "", {0.5f, 1}, {0, -230}, {300, 80}, 52, kBrown);
+    Object& rush = Panel(panel, "RushHour", {0.5f, 1}, {0, -240}, {420, 90}, kTerracotta, 45);
+    Label(rush, "Text", "Rush Hour!", {0.5f, 0.5f}, {}, {400, 90}, 54, kWhite, true);
+    hud.rushHour = &rush;
+
+    hud.leftArrow = &IconButton(panel, "Left", UiIcon::ArrowLeft, {0, 0}, {120, 150}, 170, kTeal);
+    hud.rightArrow = &IconButton(panel, "Right", UiIcon::ArrowRight, {0, 0}, {310, 150}, 170, kTeal);
+    hud.undo = &IconButton(panel, "Undo", UiIcon::Undo, {1, 0}, {-130, 150}, 180, kApricot);
+}
+
+void BuildTutorial(Object& root) {
+    MakeScreenRoot(root);
+    root.SetActive(false);
+    Object& band = Panel(root, "Band", {0.5f, 1}, {0, -420}, {2400, 250}, Color::Bytes(40, 26, 18, 140), 0, false);
+    Label(band, "Text", "Drag a group onto free seats", {0.5f, 0.5f}, {0, 38}, {1000, 100}, 66, kWhite, true);
+    Label(band, "Hint", "Fill the train so it can leave", {0.5f, 0.5f}, {0, -50}, {1000, 80}, 46, kCream);
+
+    // The hand carries a little group of three people, as a waiting group looks from above.
+    Object& hand = Element(root, "Hand", {0.5f, 0.5f}, {0, -420}, {220, 220});
+    auto& motion = hand.AddComponent<game::TutorialHand>();
+    motion.from = {60, -470};
+    motion.to = {60, 180};
+    for (int p = 0; p < 3; ++p) {
+        Object& person = Element(hand, "Person", {0.5f, 0.5f}, {-150.0f + 60.0f * p, 90}, {56, 56});
+        motion.fade.push_back(&Paint(person, Sprite::Shape(UiShape::Circle, Color::Bytes(255, 246, 229, 200)), true));
+    }
+    Object& icon = Icon(hand, "Icon", UiIcon::Hand, {0.5f, 0.5f}, {}, {200, 200}, kWhite);
+    auto& image = *icon.GetComponent<platform::UiImage>();
+    image.shadow = true;
+    image.outlineWidth = 6;
+    image.outlineColor = kBrown;
+    motion.fade.push_back(&image);
+
+    Label(root, "Start", "Touch anywhere to start", {0.5f, 0}, {0, 380}, {900, 90}, 54, kWhite, true)
+        .gameObject()
+        .AddComponent<game::Pulse>();
+}
+
+}  // namespace content::screens

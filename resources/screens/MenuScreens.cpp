@@ -1,0 +1,107 @@
+// The loading screen, the main menu, the pause screen and the leave confirmation.
+#include "ScreenTemplates.h"
+#include "UiKit.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
+#include "platform/ui/UiImage.h"
+#include "screens/Pulse.h"
+#include "screens/SqueezeAnimation.h"
+#include "screens/UILeaveConfirm.h"
+#include "screens/UIMenu.h"
+#include "screens/UIPaused.h"
+
+namespace content::screens {
+
+using namespace ui;
+using namespace ui::palette;
+using platform::Object;
+using platform::Sprite;
+using platform::UiIcon;
+using platform::UiShape;
+
+void BuildLoading(Object& root) {
+    MakeScreenRoot(root);
+    Paint(Fill(root, "Background"), Sprite::Shape(UiShape::Rect, kSand), false, true);
+    // A low sun behind the title.
+    Object& sun = Element(root, "Sun", {0.5f, 0.62f}, {0, 40}, {760, 760});
+    Paint(sun, Sprite::Shape(UiShape::Circle, Color::Bytes(255, 232, 190)));
+    Title(root, {0.5f, 0.62f}, {});
+    Label(root, "Loading", "Loading", {0.5f, 0.28f}, {0, 0}, {600, 110}, 72, kBrown);
+    for (int d = 0; d < 3; ++d) {
+        Object& dot = Element(root, "Dot", {0.5f, 0.28f}, {-60.0f + 60.0f * d, -100}, {34, 34});
+        Paint(dot, Sprite::Shape(UiShape::Circle, kTerracotta));
+        auto& pulse = dot.AddComponent<game::Pulse>();
+        pulse.amplitude = 0.5f;
+        pulse.period = 0.9f;
+        pulse.phase = 0.3f * static_cast<float>(d);
+    }
+}
+
+namespace {
+
+// The sound toggle: teal while sound is on, grey while off; the image in the middle is the menu's
+// `sound` picture, and the pressed look comes from the sprite sets the menu hands the toggle.
+void BuildSoundToggle(Object& root, game::UIMenu& menu) {
+    const Color offGrey = Color::Bytes(160, 150, 140);
+    Object& o = Element(root, "Sound", {1, 1}, {-120, -120}, {160, 160});
+    auto& background = Paint(o, Sprite::Shape(UiShape::Circle, kTeal), true, true);
+    auto& toggle = o.AddComponent<platform::Toggle>();
+    toggle.targetGraphic = &background;
+    toggle.transition = platform::Selectable::Transition::SpriteSwap;
+    toggle.onSprite = Sprite::Shape(UiShape::Circle, kTeal);
+    toggle.offSprite = Sprite::Shape(UiShape::Circle, offGrey);
+    // The menu's start sets the stored value; a toggle that starts on fires the change only for "off".
+    toggle.SetIsOnWithoutNotify(true);
+    o.AddComponent<game::SqueezeAnimation>();
+    Object& icon = Icon(o, "Icon", UiIcon::SoundOn, {0.5f, 0.5f}, {}, {90, 90}, kWhite);
+
+    menu.soundToggle = &toggle;
+    menu.sound = icon.GetComponent<platform::UiImage>();
+    menu.soundOn = Sprite::Icon(UiIcon::SoundOn, kWhite);
+    menu.soundOff = Sprite::Icon(UiIcon::SoundOff, kWhite);
+    menu.soundOnX.highlightedSprite = Sprite::Shape(UiShape::Circle, Color::Bytes(52, 170, 160));
+    menu.soundOnX.pressedSprite = Sprite::Shape(UiShape::Circle, kTealDark);
+    menu.soundOffX.highlightedSprite = Sprite::Shape(UiShape::Circle, Color::Bytes(176, 166, 156));
+    menu.soundOffX.pressedSprite = Sprite::Shape(UiShape::Circle, Color::Bytes(120, 110, 100));
+}
+
+}  // namespace
+
+void BuildMainMenu(Object& root) {
+    MakeScreenRoot(root);
+    root.SetActive(false);
+    auto& menu = root.AddComponent<game::UIMenu>();
+    // The menu scene shows through; a soft band under the title keeps it readable on any backdrop.
+    Panel(root, "TitleBand", {0.5f, 1}, {0, -470}, {2400, 560}, Color::Bytes(255, 246, 229, 120), 0, false);
+    Title(root, {0.5f, 1}, {0, -440});
+    Label(root, "Tagline", "Seat every group before the train leaves", {0.5f, 1}, {0, -800}, {980, 90}, 50, kBrown);
+    menu.playButton = &CaptionButton(root, "Play", "Play", UiIcon::Play, {0.5f, 0.3f}, {}, {640, 220}, kTerracotta, 96);
+    menu.playButton->gameObject().AddComponent<game::Pulse>().amplitude = 0.04f;
+    BuildSoundToggle(root, menu);
+}
+
+void BuildPause(Object& root) {
+    MakeScreenRoot(root);
+    root.SetActive(false);
+    auto& pause = root.AddComponent<game::UIPaused>();
+    Object& card = Dialog(root, {780, 820}, {0, 80});
+    Label(card, "Title", "Paused", {0.5f, 1}, {0, -130}, {700, 150}, 110, kWhite, true);
+    pause.resume = &CaptionButton(card, "Resume", "Resume", UiIcon::Play, {0.5f, 0.5f}, {0, 0}, {600, 190}, kTeal);
+    pause.backMenu = &CaptionButton(card, "Menu", "Menu", UiIcon::Home, {0.5f, 0.5f}, {0, -240}, {600, 190}, kTerracotta);
+}
+
+void BuildLeaveConfirm(Object& root) {
+    MakeScreenRoot(root);
+    root.SetActive(false);
+    auto& leave = root.AddComponent<game::UILeaveConfirm>();
+    Object& card = Dialog(root, {820, 760});
+    Label(card, "Title", "Leave the game?", {0.5f, 1}, {0, -140}, {760, 150}, 88, kWhite, true);
+    Label(card, "Text", "Your progress is saved.", {0.5f, 1}, {0, -250}, {760, 90}, 52, kBrown);
+    leave.exit = &CaptionButton(card, "Exit", "Exit", UiIcon::Close, {0.5f, 0}, {-185, 150}, {330, 180}, kTerracotta, 76);
+    leave.back = &CaptionButton(card, "Back", "Back", UiIcon::ArrowLeft, {0.5f, 0}, {185, 150}, {330, 180}, kTeal, 76);
+}
+
+}  // namespace content::screens

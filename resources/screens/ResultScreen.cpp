@@ -1,0 +1,49 @@
+// The result: the stage's number, three stars that pop in one after another, the offer of a video
+// worth three stars, and Next.
+#include "ScreenTemplates.h"
+#include "UiKit.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "screens/Pulse.h"
+#include "screens/StarPop.h"
+#include "screens/UIResult.h"
+
+namespace content::screens {
+
+using namespace ui;
+using namespace ui::palette;
+using platform::Object;
+using platform::UiIcon;
+
+void BuildResult(Object& root) {
+    MakeScreenRoot(root);
+    root.SetActive(false);
+    auto& result = root.AddComponent<game::UIResult>();
+    Object& card = Dialog(root, {860, 1120}, {0, 40});
+    Panel(card, "Ribbon", {0.5f, 1}, {0, 0}, {700, 170}, kTerracotta, 85, true);
+    result.levelCleared = &Label(card, "Stage", "Stage 1", {0.5f, 1}, {0, 0}, {660, 150}, 96, kWhite, true);
+    Label(card, "Cleared", "Cleared!", {0.5f, 1}, {0, -180}, {700, 120}, 84, kTeal);
+
+    // The middle star stands higher and larger, the three on a gentle arc.
+    const Vec2 at[3] = {{-230, 20}, {0, 70}, {230, 20}};
+    const float size[3] = {200, 250, 200};
+    Object& stars = Element(card, "Stars", {0.5f, 0.5f}, {0, 90}, {760, 320});
+    for (int k = 0; k < 3; ++k) {
+        Star(stars, "Empty", {0.5f, 0.5f}, at[k], size[k], kStarEmpty);
+        Object& star = Star(stars, "Star", {0.5f, 0.5f}, at[k], size[k], kStar);
+        star.AddComponent<game::StarPop>().delay = 0.3f + 0.35f * static_cast<float>(k);
+        star.SetActive(false);
+        result.starRes[static_cast<size_t>(k)] = &star;
+    }
+
+    result.watchAds = &CaptionButton(card, "WatchVideo", "Watch", UiIcon::Play, {0.5f, 0}, {0, 380}, {560, 160}, kTeal, 70);
+    result.watchAds->gameObject().AddComponent<game::Pulse>().amplitude = 0.04f;
+    result.watchAdsText = &Label(card, "WatchText", "Watch a video for 3 stars", {0.5f, 0}, {0, 500}, {760, 80}, 48, kBrown);
+    result.next = &CaptionButton(card, "Next", "Next", UiIcon::ArrowRight, {0.5f, 0}, {0, 160}, {560, 180}, kTerracotta, 84);
+    result.watchAds->gameObject().SetActive(false);
+    result.watchAdsText->gameObject().SetActive(false);
+}
+
+}  // namespace content::screens
