@@ -92,7 +92,7 @@ bool WebRequest::Poll() {
             const std::string detail = curl_->errorBuffer[0] ? curl_->errorBuffer : curl_easy_strerror(result);
             Finish(detail);
         } else if (status_ < 200 || status_ > 299) {
-            Finish("HTTP status " + std::to_string(status_));
+            Finish("HTTP status " + std::to_string(status_), /*keepBody=*/true);
         } else {
             Finish("");
         }
@@ -101,10 +101,10 @@ bool WebRequest::Poll() {
     return false;
 }
 
-void WebRequest::Finish(std::string error) {
+void WebRequest::Finish(std::string error, bool keepBody) {
     done_ = true;
     error_ = std::move(error);
-    if (!error_.empty()) body_.clear();
+    if (!error_.empty() && !keepBody) body_.clear();
     // The handles hold sockets; give them back now rather than when the request object goes.
     curl_.reset();
 }

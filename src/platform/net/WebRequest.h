@@ -40,7 +40,8 @@ public:
     bool isDone() const { return done_; }
     /// Empty when the request succeeded; otherwise says what went wrong.
     const std::string& error() const { return error_; }
-    /// The answer body (valid when done and error() is empty).
+    /// The answer body when done: the answer when error() is empty, the server's own error text for an
+    /// HTTP error status, empty after any other failure.
     const std::string& text() const { return body_; }
     /// The HTTP status (0 when no answer came).
     long status() const { return status_; }
@@ -48,7 +49,7 @@ public:
 
 private:
     static std::size_t OnData(char* data, std::size_t size, std::size_t count, void* self);
-    void Finish(std::string error);
+    void Finish(std::string error, bool keepBody = false);
 
     struct Handles;
     std::unique_ptr<Handles> curl_;

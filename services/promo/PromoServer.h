@@ -1,0 +1,51 @@
+#pragma once
+// The HTTPS side of the promotion server:
+//   GET /crosspromotion/serve_ads_video.php?pkg=P&plt=N  the catalog's apps of platform N, without P
+//   GET /videos/NAME                                     a video file from the videos folder
+// A missing or oversized query parameter gets 400 with a short JSON error; anything else unknown 404.
+// One log line per request on stderr.
+
+#include <memory>
+#include <string>
+
+#include "Catalog.h"
+
+namespace httplib {
+class SSLServer;
+}
+
+namespace promo {
+
+struct ServerOptions {
+    std::string catalog, cert, key;
+    std::string videos;          ///< folder of video files; empty: none served
+    std::string bind = "127.0.0.1";
+    int port = 8443;             ///< 0: any free port
+};
+
+class PromoServer {
+public:
+    static constexpr size_t kMaxPackage = 255;   ///< bytes of "pkg"
+    static constexpr size_t kMaxPlatform = 11;   ///< characters of "plt" (a 32-bit integer)
+    static constexpr long long kMaxVideoBytes = 64ll << 20;
+
+    PromoServer(Catalog catalog, ServerOptions options);
+    ~PromoServer();
+
+    /// Loads the certificate and binds; false with `error` set when it cannot.
+    bool Bind(std::string& error);
+    int port() const { return port_; }
+    /// Serves until Stop.
+    void Serve();
+    void Stop();
+
+private:
+    void Routes();
+
+    Catalog catalog_;
+    ServerOptions options_;
+    std::unique_ptr<httplib::SSLServer> server_;
+    int port_ = 0;
+};
+
+}  // namespace promo

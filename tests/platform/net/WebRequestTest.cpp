@@ -1,0 +1,114 @@
+// The TLS fetch against real TLS servers on loopback: what succeeds, and every way it must fail.
+
+#include "platform/net/WebRequest.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "platform/net/TestCertificate.h"
+#include "platform/net/TlsResponder.h"
+
+namespace {
+
+using namespace net_testing;
+using platform::WebRequest;
+using platform::WebRequestOptions;
+
+class WebRequestTest : public ::testing::Test {
+protected:
+    /// Polls as a frame loop would, one poll a millisecond; returns the number of polls it took.
+    static int Finish(WebRequest& request) {
+        int polls = 0;
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!request.Poll() && std::chrono::steady_clock::now() < giveUp) {
+            ++polls;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_TRUE(request.isDone());
+        return polls + 1;
+    }
+    WebRequestOptions Trusting() const { return {.caFile = certificate.cert.string()}; }
+
+    TempFolder folder;
+    Certificate certificate = MakeCertificate(folder.path(), "server");
+    TlsResponder server{certificate};
+};
+
+TEST_F(WebRequestTest, FetchesTheAnswerFromATrustedServer) {
+    server.Answer(200, R"([{"Title":"A"}])");
+    WebRequest request(server.Address("/list?pkg=a&plt=1"), Trusting());
+    Finish(request);
+    EXPECT_EQ(request.error(), "");
+    EXPECT_EQ(request.status(), 200);
+    EXPECT_EQ(request.text(), R"([{"Title":"A"}])");
+    ASSERT_EQ(server.requestLines().size(), 1u);
+    EXPECT_EQ(server.requestLines()[0], "GET /list?pkg=a&plt=1 HTTP/1.1");
+}
+
+TEST_F(WebRequestTest, RefusesAServerItCannotVerify) {
+    server.Answer(200, "[]");
+    const Certificate stranger = MakeCertificate(folder.path(), "stranger");
+    for (const std::string& caFile : {stranger.cert.string(), std::string()}) {  // another CA; the system's
+        WebRequest request(server.Address(), {.caFile = caFile});
+        Finish(request);
+        EXPECT_NE(request.error(), "") << "trusting " << (caFile.empty() ? "the system's CAs" : caFile);
+        EXPECT_EQ(request.text(), "");
+    }
+}
+
+TEST_F(WebRequestTest, RefusesPlainHttpAndOtherSchemes) {
+    for (const std::string address : {"http://127.0.0.1:" + std::to_string(server.port()) + "/",
+                                      std::string("file:///etc/passwd")}) {
+        WebRequest request(address, Trusting());
+        Finish(request);
+        EXPECT_NE(request.error(), "") << address;
+        EXPECT_EQ(request.text(), "") << address;
+    }
+    EXPECT_TRUE(server.requestLines().empty());
+}
+
+TEST_F(WebRequestTest, ASilentServerTimesOutWithoutBlockingThePolls) {
+    server.StaySilent();
+    auto options = Trusting();
+    options.timeoutSeconds = 1;
+    WebRequest request(server.Address(), options);
+    const int polls = Finish(request);
+    EXPECT_GT(polls, 100) << "a poll waited for the network";
+    EXPECT_NE(request.error().find("within 1 s"), std::string::npos) << request.error();
+}
+
+TEST_F(WebRequestTest, AnAnswerOverTheLimitIsAnError) {
+    struct Case {
+        size_t bytes;
+        bool announced;
+        bool ok;
+    };
+    const size_t limit = 1 << 20;
+    for (const Case c : {Case{limit, true, true}, Case{limit + 1, true, false}, Case{limit + 1, false, false},
+                         Case{3 * limit, false, false}}) {
+        server.Answer(200, std::string(c.bytes, 'x'), c.announced);
+        WebRequest request(server.Address(), Trusting());
+        Finish(request);
+        SCOPED_TRACE(testing::Message() << c.bytes << " bytes, length " << (c.announced ? "announced" : "not announced"));
+        EXPECT_EQ(request.error().empty(), c.ok) << request.error();
+        EXPECT_EQ(request.text().size(), c.ok ? c.bytes : 0u);
+    }
+}
+
+TEST_F(WebRequestTest, AnHttpErrorStatusIsAnError) {
+    server.Answer(500, R"({"error":"down"})");
+    WebRequest request(server.Address(), Trusting());
+    Finish(request);
+    EXPECT_EQ(request.error(), "HTTP status 500");
+    EXPECT_EQ(request.status(), 500);
+}
+
+TEST_F(WebRequestTest, NothingListeningIsAnError) {
+    WebRequest request("https://127.0.0.1:1/", Trusting());
+    Finish(request);
+    EXPECT_NE(request.error(), "");
+}
+
+}  // namespace
