@@ -1,0 +1,157 @@
+// Runs the real build/stage-check on the shipped stage files and on broken copies of them.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "stages/JsonParser.h"
+#include "stages/StageDataFiles.h"
+#include "stages/StageDoor1.h"
+#include "stages/StageDoor2.h"
+#include "stages/StageMain.h"
+#include "stages/StageRushHour.h"
+
+namespace game {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kShipped = fs::path(BOARDING_SOURCE_RESOURCES) / "TextAsset" / "Stage";
+
+struct ToolRun {
+    int status = -1;
+    std::string output;
+};
+
+ToolRun StageCheck(const std::string& args) {
+    const fs::path tool = fs::path(BOARDING_BINARY).parent_path() / "stage-check";
+    ToolRun run;
+    FILE* pipe = popen(("'" + tool.string() + "' " + args + " 2>&1").c_str(), "r");
+    if (pipe == nullptr) return run;
+    char buffer[4096];
+    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.output.append(buffer, n);
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+int CountLines(const std::string& text, const std::string& start) {
+    std::istringstream lines(text);
+    int count = 0;
+    for (std::string line; std::getline(lines, line);) count += line.starts_with(start);
+    return count;
+}
+
+std::string ReadText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+/// Reads one file of the copy, lets `change` edit its records, writes it back as a bare array.
+template <typename T>
+void EditFile(const fs::path& dir, const char* name, const std::function<void(std::vector<T>&)>& change) {
+    const fs::path file = dir / name;
+    std::vector<T> records = JsonParser::FromJson<T>(JsonParser::Wrap(ReadText(file)));
+    ASSERT_FALSE(records.empty()) << file;
+    change(records);
+    std::ofstream(file, std::ios::binary) << JsonParser::Unwrap(JsonParser::ToJson(records));
+}
+
+TEST(StageCheckTest, TheShippedStagesPass) {
+    const ToolRun run = StageCheck("'" + kShipped.string() + "'");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(CountLines(run.output, "fault:"), 0) << run.output;
+    EXPECT_EQ(CountLines(run.output, "stage "), 60) << "one line per train of the twenty stages";
+    EXPECT_GE(CountLines(run.output, "rush layout "), 20);
+    EXPECT_EQ(run.output.find(": 0 seatings"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("summary: 20 stages (20 playable), 60 train records"), std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("; 0 faults"), std::string::npos) << run.output;
+}
+
+TEST(StageCheckTest, ABrokenCopyFails) {
+    using Change = std::function<void(const fs::path&)>;
+    struct Case {
+        const char* what;
+        Change change;
+        std::string says;
+    };
+    const std::vector<int> taken(10, 0);
+    const Case cases[] = {
+        {"no free seat for the pieces",
+         [&](const fs::path& dir) {
+             EditFile<StageDoor2>(dir, "Door2.json",
+                                  [&](auto& r) { r[3].isPlaced1 = r[3].isPlaced2 = r[3].isPlaced3 = taken; });
+         },
+         "fault: stage data Door2.json, record 3, field piece: the pieces cannot all be seated"},
+        {"four pieces of one variant",
+         [](const fs::path& dir) {
+             EditFile<StageDoor1>(dir, "Door1.json", [](auto& r) {
+                 r[12] = {{5, 5, 5, 5},
+                          std::vector<int>(10, 1),
+                          std::vector<int>(10, 1),
+                          std::vector<int>(10, 1),
+                          4};
+             });
+         },
+         "fault: stage data Door1.json, record 12, field piece: 4 pieces of variant 5; the pool holds three"},
+        {"thresholds two apart",
+         [](const fs::path& dir) {
+             EditFile<StageMain>(dir, "Main.json", [](auto& r) { r[7].undoCount = {1, 3, 5}; });
+         },
+         "fault: stage data Main.json, record 7, field undoCount: 1 3 5: the star thresholds must ascend one "
+         "by one"},
+        {"rush hour where nothing is drawn",
+         [](const fs::path& dir) {
+             EditFile<StageMain>(dir, "Main.json", [](auto& r) { r[2].rushHour = 1; });
+         },
+         "fault: stage data Main.json, record 2, field rushHour: stage 3 is a rush-hour stage"},
+        {"a row of eleven seats",
+         [](const fs::path& dir) {
+             EditFile<StageRushHour>(dir, "RushHour.json", [](auto& r) { r[5].IsPlaced3.push_back(1); });
+         },
+         "fault: stage data RushHour.json, record 5, field IsPlaced3: has 11 entries"},
+        {"a tag outside the catalogue",
+         [](const fs::path& dir) {
+             EditFile<StageDoor1>(dir, "Door1.json", [](auto& r) { r[0].piece[0] = 21; });
+         },
+         "fault: stage data Door1.json, record 0, field piece: entry 0 is 21"},
+        {"malformed text",
+         [](const fs::path& dir) {
+             const std::string text = ReadText(dir / "Door3.json");
+             std::ofstream(dir / "Door3.json", std::ios::binary) << text.substr(0, text.size() / 2);
+         },
+         "fault: stage data Door3.json, record "},
+        {"a file missing", [](const fs::path& dir) { fs::remove(dir / "RushHour.json"); },
+         "fault: stage data RushHour.json: the file is missing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::TempFolder folder;
+        ASSERT_FALSE(folder.path().empty());
+        fs::copy(kShipped, folder.path(), fs::copy_options::recursive);
+        c.change(folder.path());
+        const ToolRun run = StageCheck("'" + folder.path().string() + "'");
+        EXPECT_EQ(run.status, 1) << run.output;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("; 0 faults"), std::string::npos) << run.output;
+    }
+}
+
+TEST(StageCheckTest, AWrongCommandLineSaysHowToCallIt) {
+    const ToolRun run = StageCheck("");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.output.find("usage: stage-check DIR"), std::string::npos) << run.output;
+}
+
+}  // namespace
+}  // namespace game
