@@ -83,6 +83,8 @@ struct SimulatedAdNetwork::Core {
     bool rewardGranted = false;
     int interstitialsShown = 0;
     int rewardedShown = 0;
+    int loadsCompleted = 0;
+    int loadsFailed = 0;
 
     std::deque<std::function<void()>> queue;  // worker or main-thread deliveries, in order
     long handedOver = 0;
@@ -349,7 +351,9 @@ void SimulatedAdNetwork::Animate() {
                 still.push_back(weak);
                 continue;
             }
+            ++c.loadsCompleted;
             if (c.LoadFails()) {
+                ++c.loadsFailed;
                 ad->state = State::Failed;
                 c.Post(ad, Event::FailedToLoad, "No fill");
             } else {
@@ -420,6 +424,16 @@ int SimulatedAdNetwork::interstitialsShown() const {
 int SimulatedAdNetwork::rewardedShown() const {
     std::lock_guard hold(core_->lock);
     return core_->rewardedShown;
+}
+
+int SimulatedAdNetwork::loadsCompleted() const {
+    std::lock_guard hold(core_->lock);
+    return core_->loadsCompleted;
+}
+
+int SimulatedAdNetwork::loadsFailed() const {
+    std::lock_guard hold(core_->lock);
+    return core_->loadsFailed;
 }
 
 // ------------------------------------------------------------------ overlays

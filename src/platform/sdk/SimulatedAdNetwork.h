@@ -81,6 +81,9 @@ public:
     /// How many ads of each kind were shown (opened) so far.
     int interstitialsShown() const;
     int rewardedShown() const;
+    /// Loads that completed, and those of them that failed.
+    int loadsCompleted() const;
+    int loadsFailed() const;
     /// Blocks until every event handed over so far has been delivered (the frame loop does this itself).
     void WaitForEvents();
 
