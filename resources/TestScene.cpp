@@ -57,7 +57,8 @@ void AddCameraAndLight(platform::Scene& scene) {
 
 void AddObjects(platform::Scene& scene) {
     Solid(scene, "Floor", MeshKind::Plane, {0, 0, -0.5f}, {8, 1, 11}, Color::Bytes(232, 226, 214));
-    Solid(scene, "SafetyLine", MeshKind::Plane, {0, 0.005f, -4.2f}, {8, 1, 0.35f}, Color::Bytes(250, 206, 60));
+    Solid(scene, "SafetyLine", MeshKind::Plane, {0, 0.005f, -4.2f}, {8, 1, 0.35f},
+          Color::Bytes(250, 206, 60));
 
     auto& red = Solid(scene, "RedBox", MeshKind::Box, {-2.6f, 0.5f, 2.8f}, {1.2f, 1, 1.2f}, kTestRedBox);
     red.transform().SetRotation(Quat::Euler(0, 25, 0));
@@ -66,7 +67,8 @@ void AddObjects(platform::Scene& scene) {
                           Color::Bytes(70, 120, 220));
     rounded.GetComponent<platform::MeshRenderer>()->cornerRadius = 0.3f;
 
-    Solid(scene, "Cylinder", MeshKind::Cylinder, {-2.6f, 0.5f, 0.2f}, {1.1f, 1, 1.1f}, Color::Bytes(245, 200, 60));
+    Solid(scene, "Cylinder", MeshKind::Cylinder, {-2.6f, 0.5f, 0.2f}, {1.1f, 1, 1.1f},
+          Color::Bytes(245, 200, 60));
     Shadow(Solid(scene, "Figure", MeshKind::Capsule, {0, 0.9f, 0.2f}, {0.8f, 1.8f, 0.8f},
                  Color::Bytes(160, 90, 200)),
            0.6f);
@@ -74,11 +76,13 @@ void AddObjects(platform::Scene& scene) {
                  Color::Bytes(250, 140, 50)),
            0.7f);
 
-    Solid(scene, "Lamp", MeshKind::Sphere, {-2.6f, 0.45f, -2.4f}, {0.9f, 0.9f, 0.9f}, Color::Bytes(40, 60, 70),
-          Color::Bytes(80, 230, 255));
-    auto& sign = Solid(scene, "Sign", MeshKind::Quad, {2.6f, 0.9f, -2.4f}, {1.6f, 1.0f, 1}, Color::Bytes(120, 200, 120));
+    Solid(scene, "Lamp", MeshKind::Sphere, {-2.6f, 0.45f, -2.4f}, {0.9f, 0.9f, 0.9f},
+          Color::Bytes(40, 60, 70), Color::Bytes(80, 230, 255));
+    auto& sign = Solid(scene, "Sign", MeshKind::Quad, {2.6f, 0.9f, -2.4f}, {1.6f, 1.0f, 1},
+                       Color::Bytes(120, 200, 120));
     sign.transform().SetRotation(Quat::Euler(30, 0, 0));  // leaning back, towards the view
-    const Color people[] = {Color::Bytes(240, 110, 130), Color::Bytes(80, 200, 200), Color::Bytes(250, 190, 80)};
+    const Color people[] = {Color::Bytes(240, 110, 130), Color::Bytes(80, 200, 200),
+                            Color::Bytes(250, 190, 80)};
     for (int i = 0; i < 3; ++i) {
         auto& person = Solid(scene, "Person", MeshKind::Capsule, {-0.8f + 0.8f * i, 0.55f, -2.4f},
                              {0.5f, 1.1f, 0.5f}, people[i]);
@@ -96,7 +100,8 @@ UiDrawCommand Command(UiShape shape, Vec2 min, Vec2 max, Color color) {
 }
 
 void AddInterface(platform::Scene& scene) {
-    const float w = static_cast<float>(scene.input().screenWidth), h = static_cast<float>(scene.input().screenHeight);
+    const float w = static_cast<float>(scene.input().screenWidth),
+                h = static_cast<float>(scene.input().screenHeight);
     const float s = h / 1920;  // drawn for the 1080 x 1920 reference
     auto& list = platform::UiDrawList::Of(scene).commands;
 
@@ -116,27 +121,27 @@ void AddInterface(platform::Scene& scene) {
     list.push_back(subtitle);
 
     const Vec2 centre{w * 0.5f, 0.1f * h};
-    UiDrawCommand button = Command(UiShape::RoundedRect, centre - Vec2{230 * s, 62 * s}, centre + Vec2{230 * s, 62 * s},
-                                   Color::Bytes(255, 160, 40));
+    UiDrawCommand button = Command(UiShape::RoundedRect, centre - Vec2{230 * s, 62 * s},
+                                   centre + Vec2{230 * s, 62 * s}, Color::Bytes(255, 160, 40));
     button.cornerRadius = 62 * s;
     button.outlineWidth = 6 * s;
     button.outlineColor = {1, 1, 1, 1};
     button.shadow = true;
     list.push_back(button);
-    UiDrawCommand play = Command(UiShape::Icon, centre + Vec2{-180 * s, -34 * s}, centre + Vec2{-112 * s, 34 * s},
-                                 {1, 1, 1, 1});
+    UiDrawCommand play = Command(UiShape::Icon, centre + Vec2{-180 * s, -34 * s},
+                                 centre + Vec2{-112 * s, 34 * s}, {1, 1, 1, 1});
     play.icon = UiIcon::Play;
     list.push_back(play);
-    UiDrawCommand label = Command(UiShape::Text, centre + Vec2{-100 * s, -60 * s}, centre + Vec2{200 * s, 60 * s},
-                                  {1, 1, 1, 1});
+    UiDrawCommand label = Command(UiShape::Text, centre + Vec2{-100 * s, -60 * s},
+                                  centre + Vec2{200 * s, 60 * s}, {1, 1, 1, 1});
     label.text = "Play";
     label.fontSize = 64 * s;
     list.push_back(label);
 
     // Every icon, each on a dark disc, in two rows along the bottom.
-    const UiIcon icons[] = {UiIcon::Pause, UiIcon::Play,     UiIcon::Undo,  UiIcon::ArrowLeft,
+    const UiIcon icons[] = {UiIcon::Pause,      UiIcon::Play,    UiIcon::Undo,     UiIcon::ArrowLeft,
                             UiIcon::ArrowRight, UiIcon::SoundOn, UiIcon::SoundOff, UiIcon::Lock,
-                            UiIcon::Home,  UiIcon::Close,    UiIcon::Check, UiIcon::Hand};
+                            UiIcon::Home,       UiIcon::Close,   UiIcon::Check,    UiIcon::Hand};
     for (int i = 0; i < 12; ++i) {
         const Vec2 c{w * (0.5f + (static_cast<float>(i % 6) - 2.5f) * 0.15f), h * (i < 6 ? 0.255f : 0.19f)};
         const Vec2 r{56 * s, 56 * s};

@@ -38,8 +38,8 @@ int App::Run() {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 
-    std::filesystem::path folder =
-        options_.dataDir.empty() ? platform::KeyValueStore::DefaultFolder() : std::filesystem::path(options_.dataDir);
+    std::filesystem::path folder = options_.dataDir.empty() ? platform::KeyValueStore::DefaultFolder()
+                                                            : std::filesystem::path(options_.dataDir);
     store_ = std::make_unique<platform::KeyValueStore>(
         platform::KeyValueStore::Open(folder / platform::KeyValueStore::kFileName));
 
@@ -71,7 +71,8 @@ bool App::OpenDisplay() {
 }
 
 void App::AddRenderer() {
-    if (window_) renderer_ = &scene_->AddSystem<platform::Renderer>(*scene_, platform::Renderer::Output::Window);
+    if (window_)
+        renderer_ = &scene_->AddSystem<platform::Renderer>(*scene_, platform::Renderer::Output::Window);
     if (offscreen_) {
         renderer_ = &scene_->AddSystem<platform::Renderer>(*scene_, platform::Renderer::Output::Offscreen);
         renderer_->enabled = false;  // only the frame of the picture is drawn

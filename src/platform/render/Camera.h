@@ -14,7 +14,9 @@ namespace platform {
 
 struct Color {
     float r = 0, g = 0, b = 0, a = 1;  ///< 0..1; the game writes 8-bit values divided by 255
-    static Color Bytes(int r, int g, int b, int a = 255) { return {r / 255.f, g / 255.f, b / 255.f, a / 255.f}; }
+    static Color Bytes(int r, int g, int b, int a = 255) {
+        return {r / 255.f, g / 255.f, b / 255.f, a / 255.f};
+    }
     bool operator==(const Color&) const = default;
 };
 
@@ -27,7 +29,7 @@ public:
     float farClipPlane = 1000;
     int depth = 0;  ///< cameras draw in ascending depth
     Color backgroundColor = Color::Bytes(49, 77, 121);
-    bool clearColor = true;  ///< false: draw over what earlier cameras drew (depth is cleared either way)
+    bool clearColor = true;      ///< false: draw over what earlier cameras drew (depth is cleared either way)
     unsigned cullingMask = ~0u;  ///< bit n set: objects on layer n are drawn by this camera
 
     static Camera* main(const Scene& scene);

@@ -12,7 +12,8 @@ namespace {
 
 std::string InfoLog(GLuint object, bool isProgram) {
     GLint length = 0;
-    isProgram ? glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length) : glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+    isProgram ? glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length)
+              : glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
     std::vector<char> text(static_cast<size_t>(std::max(length, 1)));
     isProgram ? glGetProgramInfoLog(object, length, nullptr, text.data())
               : glGetShaderInfoLog(object, length, nullptr, text.data());
@@ -28,8 +29,8 @@ GLuint Compile(std::string_view name, GLenum stage, std::string_view body) {
     GLint good = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &good);
     if (!good) {
-        Log::Error("shader {} ({}) does not compile: {}", name, stage == GL_VERTEX_SHADER ? "vertex" : "fragment",
-                   InfoLog(shader, false));
+        Log::Error("shader {} ({}) does not compile: {}", name,
+                   stage == GL_VERTEX_SHADER ? "vertex" : "fragment", InfoLog(shader, false));
         glDeleteShader(shader);
         return 0;
     }

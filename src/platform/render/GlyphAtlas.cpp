@@ -145,7 +145,8 @@ GlyphAtlas::Glyph GlyphAtlas::Rasterise(std::uint32_t codepoint, int pixels, int
                     &ink[static_cast<size_t>(y * glyph.width)]);
     glBindTexture(GL_TEXTURE_2D, texture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, ax, ay, glyph.width, glyph.height, GL_RED, GL_UNSIGNED_BYTE, ink.data());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, ax, ay, glyph.width, glyph.height, GL_RED, GL_UNSIGNED_BYTE,
+                    ink.data());
     const float s = 1.0f / kSize;
     glyph.u0 = ax * s, glyph.v0 = ay * s;
     glyph.u1 = (ax + glyph.width) * s, glyph.v1 = (ay + glyph.height) * s;

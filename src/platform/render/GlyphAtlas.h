@@ -20,8 +20,8 @@ public:
 
     struct Glyph {
         bool ok = false;
-        int advance = 0;         ///< pen movement, pixels
-        int left = 0, top = 0;   ///< bitmap's top-left from the pen on the baseline, y up
+        int advance = 0;        ///< pen movement, pixels
+        int left = 0, top = 0;  ///< bitmap's top-left from the pen on the baseline, y up
         int width = 0, height = 0;
         float u0 = 0, v0 = 0, u1 = 0, v1 = 0;  ///< texture coordinates of the top-left and bottom-right
     };

@@ -10,7 +10,8 @@ namespace platform {
 
 Color Image::At(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return {0, 0, 0, 0};
-    const std::uint8_t* p = &rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+    const std::uint8_t* p =
+        &rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
     return Color::Bytes(p[0], p[1], p[2], p[3]);
 }
 

@@ -39,8 +39,9 @@ const GpuMesh& MeshCache::Get(const MeshShape& shape) {
                  data.vertices.data(), GL_STATIC_DRAW);
     glGenBuffers(1, &mesh.indexBuffer);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
-                 data.indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)), data.indices.data(),
+                 GL_STATIC_DRAW);
     return meshes_.emplace(key, mesh).first->second;
 }
 

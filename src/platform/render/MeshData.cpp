@@ -8,22 +8,26 @@ namespace platform {
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
-constexpr int kRoundSegments = 24;  // around a circle
-constexpr int kArcSegments = 6;     // along a quarter-circle edge of a rounded box
-constexpr int kCapRings = 8;        // from a capsule's pole to its equator
+// Few enough vertices that 300 figures stay cheap where vertices are shaded on the CPU (software GL),
+// enough that silhouettes stay round at phone sizes; smooth normals do the rest.
+constexpr int kRoundSegments = 20;  // around a circle
+constexpr int kArcSegments = 3;     // along each half of a rounded box's quarter-circle edge
+constexpr int kCapRings = 6;        // from a capsule's or sphere's pole to its equator
 
 Vec3 Axis(int i) { return i == 0 ? Vec3::Right() : i == 1 ? Vec3::Up() : Vec3::Forward(); }
 float Component(Vec3 v, int i) { return i == 0 ? v.x : i == 1 ? v.y : v.z; }
 
-// Coordinates along one side of a rounded box: a quarter arc at each end, nothing in between, since
-// the flat middle needs no vertices.
+// Coordinates along one side of a rounded box's face: the flat middle needs none, and towards each edge
+// the points are spaced so that, once pushed out onto the rounding, they step evenly through the
+// 45 degrees of the arc that this face owns (the neighbouring face owns the other 45).
 std::vector<float> EdgeCoordinates(float half, float radius) {
     if (radius <= 0) return {-half, half};
     std::vector<float> out;
-    for (int i = 0; i <= kArcSegments; ++i)
-        out.push_back(-(half - radius) - radius * std::cos(kPi / 2 * i / kArcSegments));
-    for (int i = 0; i <= kArcSegments; ++i)
-        out.push_back((half - radius) + radius * std::sin(kPi / 2 * i / kArcSegments));
+    auto offset = [&](int step) {
+        return radius * std::tan(kPi / 4 * static_cast<float>(step) / kArcSegments);
+    };
+    for (int i = kArcSegments; i >= 0; --i) out.push_back(-(half - radius) - offset(i));
+    for (int i = 0; i <= kArcSegments; ++i) out.push_back((half - radius) + offset(i));
     return out;
 }
 
@@ -31,13 +35,20 @@ std::vector<float> EdgeCoordinates(float half, float radius) {
 
 MeshData MeshData::Build(const MeshShape& shape) {
     switch (shape.kind) {
-        case MeshKind::Box: return Box();
-        case MeshKind::RoundedBox: return RoundedBox(shape.size, shape.cornerRadius);
-        case MeshKind::Plane: return Plane(false);
-        case MeshKind::Quad: return Plane(true);
-        case MeshKind::Cylinder: return Cylinder();
-        case MeshKind::Capsule: return Capsule(shape.size);
-        case MeshKind::Sphere: return Sphere();
+        case MeshKind::Box:
+            return Box();
+        case MeshKind::RoundedBox:
+            return RoundedBox(shape.size, shape.cornerRadius);
+        case MeshKind::Plane:
+            return Plane(false);
+        case MeshKind::Quad:
+            return Plane(true);
+        case MeshKind::Cylinder:
+            return Cylinder();
+        case MeshKind::Capsule:
+            return Capsule(shape.size);
+        case MeshKind::Sphere:
+            return Sphere();
     }
     return Box();
 }
@@ -52,7 +63,8 @@ void MeshData::AddTriangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
 }
 
 void MeshData::AddGrid(int columns, int rows) {
-    const auto first = static_cast<std::uint32_t>(vertices.size() - static_cast<size_t>((columns + 1) * (rows + 1)));
+    const auto first =
+        static_cast<std::uint32_t>(vertices.size() - static_cast<size_t>((columns + 1) * (rows + 1)));
     const auto stride = static_cast<std::uint32_t>(columns + 1);
     for (std::uint32_t r = 0; r < static_cast<std::uint32_t>(rows); ++r)
         for (std::uint32_t c = 0; c < static_cast<std::uint32_t>(columns); ++c) {

@@ -24,8 +24,8 @@ enum class MeshKind {
 /// What a mesh is made from; equal shapes share one mesh.
 struct MeshShape {
     MeshKind kind = MeshKind::Box;
-    Vec3 size{1, 1, 1};        ///< only RoundedBox and Capsule are built at their size
-    float cornerRadius = 0;    ///< RoundedBox only; world units. [Limit: 0 .. half the smallest side]
+    Vec3 size{1, 1, 1};      ///< only RoundedBox and Capsule are built at their size
+    float cornerRadius = 0;  ///< RoundedBox only; world units. [Limit: 0 .. half the smallest side]
     bool operator==(const MeshShape&) const = default;
 
     /// True for the shapes built at their final size.

@@ -43,7 +43,8 @@ void Renderer::Draw() {
     int drawCalls = 0;
     passes_->target.Bind();
     passes_->world.Draw(scene_, drawCalls);
-    if (auto* list = scene_.GetSystem<UiDrawList>()) passes_->ui.Draw(list->commands, width, height, drawCalls);
+    if (auto* list = scene_.GetSystem<UiDrawList>())
+        passes_->ui.Draw(list->commands, width, height, drawCalls);
     passes_->target.Resolve();
     lastDrawCalls_ = drawCalls;
     ++framesDrawn_;

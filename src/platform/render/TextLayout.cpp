@@ -93,9 +93,9 @@ std::vector<TextLayout::Pen> TextLayout::Layout(GlyphAtlas& atlas, const UiDrawC
 
     const float block = static_cast<float>((static_cast<int>(lines.size()) - 1) * metrics.lineSkip +
                                            metrics.ascent - metrics.descent);
-    float top = command.alignY == UiAlign::Start    ? command.min.y + block
-                : command.alignY == UiAlign::End    ? command.max.y
-                                                    : (command.min.y + command.max.y + block) * 0.5f;
+    float top = command.alignY == UiAlign::Start ? command.min.y + block
+                : command.alignY == UiAlign::End ? command.max.y
+                                                 : (command.min.y + command.max.y + block) * 0.5f;
     for (size_t i = 0; i < lines.size(); ++i) {
         const Line& line = lines[i];
         const float w = static_cast<float>(Width(atlas, line, pixels));
@@ -103,7 +103,8 @@ std::vector<TextLayout::Pen> TextLayout::Layout(GlyphAtlas& atlas, const UiDrawC
                      : command.alignX == UiAlign::End ? command.max.x - w
                                                       : (command.min.x + command.max.x - w) * 0.5f;
         int x = static_cast<int>(std::lround(left));
-        const int baseline = static_cast<int>(std::lround(top)) - metrics.ascent - static_cast<int>(i) * metrics.lineSkip;
+        const int baseline =
+            static_cast<int>(std::lround(top)) - metrics.ascent - static_cast<int>(i) * metrics.lineSkip;
         for (size_t k = 0; k < line.size(); ++k) {
             if (k > 0) x += atlas.Kerning(line[k - 1], line[k], pixels);
             if (!IsSpace(line[k])) pens.push_back({line[k], x, baseline});

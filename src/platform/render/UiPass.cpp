@@ -21,10 +21,14 @@ constexpr float kTextShadowDrop = 0.06f, kTextShadowAlpha = 0.45f;
 
 int KindOf(UiShape shape) {
     switch (shape) {
-        case UiShape::Circle: return shaders::kUiEllipse;
-        case UiShape::Star: return shaders::kUiStar;
-        case UiShape::Icon: return shaders::kUiIcon;
-        default: return shaders::kUiRoundedRect;
+        case UiShape::Circle:
+            return shaders::kUiEllipse;
+        case UiShape::Star:
+            return shaders::kUiStar;
+        case UiShape::Icon:
+            return shaders::kUiIcon;
+        default:
+            return shaders::kUiRoundedRect;
     }
 }
 
@@ -86,7 +90,9 @@ void UiPass::Build(const std::vector<UiDrawCommand>& commands) {
             case UiShape::Texture:
                 if (c.texture) AddTexture(c);
                 break;
-            default: AddShape(c); break;
+            default:
+                AddShape(c);
+                break;
         }
     }
 }
@@ -195,7 +201,8 @@ void UiPass::AddQuad(const Quad& q) {
         v.half[0] = q.shapeHalf.x, v.half[1] = q.shapeHalf.y;
         Copy(q.color, v.color);
         Copy(q.outline, v.outline);
-        v.params[0] = static_cast<float>(q.kind), v.params[1] = q.radius, v.params[2] = q.outlineWidth, v.params[3] = q.softness;
+        v.params[0] = static_cast<float>(q.kind), v.params[1] = q.radius, v.params[2] = q.outlineWidth,
+        v.params[3] = q.softness;
         bool textured = q.kind == shaders::kUiGlyph || q.kind == shaders::kUiTexture;
         v.uv[0] = textured ? (sx < 0 ? q.uv0.x : q.uv1.x) : q.uv0.x;
         v.uv[1] = textured ? (sy > 0 ? q.uv0.y : q.uv1.y) : q.uv0.y;
@@ -214,8 +221,8 @@ void UiPass::Draw(const std::vector<UiDrawCommand>& commands, int width, int hei
     if (vertices_.empty()) return;
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
+                 vertices_.data(), GL_STREAM_DRAW);
     program_.Use();
     glUniform2f(program_.Uniform("uScreen"), static_cast<float>(width), static_cast<float>(height));
     glDisable(GL_DEPTH_TEST);

@@ -24,7 +24,9 @@ void Copy3(const Color& c, float* out) { out[0] = c.r, out[1] = c.g, out[2] = c.
 
 float SafeInverse(float v) { return std::fabs(v) > 1e-6f ? 1.0f / v : 0.0f; }
 
-void SetVec3(GlProgram& p, const char* name, const float* v) { glUniform3f(p.Uniform(name), v[0], v[1], v[2]); }
+void SetVec3(GlProgram& p, const char* name, const float* v) {
+    glUniform3f(p.Uniform(name), v[0], v[1], v[2]);
+}
 
 }  // namespace
 
@@ -94,8 +96,10 @@ void WorldPass::SetLighting(Scene& scene) {
     Light defaults;
     Quat sun = Quat::Euler(50, -30, 0);
     const Light* light = scene.FindObjectOfType<Light>();
-    if (light) sun = light->transform().rotation();
-    else light = &defaults;
+    if (light)
+        sun = light->transform().rotation();
+    else
+        light = &defaults;
     Copy3(-(sun * Vec3::Forward()), light_.toLight);
     Color c = light->color;
     float k = std::max(0.0f, light->intensity);
@@ -112,7 +116,8 @@ void WorldPass::Draw(Scene& scene, int& drawCalls) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     std::vector<Camera*> cameras = scene.FindObjectsOfType<Camera>();
     if (cameras.empty()) return;
-    std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](Camera* a, Camera* b) { return a->depth < b->depth; });
     Collect(scene);
     SetLighting(scene);
     glBindVertexArray(vao_);
@@ -221,9 +226,11 @@ void WorldPass::DrawRuns(const std::vector<Run>& runs, int& drawCalls) {
             return reinterpret_cast<const void*>(static_cast<size_t>(run.first) * sizeof(Instance) + offset);
         };
         for (GLuint c = 0; c < 4; ++c)
-            glVertexAttribPointer(2 + c, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, model) + c * 16));
+            glVertexAttribPointer(2 + c, 4, GL_FLOAT, GL_FALSE, stride,
+                                  at(offsetof(Instance, model) + c * 16));
         for (GLuint c = 0; c < 3; ++c)
-            glVertexAttribPointer(6 + c, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, normal) + c * 12));
+            glVertexAttribPointer(6 + c, 3, GL_FLOAT, GL_FALSE, stride,
+                                  at(offsetof(Instance, normal) + c * 12));
         glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, color)));
         glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, emission)));
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);

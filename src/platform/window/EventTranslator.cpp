@@ -12,10 +12,14 @@ namespace {
 // Buttons as the game counts them: left, right, middle.
 int ButtonIndex(Uint8 sdlButton) {
     switch (sdlButton) {
-        case SDL_BUTTON_LEFT: return 0;
-        case SDL_BUTTON_RIGHT: return 1;
-        case SDL_BUTTON_MIDDLE: return 2;
-        default: return -1;
+        case SDL_BUTTON_LEFT:
+            return 0;
+        case SDL_BUTTON_RIGHT:
+            return 1;
+        case SDL_BUTTON_MIDDLE:
+            return 2;
+        default:
+            return -1;
     }
 }
 
@@ -26,18 +30,39 @@ bool KeyOf(const SDL_Keysym& key, platform::Key& out) {
         return true;
     }
     switch (key.scancode) {
-        case SDL_SCANCODE_LEFT: out = Key::Left; return true;
-        case SDL_SCANCODE_RIGHT: out = Key::Right; return true;
-        case SDL_SCANCODE_UP: out = Key::Up; return true;
-        case SDL_SCANCODE_DOWN: out = Key::Down; return true;
-        case SDL_SCANCODE_W: out = Key::W; return true;
-        case SDL_SCANCODE_A: out = Key::A; return true;
-        case SDL_SCANCODE_S: out = Key::S; return true;
-        case SDL_SCANCODE_D: out = Key::D; return true;
-        case SDL_SCANCODE_SPACE: out = Key::Space; return true;
+        case SDL_SCANCODE_LEFT:
+            out = Key::Left;
+            return true;
+        case SDL_SCANCODE_RIGHT:
+            out = Key::Right;
+            return true;
+        case SDL_SCANCODE_UP:
+            out = Key::Up;
+            return true;
+        case SDL_SCANCODE_DOWN:
+            out = Key::Down;
+            return true;
+        case SDL_SCANCODE_W:
+            out = Key::W;
+            return true;
+        case SDL_SCANCODE_A:
+            out = Key::A;
+            return true;
+        case SDL_SCANCODE_S:
+            out = Key::S;
+            return true;
+        case SDL_SCANCODE_D:
+            out = Key::D;
+            return true;
+        case SDL_SCANCODE_SPACE:
+            out = Key::Space;
+            return true;
         case SDL_SCANCODE_RETURN:
-        case SDL_SCANCODE_KP_ENTER: out = Key::Return; return true;
-        default: return false;
+        case SDL_SCANCODE_KP_ENTER:
+            out = Key::Return;
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -66,20 +91,36 @@ void EventTranslator::Translate(const SDL_Event& event) {
         case SDL_MOUSEMOTION:
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-        case SDL_MOUSEWHEEL: Mouse(event); break;
+        case SDL_MOUSEWHEEL:
+            Mouse(event);
+            break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
-        case SDL_FINGERUP: Finger(event); break;
+        case SDL_FINGERUP:
+            Finger(event);
+            break;
         case SDL_KEYDOWN:
-        case SDL_KEYUP: Keyboard(event); break;
-        case SDL_WINDOWEVENT: WindowState(event); break;
+        case SDL_KEYUP:
+            Keyboard(event);
+            break;
+        case SDL_WINDOWEVENT:
+            WindowState(event);
+            break;
         case SDL_APP_WILLENTERBACKGROUND:
-        case SDL_APP_DIDENTERBACKGROUND: SetState(background_, true); break;
-        case SDL_APP_WILLENTERFOREGROUND: break;  // still covered until it is in front
-        case SDL_APP_DIDENTERFOREGROUND: SetState(background_, false); break;
+        case SDL_APP_DIDENTERBACKGROUND:
+            SetState(background_, true);
+            break;
+        case SDL_APP_WILLENTERFOREGROUND:
+            break;  // still covered until it is in front
+        case SDL_APP_DIDENTERFOREGROUND:
+            SetState(background_, false);
+            break;
         case SDL_QUIT:
-        case SDL_APP_TERMINATING: scene_.Quit(); break;
-        default: break;
+        case SDL_APP_TERMINATING:
+            scene_.Quit();
+            break;
+        default:
+            break;
     }
 }
 
@@ -88,14 +129,16 @@ void EventTranslator::Mouse(const SDL_Event& e) {
     switch (e.type) {
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) return;
-            input.InjectMouseMove(WindowToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+            input.InjectMouseMove(
+                WindowToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
             return;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             if (e.button.which == SDL_TOUCH_MOUSEID) return;
             int button = ButtonIndex(e.button.button);
             if (button < 0) return;
-            input.InjectMouseMove(WindowToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+            input.InjectMouseMove(
+                WindowToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
             input.InjectMouseButton(button, e.type == SDL_MOUSEBUTTONDOWN);
             return;
         }
@@ -106,7 +149,8 @@ void EventTranslator::Mouse(const SDL_Event& e) {
             if (notches != 0) input.InjectWheel(notches);
             return;
         }
-        default: return;
+        default:
+            return;
     }
 }
 
@@ -162,14 +206,25 @@ void EventTranslator::Keyboard(const SDL_Event& e) {
 void EventTranslator::WindowState(const SDL_Event& e) {
     switch (e.window.event) {
         case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_HIDDEN: SetState(minimised_, true); break;
+        case SDL_WINDOWEVENT_HIDDEN:
+            SetState(minimised_, true);
+            break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
-        case SDL_WINDOWEVENT_SHOWN: SetState(minimised_, false); break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: SetState(unfocused_, true); break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: SetState(unfocused_, false); break;
-        case SDL_WINDOWEVENT_CLOSE: scene_.Quit(); break;
-        default: break;
+        case SDL_WINDOWEVENT_SHOWN:
+            SetState(minimised_, false);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            SetState(unfocused_, true);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            SetState(unfocused_, false);
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            scene_.Quit();
+            break;
+        default:
+            break;
     }
 }
 

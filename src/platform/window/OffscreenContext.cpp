@@ -11,7 +11,8 @@ namespace {
 // Desktop GL 3.3 core first; a GLES 3.0 context also runs our shaders.
 void RequestContext(bool es) {
     SDL_GL_ResetAttributes();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
@@ -28,7 +29,8 @@ std::unique_ptr<OffscreenContext> OffscreenContext::Create(std::string* why) {
     // The offscreen driver is forced even when the environment names another: a headless run must
     // never open a window.
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("SDL offscreen video: ") + SDL_GetError());
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return fail(std::string("SDL offscreen video: ") + SDL_GetError());
 
     std::unique_ptr<OffscreenContext> self(new OffscreenContext);
     for (bool es : {false, true}) {
