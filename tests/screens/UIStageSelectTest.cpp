@@ -1,0 +1,172 @@
+// The stage select on the real screen: the star total, each stage's stars, the mark on the next stage,
+// the locked message, the way back to the menu, and the jump to the page of the next stage.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "screens/ScreensFixture.h"
+#include "screens/ScrollSnapping.h"
+#include "screens/StageButton.h"
+#include "screens/UIStageSelect.h"
+
+namespace {
+
+using game::UIManager;
+using platform::Object;
+using platform::Vec2;
+
+class StageSelect : public screens_testing::ScreensFixture {
+protected:
+    void SetUp() override {
+        ScreensFixture::SetUp();
+        Boot();
+        select = ui->uiStage;
+    }
+    void Open() {
+        ui->UIState(UIManager::kMainMenu);
+        ui->UIState(UIManager::kStageSelect);
+        Step();
+    }
+    /// Earned stars shown per stage, as digits, stage 1 first.
+    std::string StarsShown() const {
+        std::string out;
+        for (int s = 0; s < 20; ++s) {
+            int n = 0;
+            for (int k = 0; k < 3; ++k) n += select->EarnedStar(s, k)->activeSelf() ? 1 : 0;
+            out += static_cast<char>('0' + n);
+        }
+        return out;
+    }
+    /// The stages carrying the next-stage mark (1-based).
+    std::vector<int> Marked() const {
+        std::vector<int> out;
+        for (int s = 0; s < 20; ++s)
+            if (ui->stageButton(s)->selectPanel->activeSelf()) out.push_back(s + 1);
+        return out;
+    }
+    Object* MessagePanel() const { return &ui->LockedStage()->transform().parent()->gameObject(); }
+    game::UIStageSelect* select = nullptr;
+};
+
+TEST_F(StageSelect, ShowsTheStoredStarsTheirTotalAndTheNextStage) {
+    struct Case {
+        const char* name;
+        int levelClear;  // -1: nothing stored
+        std::vector<int> stars;  // "Level1", "Level2", ...
+        const char* total;
+        const char* shown;
+        std::vector<int> marked;
+    };
+    const Case cases[] = {
+        {"nothing stored", -1, {}, "0", "00000000000000000000", {1}},
+        {"three cleared", 3, {3, 1, 2}, "6", "31200000000000000000", {4}},
+        {"a rating outside 1..3 counts but shows nothing", 2, {3, 7}, "10", "30000000000000000000", {3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetStore();
+        if (c.levelClear >= 0) store.SetInt("LevelClear", c.levelClear);
+        for (size_t i = 0; i < c.stars.size(); ++i) store.SetInt("Level" + std::to_string(i + 1), c.stars[i]);
+        Open();
+        EXPECT_EQ(select->totalStar->text, c.total);
+        EXPECT_EQ(StarsShown(), c.shown);
+        EXPECT_EQ(Marked(), c.marked);
+        EXPECT_EQ(select->current(), &ui->stageButton(c.marked[0] - 1)->gameObject());
+    }
+}
+
+TEST_F(StageSelect, AfterTheLastStageEveryStageIsOpenAndNoneIsMarked) {
+    store.SetInt("LevelClear", 20);
+    for (int n = 1; n <= 20; ++n) store.SetInt("Level" + std::to_string(n), 1 + n % 3);
+    Open();
+    EXPECT_TRUE(Marked().empty());
+    EXPECT_EQ(select->totalStar->text, "41");
+    for (int s = 0; s < 20; ++s) EXPECT_TRUE(ui->stageButton(s)->gameObject().GetComponent<platform::Button>()->interactable);
+}
+
+TEST_F(StageSelect, TheLockedMessageStaysForOneAndAHalfRealSecondsAndIsNotRestarted) {
+    Open();
+    ClearSounds();
+    Tap(ui->stageButton(4)->gameObject());
+    ASSERT_TRUE(MessagePanel()->activeSelf());
+    EXPECT_EQ(ui->LockedStage()->text, "Clear Stage 4 to Unlock");
+    RunSeconds(1.0);
+    ClearSounds();
+    Tap(ui->stageButton(8)->gameObject());  // a second locked stage while the first message shows
+    EXPECT_EQ(ui->LockedStage()->text, "Clear Stage 4 to Unlock");
+    EXPECT_TRUE(Sounds().empty());
+
+    scene().time().timeScale = 0;  // real seconds run on regardless
+    RunSeconds(0.5);
+    EXPECT_FALSE(MessagePanel()->activeSelf()) << "1.5 s after the first tap";
+    Tap(ui->stageButton(8)->gameObject());
+    EXPECT_EQ(ui->LockedStage()->text, "Clear Stage 8 to Unlock");
+    scene().time().timeScale = 1;
+
+    // Leaving with the message up stops its routine; the next visit starts without it.
+    ui->UIState(UIManager::kMainMenu);
+    RunSeconds(2);
+    EXPECT_TRUE(MessagePanel()->activeSelf());
+    ui->UIState(UIManager::kStageSelect);
+    EXPECT_FALSE(MessagePanel()->activeSelf());
+}
+
+TEST_F(StageSelect, TheMenuButtonGoesBackToTheMainMenu) {
+    Open();
+    ClearSounds();
+    Tap(select->mainMenu);
+    EXPECT_EQ(State(), UIManager::kMainMenu);
+    EXPECT_TRUE(ui->mainMenu->activeSelf());
+    EXPECT_EQ(Sounds(), std::vector<std::string>{Sfx(0)});
+}
+
+TEST_F(StageSelect, SwipingShowsTheSecondPageAndItsStagesCanBeTapped) {
+    store.SetInt("LevelClear", 12);
+    Open();
+    auto* snap = select->contentPanel->transform().parent()->gameObject().GetComponent<game::ScrollSnapping>();
+    ASSERT_NE(snap, nullptr);
+    EXPECT_EQ(snap->pages(), 2);
+    Object& stage13 = ui->stageButton(12)->gameObject();
+    const platform::UiRect window = platform::RectTransform::Of(snap->gameObject()).screenRect();
+    EXPECT_GT(Centre(stage13).x, window.max.x) << "stage 13 starts off screen, on the second page";
+
+    // A quick swipe to the left.
+    Vec2 from{800, 960}, to{300, 960};
+    input().InjectMouseMove(from);
+    input().InjectMouseButton(0, true);
+    Step();
+    for (int i = 1; i <= 4; ++i) {
+        input().InjectMouseMove(from + (to - from) * (i / 4.0f));
+        Step();
+    }
+    input().InjectMouseButton(0, false);
+    Step();
+    ASSERT_TRUE(RunUntil([snap] { return !snap->gliding(); }, 3));
+    EXPECT_EQ(snap->page(), 1);
+    EXPECT_FALSE(snap->currPage[0]->activeSelf()) << "no page after the last";
+    EXPECT_TRUE(snap->currPage[1]->activeSelf());
+
+    Tap(stage13);
+    EXPECT_EQ(State(), UIManager::kGameplay);
+    EXPECT_EQ(stages->currStage, 12);
+}
+
+TEST_F(StageSelect, GoToStageBringsThePageOfTheNextStageIntoView) {
+    store.SetInt("LevelClear", 14);  // stage 15, on the second page, is next
+    Open();
+    Object& stage15 = ui->stageButton(14)->gameObject();
+    Tap(select->goToCurrrentStage);
+    Step();
+    const platform::UiRect view =
+        platform::RectTransform::Of(select->contentPanel->transform().parent()->gameObject()).screenRect();
+    EXPECT_TRUE(view.Contains(Centre(stage15)));
+    const platform::UiRect page = platform::RectTransform::Of(*select->panelStage[2]).screenRect();
+    EXPECT_NEAR(page.center().x, view.center().x, 0.5f) << "the page sits exactly in the window";
+    Tap(stage15);
+    EXPECT_EQ(stages->currStage, 14);
+}
+
+}  // namespace
