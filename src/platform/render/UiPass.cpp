@@ -162,19 +162,21 @@ void UiPass::AddTexture(const UiDrawCommand& c) {
 
 void UiPass::AddText(const UiDrawCommand& c) {
     Select(c, whiteTexture_);
-    const float size = static_cast<float>(GlyphAtlas::PixelsFor(c.fontSize));
+    const int pixels = GlyphAtlas::PixelsFor(c.fontSize);
+    const std::vector<TextLayout::Pen> pens = TextLayout::Layout(atlas_, c);
+    // Back to front: the shadow, the outline, then the letters themselves.
     if (c.shadow) {
-        float drop = std::max(1.0f, std::round(kTextShadowDrop * size));
-        AddGlyphs(c, 0, {drop, -drop}, {0, 0, 0, kTextShadowAlpha * c.color.a});
+        float drop = std::max(1.0f, std::round(kTextShadowDrop * static_cast<float>(pixels)));
+        AddGlyphs(pens, pixels, 0, {drop, -drop}, {0, 0, 0, kTextShadowAlpha * c.color.a});
     }
     const int outline = static_cast<int>(std::lround(c.outlineWidth));
-    if (outline > 0) AddGlyphs(c, outline, {0, 0}, c.outlineColor);
-    AddGlyphs(c, 0, {0, 0}, c.color);
+    if (outline > 0) AddGlyphs(pens, pixels, outline, {0, 0}, c.outlineColor);
+    AddGlyphs(pens, pixels, 0, {0, 0}, c.color);
 }
 
-void UiPass::AddGlyphs(const UiDrawCommand& c, int outline, Vec2 offset, Color color) {
-    const int pixels = GlyphAtlas::PixelsFor(c.fontSize);
-    for (const TextLayout::Pen& pen : TextLayout::Layout(atlas_, c)) {
+void UiPass::AddGlyphs(const std::vector<TextLayout::Pen>& pens, int pixels, int outline, Vec2 offset,
+                       Color color) {
+    for (const TextLayout::Pen& pen : pens) {
         const GlyphAtlas::Glyph& g = atlas_.Get(pen.codepoint, pixels, outline);
         if (!g.ok || g.width == 0) continue;
         Quad q;

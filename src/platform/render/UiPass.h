@@ -9,6 +9,7 @@
 #include "platform/math/Vec2.h"
 #include "platform/render/GlProgram.h"
 #include "platform/render/GlyphAtlas.h"
+#include "platform/render/TextLayout.h"
 #include "platform/ui/UiDrawList.h"
 
 namespace platform {
@@ -52,7 +53,8 @@ private:
     void AddShape(const UiDrawCommand& command);
     void AddTexture(const UiDrawCommand& command);
     void AddText(const UiDrawCommand& command);
-    void AddGlyphs(const UiDrawCommand& command, int outline, Vec2 offset, Color color);
+    void AddGlyphs(const std::vector<TextLayout::Pen>& pens, int pixels, int outline, Vec2 offset,
+                   Color color);
     void AddQuad(const Quad& q);
 
     GlProgram program_;

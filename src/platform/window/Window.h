@@ -45,10 +45,9 @@ public:
     int drawableHeight() const { return drawableHeight_; }
 
 private:
-    Window(Scene& scene) : scene_(scene), events_(scene) {}
+    explicit Window(Scene& scene) : events_(scene) {}
     void UpdateSizes();
 
-    Scene& scene_;
     EventTranslator events_;
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
