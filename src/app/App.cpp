@@ -3,10 +3,16 @@
 #include <algorithm>
 #include <atomic>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
+#include <string>
 
 #include "SceneAssembly.h"
+#include "app/AutoPlayer.h"
+#include "app/StageStarter.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/log/Log.h"
+#include "platform/sdk/Vibrator.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/Scene.h"
 #include "platform/store/KeyValueStore.h"
@@ -47,11 +53,14 @@ int App::Run() {
     scene_->SetStore(store_.get());
     // The screen's size is known before the content is built, so the interface lays out for it.
     if (!OpenDisplay()) return 1;
+    AddDevices();
     content::AssembleScene(*scene_);
+    AddDevelopmentDrivers();
     // Added last, the renderer draws after every other system's drawing-phase work.
     AddRenderer();
 
     bool good = Loop();
+    if (autoPlayer_ && (autoPlayer_->failed() || !autoPlayer_->finished())) good = false;
     platform::Log::Info("stopped after {:.2f} s of game time, {} frames", scene_->time().time,
                         scene_->time().frameCount);
     return good ? 0 : 1;
@@ -68,6 +77,29 @@ bool App::OpenDisplay() {
     if (!offscreen_) return false;
     scene_->input().SetScreenSize(kPictureWidth, kPictureHeight);
     return true;
+}
+
+void App::AddDevices() {
+    // Headless runs never open an audio device, so tests and CI stay silent and quick.
+    auto output = options_.headless ? platform::AudioDevice::Output::None : platform::AudioDevice::Output::Default;
+    auto& audio = scene_->AddSystem<platform::AudioDevice>(output);
+    scene_->AddSystem<platform::Vibrator>();
+    if (window_) window_->SetSleepHooks([&audio] { audio.Pause(); }, [&audio] { audio.Resume(); });
+}
+
+void App::AddDevelopmentDrivers() {
+    if (options_.autoplay) {
+        auto& player = scene_->CreateObject("AutoPlayer").AddComponent<AutoPlayer>();
+        player.firstStage = options_.firstStage;
+        player.lastStage = options_.lastStage;
+        player.report = [](const std::string& line) {
+            std::fputs((line + "\n").c_str(), stdout);
+            std::fflush(stdout);
+        };
+        autoPlayer_ = &player;
+    } else if (options_.startStage > 0) {
+        scene_->CreateObject("StageStarter").AddComponent<StageStarter>().stage = options_.startStage;
+    }
 }
 
 void App::AddRenderer() {
@@ -127,6 +159,7 @@ bool App::TakeScreenshot() {
 
 bool App::ShouldStop() const {
     if (interrupted || scene_->quitRequested()) return true;
+    if (autoPlayer_ && (autoPlayer_->finished() || autoPlayer_->failed())) return true;
     const bool wantsPicture = !options_.screenshot.empty();
     if (wantsPicture && !screenshotTaken_) return false;
     if (options_.seconds > 0) return scene_->time().time >= options_.seconds - 1e-9;

@@ -26,6 +26,9 @@ public:
 
 private:
     bool OpenDisplay();
+    void AddDevices();
+    /// --autoplay and --start-stage drive the game like a player would.
+    void AddDevelopmentDrivers();
     void AddRenderer();
     /// Runs frames until the loop should stop; false when a screenshot was asked for and not written.
     bool Loop();
@@ -40,6 +43,7 @@ private:
     std::unique_ptr<platform::KeyValueStore> store_;
     std::unique_ptr<platform::Scene> scene_;
     platform::Renderer* renderer_ = nullptr;
+    class AutoPlayer* autoPlayer_ = nullptr;
     bool screenshotTaken_ = false;
 };
 

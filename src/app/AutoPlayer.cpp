@@ -1,5 +1,7 @@
 #include "app/AutoPlayer.h"
 
+#include "app/StageStarter.h"
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -42,16 +44,6 @@ std::optional<Vec3> OnPlane(Vec3 origin, Vec3 direction, float height) {
     return origin + direction * t;
 }
 
-void StartStage(int stage) {
-    game::UIManager* ui = game::UIManager::Instance();
-    if (ui && ui->inGameMenu) {
-        ui->LoadStages(stage);
-        return;
-    }
-    if (StageManager* stages = StageManager::Instance()) stages->currStage = stage - 1;
-    if (GameManager* gm = GameManager::Instance()) gm->StartGame();
-}
-
 int Penalties() {
     game::UIManager* ui = game::UIManager::Instance();
     return ui && ui->uiGameplay ? ui->uiGameplay->undoCount : 0;
@@ -75,25 +67,14 @@ Routine AutoPlayer::Frames(int n) {
 }
 
 Routine AutoPlayer::Run() {
-    co_await StartRoutine(WaitForBoot());
+    co_await StartRoutine(StageStarter::WaitForBoot(time()));
     for (int stage = firstStage; stage <= lastStage && !failed_; ++stage) co_await StartRoutine(PlayStage(stage));
     finished_ = true;
 }
 
-Routine AutoPlayer::WaitForBoot() {
-    // The loading sequence ends 2.5 s of real time after its third step; the pool must be complete.
-    for (;;) {
-        StageManager* stages = StageManager::Instance();
-        game::UIManager* ui = game::UIManager::Instance();
-        bool menusDone = !ui || !ui->loadingScreen || !ui->loadingScreen->activeSelf();
-        if (stages && stages->IsPoolComplete() && menusDone && time().realtimeSinceStartup > 2.6) break;
-        co_await Wait::NextFrame();
-    }
-}
-
 Routine AutoPlayer::PlayStage(int stage) {
     double began = time().time;
-    StartStage(stage);
+    StageStarter::StartStage(stage);
     Json* data = Json::Instance;
     if (!data || !data->IsStagePlayable(stage - 1)) {
         Fail("stage " + std::to_string(stage) + " did not start");

@@ -36,7 +36,6 @@ public:
 
 private:
     platform::Routine Run();
-    platform::Routine WaitForBoot();
     platform::Routine PlayStage(int stage);
     platform::Routine PlayTrain(int stage, int train);
     platform::Routine DropPiece(platform::Object& piece, std::vector<int> seats);
