@@ -30,13 +30,13 @@ void BuildGameplay(Object& root) {
 
     hud.pause = &IconButton(panel, "Pause", UiIcon::Pause, {0, 1}, {115, -115}, 160, kTerracotta);
 
-    Object& stage = Panel(panel, "StageChip", {0.5f, 1}, {0, -115}, {400, 130}, kCream, 65);
-    hud.currLevel = &Label(stage, "Text", "Stage 1", {0.5f, 0.5f}, {}, {380, 120}, 66, kBrown);
+    Object& stage = Panel(panel, "StageChip", {0.5f, 1}, {-40, -115}, {340, 120}, kCream, 60);
+    hud.currLevel = &Label(stage, "Text", "Stage 1", {0.5f, 0.5f}, {}, {320, 110}, 62, kBrown);
 
-    Object& stars = Panel(panel, "Stars", {1, 1}, {-200, -115}, {320, 130}, kCream, 65);
+    Object& stars = Panel(panel, "Stars", {1, 1}, {-175, -115}, {290, 120}, kCream, 60);
     for (int k = 0; k < 3; ++k) {
-        Star(stars, "Empty", {0.5f, 0.5f}, {-90.0f + 90.0f * k, 2}, 84, kStarEmpty);
-        hud.starCount[static_cast<size_t>(k)] = &Star(stars, "Star", {0.5f, 0.5f}, {-90.0f + 90.0f * k, 2}, 84, kStar);
+        Star(stars, "Empty", {0.5f, 0.5f}, {-82.0f + 82.0f * k, 2}, 76, kStarEmpty);
+        hud.starCount[static_cast<size_t>(k)] = &Star(stars, "Star", {0.5f, 0.5f}, {-82.0f + 82.0f * k, 2}, 76, kStar);
     }
 
     hud.timerText = &Label(panel, "Timer", "", {0.5f, 1}, {0, -230}, {300, 80}, 52, kBrown);
@@ -53,7 +53,7 @@ void BuildTutorial(Object& root) {
     MakeScreenRoot(root);
     root.SetActive(false);
     Object& band = Panel(root, "Band", {0.5f, 1}, {0, -420}, {2400, 250}, Color::Bytes(40, 26, 18, 140), 0, false);
-    Label(band, "Text", "Drag a group onto free seats", {0.5f, 0.5f}, {0, 38}, {1000, 100}, 66, kWhite, true);
+    Label(band, "Text", "Drag a group onto free seats", {0.5f, 0.5f}, {0, 38}, {1040, 100}, 58, kWhite, true);
     Label(band, "Hint", "Fill the train so it can leave", {0.5f, 0.5f}, {0, -50}, {1000, 80}, 46, kCream);
 
     // The hand carries a little group of three people, as a waiting group looks from above.
@@ -61,9 +61,14 @@ void BuildTutorial(Object& root) {
     auto& motion = hand.AddComponent<game::TutorialHand>();
     motion.from = {60, -470};
     motion.to = {60, 180};
-    for (int p = 0; p < 3; ++p) {
-        Object& person = Element(hand, "Person", {0.5f, 0.5f}, {-150.0f + 60.0f * p, 90}, {56, 56});
-        motion.fade.push_back(&Paint(person, Sprite::Shape(UiShape::Circle, Color::Bytes(255, 246, 229, 200)), true));
+    // Three heads in an L, the fingertip on the middle one.
+    const Vec2 heads[3] = {{-70, 95}, {-10, 95}, {-10, 155}};
+    for (Vec2 head : heads) {
+        Object& person = Element(hand, "Person", {0.5f, 0.5f}, head, {56, 56});
+        auto& dot = Paint(person, Sprite::Shape(UiShape::Circle, kApricot), true);
+        dot.outlineWidth = 5;
+        dot.outlineColor = kBrown;
+        motion.fade.push_back(&dot);
     }
     Object& icon = Icon(hand, "Icon", UiIcon::Hand, {0.5f, 0.5f}, {}, {200, 200}, kWhite);
     auto& image = *icon.GetComponent<platform::UiImage>();

@@ -74,10 +74,11 @@ void BuildMainMenu(Object& root) {
     MakeScreenRoot(root);
     root.SetActive(false);
     auto& menu = root.AddComponent<game::UIMenu>();
-    // The menu scene shows through; a soft band under the title keeps it readable on any backdrop.
-    Panel(root, "TitleBand", {0.5f, 1}, {0, -470}, {2400, 560}, Color::Bytes(255, 246, 229, 120), 0, false);
+    // The menu scene shows through: the title is outlined and the tagline sits on a chip, so both read
+    // on any backdrop.
     Title(root, {0.5f, 1}, {0, -440});
-    Label(root, "Tagline", "Seat every group before the train leaves", {0.5f, 1}, {0, -800}, {980, 90}, 50, kBrown);
+    Object& tagline = Panel(root, "Tagline", {0.5f, 1}, {0, -790}, {860, 100}, kCream, 50);
+    Label(tagline, "Text", "Seat every group on the train", {0.5f, 0.5f}, {}, {820, 90}, 50, kBrown);
     menu.playButton = &CaptionButton(root, "Play", "Play", UiIcon::Play, {0.5f, 0.3f}, {}, {640, 220}, kTerracotta, 96);
     menu.playButton->gameObject().AddComponent<game::Pulse>().amplitude = 0.04f;
     BuildSoundToggle(root, menu);
@@ -98,10 +99,10 @@ void BuildLeaveConfirm(Object& root) {
     root.SetActive(false);
     auto& leave = root.AddComponent<game::UILeaveConfirm>();
     Object& card = Dialog(root, {820, 760});
-    Label(card, "Title", "Leave the game?", {0.5f, 1}, {0, -140}, {760, 150}, 88, kWhite, true);
-    Label(card, "Text", "Your progress is saved.", {0.5f, 1}, {0, -250}, {760, 90}, 52, kBrown);
-    leave.exit = &CaptionButton(card, "Exit", "Exit", UiIcon::Close, {0.5f, 0}, {-185, 150}, {330, 180}, kTerracotta, 76);
-    leave.back = &CaptionButton(card, "Back", "Back", UiIcon::ArrowLeft, {0.5f, 0}, {185, 150}, {330, 180}, kTeal, 76);
+    Label(card, "Title", "Leave the game?", {0.5f, 1}, {0, -150}, {780, 150}, 80, kWhite, true);
+    Label(card, "Text", "Your progress is saved.", {0.5f, 1}, {0, -270}, {760, 90}, 52, kBrown);
+    leave.exit = &CaptionButton(card, "Exit", "Exit", UiIcon::None, {0.5f, 0}, {-190, 160}, {340, 180}, kTerracotta, 76);
+    leave.back = &CaptionButton(card, "Back", "Back", UiIcon::None, {0.5f, 0}, {190, 160}, {340, 180}, kTeal, 76);
 }
 
 }  // namespace content::screens

@@ -62,9 +62,11 @@ game::StageButton& BuildStageButton(Object& holder, int s) {
 
     stage.levelText = &Label(o, "Number", std::to_string(s + 1), {0, 0.5f}, {105, 0}, {170, 180}, 110, kTerracotta);
 
-    Object& mark = Element(o, "Mark", {0.5f, 1}, {0, 6}, {220, 70});
-    Paint(mark, Sprite::Rounded(35, kTeal), true);
-    Label(mark, "Text", "NEXT", {0.5f, 0.5f}, {}, {200, 70}, 44, kWhite);
+    // The mark: a pulsing badge on the card's top edge.
+    Object& mark = Element(o, "Mark", {0.5f, 1}, {0, 4}, {230, 72});
+    Paint(mark, Sprite::Rounded(36, kTeal), true);
+    Icon(mark, "Play", UiIcon::Play, {0, 0.5f}, {42, 0}, {36, 36}, kWhite);
+    Label(mark, "Text", "NEXT", {0.5f, 0.5f}, {16, 0}, {170, 72}, 44, kWhite);
     mark.AddComponent<game::Pulse>();
     stage.selectPanel = &mark;
 
@@ -76,7 +78,7 @@ game::StageButton& BuildStageButton(Object& holder, int s) {
     stage.allStar = &stars;
 
     Object& lock = Element(o, "Locked", {0.5f, 0.5f}, {}, kCard);
-    auto& cover = Paint(lock, Sprite::Rounded(44, Color::Bytes(120, 96, 80, 170)), false, true);
+    auto& cover = Paint(lock, Sprite::Rounded(44, Color::Bytes(150, 122, 100, 150)), false, true);
     auto& lockButton = lock.AddComponent<platform::Button>();
     lockButton.targetGraphic = &cover;
     Icon(lock, "Lock", UiIcon::Lock, {0.5f, 0.5f}, {60, 0}, {90, 90}, kCream);
@@ -105,8 +107,8 @@ void BuildPages(Object& root, game::UIStageSelect& select) {
     for (int s = 0; s < kStages; ++s) select.stages.push_back(&BuildStageButton(holder, s));
 
     // The arrows start as the first page wants them: only "next" shows.
-    platform::Button& next = IconButton(root, "NextPage", UiIcon::ArrowRight, {1, 0.5f}, {-70, -30}, 120, kTerracotta);
-    platform::Button& prev = IconButton(root, "PrevPage", UiIcon::ArrowLeft, {0, 0.5f}, {70, -30}, 120, kTerracotta);
+    platform::Button& next = IconButton(root, "NextPage", UiIcon::ArrowRight, {1, 0.5f}, {-56, -30}, 104, kTerracotta);
+    platform::Button& prev = IconButton(root, "PrevPage", UiIcon::ArrowLeft, {0, 0.5f}, {56, -30}, 104, kTerracotta);
     next.onClick.AddListener([&snap] { snap.NextChoice(); });
     prev.onClick.AddListener([&snap] { snap.PrevChoice(); });
     prev.gameObject().SetActive(false);
@@ -124,7 +126,7 @@ void BuildHeader(Object& root, game::UIStageSelect& select) {
 
 void BuildFooter(Object& root, game::UIStageSelect& select) {
     select.goToCurrrentStage =
-        &CaptionButton(root, "GoToStage", "Next Stage", UiIcon::ArrowRight, {0.5f, 0}, {0, 150}, {560, 170}, kTeal, 70);
+        &CaptionButton(root, "GoToStage", "Next Stage", UiIcon::ArrowRight, {0.5f, 0}, {0, 150}, {640, 170}, kTeal, 66);
     Object& message = Panel(root, "LockedMessage", {0.5f, 0}, {0, 330}, {820, 130}, kBrown, 65, true);
     select.lockedStage = &Label(message, "Text", "", {0.5f, 0.5f}, {}, {780, 110}, 56, kCream);
     message.SetActive(false);

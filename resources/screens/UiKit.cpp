@@ -99,11 +99,15 @@ platform::Button& CaptionButton(Object& parent, std::string name, std::string ca
                                 Vec2 anchor, Vec2 pos, Vec2 size, Color color, float fontSize) {
     platform::Button& button = RoundedButton(parent, std::move(name), anchor, pos, size, color, size.y * 0.45f);
     Object& o = button.gameObject();
+    // The icon sits in the round left end; the caption is centred in what is left of the button.
     const bool withIcon = icon != platform::UiIcon::None;
     const float iconSize = size.y * 0.5f;
-    if (withIcon) Icon(o, "Icon", icon, {0.5f, 0.5f}, {-size.x * 0.28f, 0}, {iconSize, iconSize}, palette::kWhite);
-    Label(o, "Caption", std::move(caption), {0.5f, 0.5f}, {withIcon ? size.x * 0.08f : 0, 0},
-          {size.x * (withIcon ? 0.7f : 0.9f), size.y}, fontSize, palette::kWhite, true);
+    const float left = withIcon ? -size.x / 2 + size.y * 0.95f : -size.x / 2 + size.y * 0.3f;
+    const float right = size.x / 2 - size.y * 0.3f;
+    if (withIcon)
+        Icon(o, "Icon", icon, {0.5f, 0.5f}, {-size.x / 2 + size.y * 0.55f, 0}, {iconSize, iconSize}, palette::kWhite);
+    Label(o, "Caption", std::move(caption), {0.5f, 0.5f}, {(left + right) / 2, 0}, {right - left, size.y}, fontSize,
+          palette::kWhite, true);
     return button;
 }
 
