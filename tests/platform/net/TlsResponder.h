@@ -9,6 +9,7 @@
 #include <openssl/ssl.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -82,6 +83,11 @@ private:
             if (poll(&p, 1, 50) <= 0) continue;
             int client = accept(listener_, nullptr, nullptr);
             if (client < 0) continue;
+            // A client that stops talking (a test that ended with its request in flight) must not hold
+            // the responder: reads and writes give up after a second.
+            timeval limit{1, 0};
+            setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+            setsockopt(client, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
             Serve(client);
             close(client);
         }

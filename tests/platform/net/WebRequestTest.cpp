@@ -59,8 +59,9 @@ TEST_F(WebRequestTest, RefusesAServerItCannotVerify) {
 }
 
 TEST_F(WebRequestTest, RefusesPlainHttpAndOtherSchemes) {
-    for (const std::string address : {"http://127.0.0.1:" + std::to_string(server.port()) + "/",
-                                      std::string("file:///etc/passwd")}) {
+    const std::vector<std::string> addresses = {"http://127.0.0.1:" + std::to_string(server.port()) + "/",
+                                                "file:///etc/passwd"};
+    for (const std::string& address : addresses) {
         WebRequest request(address, Trusting());
         Finish(request);
         EXPECT_NE(request.error(), "") << address;
