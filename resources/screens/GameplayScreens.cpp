@@ -36,7 +36,8 @@ void BuildGameplay(Object& root) {
     Object& stars = Panel(panel, "Stars", {1, 1}, {-175, -115}, {290, 120}, kCream, 60);
     for (int k = 0; k < 3; ++k) {
         Star(stars, "Empty", {0.5f, 0.5f}, {-82.0f + 82.0f * k, 2}, 76, kStarEmpty);
-        hud.starCount[static_cast<size_t>(k)] = &Star(stars, "Star", {0.5f, 0.5f}, {-82.0f + 82.0f * k, 2}, 76, kStar);
+        hud.starCount[static_cast<size_t>(k)] =
+            &Star(stars, "Star", {0.5f, 0.5f}, {-82.0f + 82.0f * k, 2}, 76, kStar);
     }
 
     hud.timerText = &Label(panel, "Timer", "", {0.5f, 1}, {0, -230}, {300, 80}, 52, kBrown);
@@ -52,7 +53,8 @@ void BuildGameplay(Object& root) {
 void BuildTutorial(Object& root) {
     MakeScreenRoot(root);
     root.SetActive(false);
-    Object& band = Panel(root, "Band", {0.5f, 1}, {0, -420}, {2400, 250}, Color::Bytes(40, 26, 18, 140), 0, false);
+    Object& band =
+        Panel(root, "Band", {0.5f, 1}, {0, -420}, {2400, 250}, Color::Bytes(40, 26, 18, 140), 0, false);
     Label(band, "Text", "Drag a group onto free seats", {0.5f, 0.5f}, {0, 38}, {1040, 100}, 58, kWhite, true);
     Label(band, "Hint", "Fill the train so it can leave", {0.5f, 0.5f}, {0, -50}, {1000, 80}, 46, kCream);
 

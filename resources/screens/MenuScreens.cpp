@@ -79,7 +79,8 @@ void BuildMainMenu(Object& root) {
     Title(root, {0.5f, 1}, {0, -440});
     Object& tagline = Panel(root, "Tagline", {0.5f, 1}, {0, -790}, {860, 100}, kCream, 50);
     Label(tagline, "Text", "Seat every group on the train", {0.5f, 0.5f}, {}, {820, 90}, 50, kBrown);
-    menu.playButton = &CaptionButton(root, "Play", "Play", UiIcon::Play, {0.5f, 0.3f}, {}, {640, 220}, kTerracotta, 96);
+    menu.playButton =
+        &CaptionButton(root, "Play", "Play", UiIcon::Play, {0.5f, 0.3f}, {}, {640, 220}, kTerracotta, 96);
     menu.playButton->gameObject().AddComponent<game::Pulse>().amplitude = 0.04f;
     BuildSoundToggle(root, menu);
 }
@@ -90,8 +91,10 @@ void BuildPause(Object& root) {
     auto& pause = root.AddComponent<game::UIPaused>();
     Object& card = Dialog(root, {780, 820}, {0, 80});
     Label(card, "Title", "Paused", {0.5f, 1}, {0, -130}, {700, 150}, 110, kWhite, true);
-    pause.resume = &CaptionButton(card, "Resume", "Resume", UiIcon::Play, {0.5f, 0.5f}, {0, 0}, {600, 190}, kTeal);
-    pause.backMenu = &CaptionButton(card, "Menu", "Menu", UiIcon::Home, {0.5f, 0.5f}, {0, -240}, {600, 190}, kTerracotta);
+    pause.resume =
+        &CaptionButton(card, "Resume", "Resume", UiIcon::Play, {0.5f, 0.5f}, {0, 0}, {600, 190}, kTeal);
+    pause.backMenu =
+        &CaptionButton(card, "Menu", "Menu", UiIcon::Home, {0.5f, 0.5f}, {0, -240}, {600, 190}, kTerracotta);
 }
 
 void BuildLeaveConfirm(Object& root) {
@@ -101,8 +104,10 @@ void BuildLeaveConfirm(Object& root) {
     Object& card = Dialog(root, {820, 760});
     Label(card, "Title", "Leave the game?", {0.5f, 1}, {0, -150}, {780, 150}, 80, kWhite, true);
     Label(card, "Text", "Your progress is saved.", {0.5f, 1}, {0, -270}, {760, 90}, 52, kBrown);
-    leave.exit = &CaptionButton(card, "Exit", "Exit", UiIcon::None, {0.5f, 0}, {-190, 160}, {340, 180}, kTerracotta, 76);
-    leave.back = &CaptionButton(card, "Back", "Back", UiIcon::None, {0.5f, 0}, {190, 160}, {340, 180}, kTeal, 76);
+    leave.exit = &CaptionButton(card, "Exit", "Exit", UiIcon::None, {0.5f, 0}, {-190, 160}, {340, 180},
+                                kTerracotta, 76);
+    leave.back =
+        &CaptionButton(card, "Back", "Back", UiIcon::None, {0.5f, 0}, {190, 160}, {340, 180}, kTeal, 76);
 }
 
 }  // namespace content::screens

@@ -38,10 +38,13 @@ void BuildResult(Object& root) {
         result.starRes[static_cast<size_t>(k)] = &star;
     }
 
-    result.watchAds = &CaptionButton(card, "WatchVideo", "Watch", UiIcon::Play, {0.5f, 0}, {0, 380}, {560, 160}, kTeal, 70);
+    result.watchAds =
+        &CaptionButton(card, "WatchVideo", "Watch", UiIcon::Play, {0.5f, 0}, {0, 380}, {560, 160}, kTeal, 70);
     result.watchAds->gameObject().AddComponent<game::Pulse>().amplitude = 0.04f;
-    result.watchAdsText = &Label(card, "WatchText", "Watch a video for 3 stars", {0.5f, 0}, {0, 525}, {760, 80}, 48, kBrown);
-    result.next = &CaptionButton(card, "Next", "Next", UiIcon::ArrowRight, {0.5f, 0}, {0, 160}, {560, 180}, kTerracotta, 84);
+    result.watchAdsText =
+        &Label(card, "WatchText", "Watch a video for 3 stars", {0.5f, 0}, {0, 525}, {760, 80}, 48, kBrown);
+    result.next = &CaptionButton(card, "Next", "Next", UiIcon::ArrowRight, {0.5f, 0}, {0, 160}, {560, 180},
+                                 kTerracotta, 84);
     result.watchAds->gameObject().SetActive(false);
     result.watchAdsText->gameObject().SetActive(false);
 }

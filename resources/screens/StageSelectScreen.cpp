@@ -37,7 +37,7 @@ constexpr int kStages = game::UIStageSelect::kStages;
 constexpr int kPerPage = 10;
 constexpr Vec2 kWindow{960, 1180};  ///< the scroller's window; a page is this size
 constexpr Vec2 kCard{400, 200};
-constexpr float kPageStep = 1.5f;   ///< page spacing in window widths, as the scroller lays them out
+constexpr float kPageStep = 1.5f;  ///< page spacing in window widths, as the scroller lays them out
 
 // Where stage index s sits inside the holder, as anchor fractions of one page: two columns, five rows.
 Vec2 CardAnchor(int s) {
@@ -60,7 +60,8 @@ game::StageButton& BuildStageButton(Object& holder, int s) {
     auto& stage = o.AddComponent<game::StageButton>();
     own.onClick.AddListener([&stage] { stage.Play(); });
 
-    stage.levelText = &Label(o, "Number", std::to_string(s + 1), {0, 0.5f}, {105, 0}, {170, 180}, 110, kTerracotta);
+    stage.levelText =
+        &Label(o, "Number", std::to_string(s + 1), {0, 0.5f}, {105, 0}, {170, 180}, 110, kTerracotta);
 
     // The mark: a pulsing badge on the card's top edge.
     Object& mark = Element(o, "Mark", {0.5f, 1}, {0, 4}, {230, 72});
@@ -72,7 +73,8 @@ game::StageButton& BuildStageButton(Object& holder, int s) {
 
     Object& stars = Element(o, "Stars", {1, 0.5f}, {-120, 0}, {210, 80});
     for (int k = 0; k < 3; ++k) {
-        Object& slot = Star(stars, "Slot", {0.5f, 0.5f}, {-68.0f + 68.0f * k, k == 1 ? 10.0f : 0.0f}, 64, kStarEmpty);
+        Object& slot =
+            Star(stars, "Slot", {0.5f, 0.5f}, {-68.0f + 68.0f * k, k == 1 ? 10.0f : 0.0f}, 64, kStarEmpty);
         Star(slot, "Earned", {0.5f, 0.5f}, {}, 64, kStar).SetActive(false);
     }
     stage.allStar = &stars;
@@ -107,8 +109,10 @@ void BuildPages(Object& root, game::UIStageSelect& select) {
     for (int s = 0; s < kStages; ++s) select.stages.push_back(&BuildStageButton(holder, s));
 
     // The arrows start as the first page wants them: only "next" shows.
-    platform::Button& next = IconButton(root, "NextPage", UiIcon::ArrowRight, {1, 0.5f}, {-56, -30}, 104, kTerracotta);
-    platform::Button& prev = IconButton(root, "PrevPage", UiIcon::ArrowLeft, {0, 0.5f}, {56, -30}, 104, kTerracotta);
+    platform::Button& next =
+        IconButton(root, "NextPage", UiIcon::ArrowRight, {1, 0.5f}, {-56, -30}, 104, kTerracotta);
+    platform::Button& prev =
+        IconButton(root, "PrevPage", UiIcon::ArrowLeft, {0, 0.5f}, {56, -30}, 104, kTerracotta);
     next.onClick.AddListener([&snap] { snap.NextChoice(); });
     prev.onClick.AddListener([&snap] { snap.PrevChoice(); });
     prev.gameObject().SetActive(false);
@@ -125,8 +129,8 @@ void BuildHeader(Object& root, game::UIStageSelect& select) {
 }
 
 void BuildFooter(Object& root, game::UIStageSelect& select) {
-    select.goToCurrrentStage =
-        &CaptionButton(root, "GoToStage", "Next Stage", UiIcon::ArrowRight, {0.5f, 0}, {0, 150}, {640, 170}, kTeal, 66);
+    select.goToCurrrentStage = &CaptionButton(root, "GoToStage", "Next Stage", UiIcon::ArrowRight, {0.5f, 0},
+                                              {0, 150}, {640, 170}, kTeal, 66);
     Object& message = Panel(root, "LockedMessage", {0.5f, 0}, {0, 330}, {820, 130}, kBrown, 65, true);
     select.lockedStage = &Label(message, "Text", "", {0.5f, 0.5f}, {}, {780, 110}, 56, kCream);
     message.SetActive(false);

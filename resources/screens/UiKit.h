@@ -47,27 +47,30 @@ platform::Object& Fill(platform::Object& parent, std::string name, float inset =
 void MakeScreenRoot(platform::Object& root);
 
 /// A filled shape on `o`; raycast targets catch presses (and keep them from the world).
-platform::UiImage& Paint(platform::Object& o, platform::Sprite sprite, bool shadow = false, bool raycast = false);
+platform::UiImage& Paint(platform::Object& o, platform::Sprite sprite, bool shadow = false,
+                         bool raycast = false);
 /// A rounded panel (square corners for radius 0); `raycast` makes it catch presses.
 platform::Object& Panel(platform::Object& parent, std::string name, Vec2 anchor, Vec2 pos, Vec2 size,
                         Color color, float radius, bool shadow = true, bool raycast = false);
-platform::Object& Icon(platform::Object& parent, std::string name, platform::UiIcon icon, Vec2 anchor, Vec2 pos,
-                       Vec2 size, Color color);
-platform::Object& Star(platform::Object& parent, std::string name, Vec2 anchor, Vec2 pos, float size, Color color);
+platform::Object& Icon(platform::Object& parent, std::string name, platform::UiIcon icon, Vec2 anchor,
+                       Vec2 pos, Vec2 size, Color color);
+platform::Object& Star(platform::Object& parent, std::string name, Vec2 anchor, Vec2 pos, float size,
+                       Color color);
 
 /// A label; outlined in brown and shadowed when `bold`.
-platform::Text& Label(platform::Object& parent, std::string name, std::string text, Vec2 anchor, Vec2 pos, Vec2 size,
-                      float fontSize, Color color, bool bold = false);
+platform::Text& Label(platform::Object& parent, std::string name, std::string text, Vec2 anchor, Vec2 pos,
+                      Vec2 size, float fontSize, Color color, bool bold = false);
 
 /// A rounded button with a soft shadow; its image is the target of the press tint.
 platform::Button& RoundedButton(platform::Object& parent, std::string name, Vec2 anchor, Vec2 pos, Vec2 size,
                                 Color color, float radius);
 /// A round button with an icon in the middle.
-platform::Button& IconButton(platform::Object& parent, std::string name, platform::UiIcon icon, Vec2 anchor, Vec2 pos,
-                             float size, Color color, Color iconColor = palette::kWhite);
+platform::Button& IconButton(platform::Object& parent, std::string name, platform::UiIcon icon, Vec2 anchor,
+                             Vec2 pos, float size, Color color, Color iconColor = palette::kWhite);
 /// A rounded button with a caption (and an icon before it when `icon` is not None).
-platform::Button& CaptionButton(platform::Object& parent, std::string name, std::string caption, platform::UiIcon icon,
-                                Vec2 anchor, Vec2 pos, Vec2 size, Color color, float fontSize = 84);
+platform::Button& CaptionButton(platform::Object& parent, std::string name, std::string caption,
+                                platform::UiIcon icon, Vec2 anchor, Vec2 pos, Vec2 size, Color color,
+                                float fontSize = 84);
 
 /// A dimmed backdrop that takes every press, and a card in the middle of it; returns the card.
 platform::Object& Dialog(platform::Object& root, Vec2 size, Vec2 pos = {});

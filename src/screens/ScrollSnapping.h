@@ -30,7 +30,7 @@ class ScrollSnapping : public platform::Component,
 public:
     static constexpr int START_PAGE = 0;
     static constexpr float DECELERATE_RATE = 10.0f;
-    static constexpr float SWIPE_THRESHOLD_TIME = 0.45f;     ///< seconds of real time
+    static constexpr float SWIPE_THRESHOLD_TIME = 0.45f;      ///< seconds of real time
     static constexpr float SWIPE_THRESHOLD_DISTANCE = 10.0f;  ///< canvas units
 
 private:

@@ -38,7 +38,8 @@ void StageButton::OnEnable() {
     StageManager* stages = StageManager::Instance();
     if (stages && unlockedLevel == stages->stageClear + 1) {
         if (selectPanel) selectPanel->SetActive(true);
-        if (auto* select = gameObject().GetComponentInParent<UIStageSelect>()) select->SetCurreentStage(&gameObject());
+        if (auto* select = gameObject().GetComponentInParent<UIStageSelect>())
+            select->SetCurreentStage(&gameObject());
     } else if (selectPanel) {
         selectPanel->SetActive(false);
     }

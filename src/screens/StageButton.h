@@ -18,11 +18,11 @@ class StageButton : public platform::Component {
 public:
     static constexpr double kMessageSeconds = 1.5;  ///< real time the locked message stays up
 
-    int level = 0;                        ///< 1-based stage Play starts (loading routine)
-    platform::Text* levelText = nullptr;  ///< shows the stage number (template)
-    int unlockedLevel = 0;                ///< the same number, for the mark and the message
-    platform::Button* locked = nullptr;   ///< the locked overlay (template)
-    platform::Object* allStar = nullptr;  ///< the stage's row of stars (template)
+    int level = 0;                            ///< 1-based stage Play starts (loading routine)
+    platform::Text* levelText = nullptr;      ///< shows the stage number (template)
+    int unlockedLevel = 0;                    ///< the same number, for the mark and the message
+    platform::Button* locked = nullptr;       ///< the locked overlay (template)
+    platform::Object* allStar = nullptr;      ///< the stage's row of stars (template)
     platform::Object* selectPanel = nullptr;  ///< the mark of the next stage to play (template)
 
     void Start() override;

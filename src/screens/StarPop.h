@@ -9,8 +9,8 @@ namespace game {
 
 class StarPop : public platform::Component {
 public:
-    float delay = 0;        ///< real seconds before it shows. [Limit: >= 0]
-    float duration = 0.35f; ///< real seconds of the pop. [Limit: > 0]
+    float delay = 0;         ///< real seconds before it shows. [Limit: >= 0]
+    float duration = 0.35f;  ///< real seconds of the pop. [Limit: > 0]
 
     void OnEnable() override;
     void Update() override;

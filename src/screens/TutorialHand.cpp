@@ -42,10 +42,14 @@ platform::Vec2 TutorialHand::PositionAt(float t) const {
 void TutorialHand::Show(float t) {
     platform::RectTransform::Of(gameObject()).anchoredPosition = PositionAt(t);
     const float pressEnd = pressSeconds, releaseAt = pressSeconds + moveSeconds + holdSeconds;
-    float pressed = t < pressEnd ? SmoothStep(t / pressSeconds) : t < releaseAt ? 1 : 1 - SmoothStep((t - releaseAt) / 0.15f);
+    float pressed = t < pressEnd    ? SmoothStep(t / pressSeconds)
+                    : t < releaseAt ? 1
+                                    : 1 - SmoothStep((t - releaseAt) / 0.15f);
     float s = 1 - 0.12f * pressed;
     transform().SetLocalScale({s, s, 1});
-    float alpha = t < 0.2f ? t / 0.2f : t > releaseAt ? 1 - std::clamp((t - releaseAt) / fadeSeconds, 0.0f, 1.0f) : 1;
+    float alpha = t < 0.2f        ? t / 0.2f
+                  : t > releaseAt ? 1 - std::clamp((t - releaseAt) / fadeSeconds, 0.0f, 1.0f)
+                                  : 1;
     for (size_t i = 0; i < fade.size(); ++i)
         if (fade[i]) fade[i]->color.a = alphas[i] * alpha;
 }

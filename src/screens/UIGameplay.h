@@ -20,19 +20,19 @@ class Drags;
 
 class UIGameplay : public platform::Component {
 public:
-    platform::Button* pause = nullptr;       ///< (template)
+    platform::Button* pause = nullptr;  ///< (template)
     platform::Button* undo = nullptr;
     platform::Button* leftArrow = nullptr;
     platform::Button* rightArrow = nullptr;
     std::array<platform::Object*, 3> starCount{};  ///< the three star images, first to third
-    int undoCount = 0;                       ///< penalty count of the stage in play
+    int undoCount = 0;                             ///< penalty count of the stage in play
     platform::Text* timerText = nullptr;
     platform::Text* currLevel = nullptr;
     platform::Object* rushHour = nullptr;
-    int current = 0;                         ///< index in `pieces` of the selected piece
-    std::vector<platform::Object*> pieces;   ///< the train's spawned pieces, in spawn order
-    std::vector<int> lastCurrent;            ///< `current` at each placement by release
-    Drags* tempPiece = nullptr;              ///< the piece last selected with an arrow
+    int current = 0;                        ///< index in `pieces` of the selected piece
+    std::vector<platform::Object*> pieces;  ///< the train's spawned pieces, in spawn order
+    std::vector<int> lastCurrent;           ///< `current` at each placement by release
+    Drags* tempPiece = nullptr;             ///< the piece last selected with an arrow
 
     void Start() override;
     void OnEnable() override;

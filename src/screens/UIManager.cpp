@@ -87,7 +87,8 @@ platform::Routine UIManager::LoadUI() {
     inGameMenu = LoadScreen("Gameplay", false);
     if (!inGameMenu) co_return;
     uiGameplay = inGameMenu->GetComponentInChildren<UIGameplay>(true);
-    uiPaused = inGameMenu->transform().childCount() > 0 ? &inGameMenu->transform().GetChild(0)->gameObject() : nullptr;
+    uiPaused = inGameMenu->transform().childCount() > 0 ? &inGameMenu->transform().GetChild(0)->gameObject()
+                                                        : nullptr;
     co_await Wait::FixedStep();
 
     tutorial = LoadScreen("Tutorial", false);
@@ -125,7 +126,8 @@ void UIManager::FillButtons() {
             if (b->levelText) b->levelText->text = std::to_string(entry.levelText);
             b->level = entry.levelText;
             b->unlockedLevel = entry.levelText;
-            if (auto* own = b->gameObject().GetComponent<platform::Button>()) own->interactable = entry.isUnlock;
+            if (auto* own = b->gameObject().GetComponent<platform::Button>())
+                own->interactable = entry.isUnlock;
         }
         ++i;
     }
@@ -148,7 +150,8 @@ void UIManager::UIState(int state) {
             clock.timeScale = 1;
             if (gm) Show(gm->cameraMainMenu, true);
             Show(mainMenu, true);
-            for (Object* s : {inGameMenu, leaveConfirm, loadingScreen, resultScreen, tutorial, paused, stageSelect})
+            for (Object* s :
+                 {inGameMenu, leaveConfirm, loadingScreen, resultScreen, tutorial, paused, stageSelect})
                 Show(s, false);
             StopAllRoutines();
             ShowPromotion(true);
@@ -199,9 +202,11 @@ void UIManager::UIState(int state) {
                 uiStage->StageSelectStar();
             }
             UnlockPass();
-            if (StageManager* stages = StageManager::Instance()) stages->stageClear = StoredLevelClear(scene());
+            if (StageManager* stages = StageManager::Instance())
+                stages->stageClear = StoredLevelClear(scene());
             curState = 5;
-            for (Object* s : {mainMenu, inGameMenu, leaveConfirm, loadingScreen, resultScreen, paused}) Show(s, false);
+            for (Object* s : {mainMenu, inGameMenu, leaveConfirm, loadingScreen, resultScreen, paused})
+                Show(s, false);
             Show(stageSelect, true);
             ShowPromotion(false);
             break;
@@ -233,7 +238,8 @@ void UIManager::UnlockPass() {
             }
         }
         if (b)
-            if (auto* own = b->gameObject().GetComponent<platform::Button>()) own->interactable = entry.isUnlock;
+            if (auto* own = b->gameObject().GetComponent<platform::Button>())
+                own->interactable = entry.isUnlock;
         ++j;
     }
 }

@@ -29,7 +29,14 @@ class UIManager : public Singleton<UIManager> {
 public:
     static constexpr const char* ui = "Prefabs/UI/";
     static constexpr int kMaxStages = 20;  ///< the button table's size
-    enum State { kMainMenu = 0, kGameplay = 1, kResult = 2, kLeaveConfirm = 3, kPaused = 4, kStageSelect = 5 };
+    enum State {
+        kMainMenu = 0,
+        kGameplay = 1,
+        kResult = 2,
+        kLeaveConfirm = 3,
+        kPaused = 4,
+        kStageSelect = 5
+    };
 
     UIGameplay* uiGameplay = nullptr;  ///< the HUD (loading routine)
 

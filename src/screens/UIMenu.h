@@ -20,9 +20,9 @@ public:
     platform::Toggle* soundToggle = nullptr;  ///< on: sound on (template)
     platform::Sprite soundOn;                 ///< the sound image's picture while sound is on
     platform::Sprite soundOff;
-    platform::SpriteState soundOnX;           ///< the toggle's state sprites while sound is on
+    platform::SpriteState soundOnX;  ///< the toggle's state sprites while sound is on
     platform::SpriteState soundOffX;
-    platform::UiImage* sound = nullptr;       ///< the image that shows the setting (template)
+    platform::UiImage* sound = nullptr;  ///< the image that shows the setting (template)
 
     /// Binds the controls, then sets the toggle from the stored setting.
     void Start() override;

@@ -64,7 +64,8 @@ void UIResult::OnDisable() {
 // stages never move it.
 void UIResult::RaiseLevelClear() {
     platform::KeyValueStore* store = scene().store();
-    if (store && store->GetInt("LevelClear", 0) == CurrentStage()) store->SetInt("LevelClear", CurrentStage() + 1);
+    if (store && store->GetInt("LevelClear", 0) == CurrentStage())
+        store->SetInt("LevelClear", CurrentStage() + 1);
 }
 
 void UIResult::SaveStar() {

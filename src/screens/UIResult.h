@@ -18,10 +18,10 @@ namespace game {
 
 class UIResult : public platform::Component {
 public:
-    platform::Button* watchAds = nullptr;      ///< the watch-video offer (template)
-    platform::Text* watchAdsText = nullptr;    ///< its caption, shown and hidden with it (template)
-    platform::Button* next = nullptr;          ///< (template)
-    platform::Text* levelCleared = nullptr;    ///< "Stage <n>" (template)
+    platform::Button* watchAds = nullptr;        ///< the watch-video offer (template)
+    platform::Text* watchAdsText = nullptr;      ///< its caption, shown and hidden with it (template)
+    platform::Button* next = nullptr;            ///< (template)
+    platform::Text* levelCleared = nullptr;      ///< "Stage <n>" (template)
     std::array<platform::Object*, 3> starRes{};  ///< the three star images, first to third (template)
 
     void Start() override;

@@ -85,7 +85,8 @@ void UIStageSelect::GoToCurrentStage() {
         }
     }
     const platform::UiFrame frame = contentPanel->frame();
-    const float unitsPerPixel = frame.scale.x != 0 ? contentPanel->transform().localScale().x / frame.scale.x : 0;
+    const float unitsPerPixel =
+        frame.scale.x != 0 ? contentPanel->transform().localScale().x / frame.scale.x : 0;
     contentPanel->anchoredPosition.x += (viewRect.center().x - aim.x) * unitsPerPixel;
 }
 

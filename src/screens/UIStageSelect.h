@@ -25,13 +25,13 @@ class UIStageSelect : public platform::Component {
 public:
     static constexpr int kStages = 20;
 
-    platform::Button* mainMenu = nullptr;            ///< back to the main menu (template)
-    platform::Button* goToCurrrentStage = nullptr;   ///< brings the next stage to play into view (template)
-    platform::RectTransform* contentPanel = nullptr; ///< the scrolled content (template)
-    platform::Text* totalStar = nullptr;             ///< shows starTotal (template)
-    platform::Text* lockedStage = nullptr;           ///< the locked message; its parent is the panel (template)
-    std::vector<StageButton*> stages;                ///< the stage buttons in stage order (template)
-    std::vector<platform::Object*> panelStage;       ///< [0]: holds the stage buttons; then the pages (template)
+    platform::Button* mainMenu = nullptr;             ///< back to the main menu (template)
+    platform::Button* goToCurrrentStage = nullptr;    ///< brings the next stage to play into view (template)
+    platform::RectTransform* contentPanel = nullptr;  ///< the scrolled content (template)
+    platform::Text* totalStar = nullptr;              ///< shows starTotal (template)
+    platform::Text* lockedStage = nullptr;      ///< the locked message; its parent is the panel (template)
+    std::vector<StageButton*> stages;           ///< the stage buttons in stage order (template)
+    std::vector<platform::Object*> panelStage;  ///< [0]: holds the stage buttons; then the pages (template)
 
 private:
     platform::Object* currentStage = nullptr;  ///< the button of the next stage to play

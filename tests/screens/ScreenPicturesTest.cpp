@@ -103,7 +103,8 @@ TEST_F(ScreenPictures, EveryScreenDrawsInItsColours) {
     stages->currStage = 0;
     ui->UIState(UIManager::kGameplay);
     shot = Picture("gameplay");
-    ExpectColour(LeftInside(shot, ui->uiGameplay->pause->gameObject(), 20), palette::kTerracotta, "pause button");
+    ExpectColour(LeftInside(shot, ui->uiGameplay->pause->gameObject(), 20), palette::kTerracotta,
+                 "pause button");
     ExpectColour(At(shot, *ui->uiGameplay->starCount[0]), palette::kStar, "the HUD's first star");
 
     ui->tutorial->SetActive(true);
@@ -113,8 +114,8 @@ TEST_F(ScreenPictures, EveryScreenDrawsInItsColours) {
 
     ui->UIState(UIManager::kPaused);
     shot = Picture("pause");
-    ExpectColour(LeftInside(shot, ui->paused->GetComponent<game::UIPaused>()->resume->gameObject()), palette::kTeal,
-                 "Resume button");
+    ExpectColour(LeftInside(shot, ui->paused->GetComponent<game::UIPaused>()->resume->gameObject()),
+                 palette::kTeal, "Resume button");
 
     ui->UIState(UIManager::kLeaveConfirm);
     shot = Picture("leave-confirm");

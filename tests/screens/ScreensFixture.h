@@ -57,7 +57,8 @@ protected:
     /// Everything but the screens; then the screens are loaded and the main menu shown as boot does.
     void Boot(bool withAds = false) {
         MakeScreensOnly(withAds);
-        ASSERT_TRUE(RunUntil([this] { return ui->resultScreen != nullptr; }, 5)) << "the screens did not load";
+        ASSERT_TRUE(RunUntil([this] { return ui->resultScreen != nullptr; }, 5))
+            << "the screens did not load";
         ui->mainMenu->SetActive(true);  // boot's steps D and E
         ui->loadingScreen->SetActive(false);
         Step();
@@ -70,9 +71,7 @@ protected:
         ui->StartRoutine(ui->LoadUI());
     }
 
-    void SetThresholds(std::vector<int> t) {
-        json->stageMain.assign(20, game::StageMain{0, t});
-    }
+    void SetThresholds(std::vector<int> t) { json->stageMain.assign(20, game::StageMain{0, t}); }
 
     // --- input, one frame per event ---
     Vec2 Centre(Object& o) { return platform::RectTransform::Of(o).screenRect().center(); }
@@ -88,7 +87,8 @@ protected:
         Vec2 at = Centre(o);
         Object* hit = platform::UiSystem::Of(scene()).Raycast(at);
         ASSERT_TRUE(hit && (hit == &o || hit->transform().IsChildOf(o.transform())))
-            << o.name << " is not what the pointer hits at its middle (" << (hit ? hit->name : "nothing") << ")";
+            << o.name << " is not what the pointer hits at its middle (" << (hit ? hit->name : "nothing")
+            << ")";
         TapAt(at);
     }
     void Tap(platform::Component* c) {
@@ -119,7 +119,8 @@ protected:
     int State() const { return ui->currentState(); }
 
     /// The simulated ads SDK of Boot(true): quick loads, a one-second rewarded video, events in the frame.
-    platform::SimulatedAdSettings adSettings{.loadDelay = 0.1, .rewardedSeconds = 1, .eventsOnWorkerThread = false};
+    platform::SimulatedAdSettings adSettings{
+        .loadDelay = 0.1, .rewardedSeconds = 1, .eventsOnWorkerThread = false};
     platform::KeyValueStore store = platform::KeyValueStore::InMemory();
     game::Json* json = nullptr;
     game::GameManager* gm = nullptr;
@@ -136,7 +137,8 @@ protected:
 private:
     static platform::AudioClipPtr Clip(std::string name) {
         // Ten seconds, so that every effect of a test step is still sounding when the test looks.
-        return std::make_shared<platform::AudioClip>(std::move(name), 100, 1, 8, std::vector<std::uint8_t>(1000, 128));
+        return std::make_shared<platform::AudioClip>(std::move(name), 100, 1, 8,
+                                                     std::vector<std::uint8_t>(1000, 128));
     }
 
     void MakeServices(bool withAds) {
@@ -149,8 +151,10 @@ private:
 
         Object& sound = scene().CreateObject("AudioManager");
         audio = &sound.AddComponent<game::AudioManager>();
-        musicSource = &scene().CreateObject("Music", &sound.transform()).AddComponent<platform::AudioSource>();
-        sfxSource = &scene().CreateObject("Effects", &sound.transform()).AddComponent<platform::AudioSource>();
+        musicSource =
+            &scene().CreateObject("Music", &sound.transform()).AddComponent<platform::AudioSource>();
+        sfxSource =
+            &scene().CreateObject("Effects", &sound.transform()).AddComponent<platform::AudioSource>();
         audio->audioSourceBGM = musicSource;
         audio->audioSourceSFX = sfxSource;
         for (int i = 0; i < 16; ++i) audio->SFX.push_back(Clip(Sfx(i)));

@@ -32,7 +32,9 @@ protected:
     }
     float ContentX() const { return content_->anchoredPosition.x; }
     float PageX(int k) const { return snap->pagePositions()[static_cast<size_t>(k)].x; }
-    void Settle() { ASSERT_TRUE(RunUntil([this] { return !snap->gliding(); }, 5)); }
+    void Settle() {
+        ASSERT_TRUE(RunUntil([this] { return !snap->gliding(); }, 5));
+    }
     /// Drags the content `dx` pixels (negative: to the left) in `frames` frames, then lets go.
     void DragBy(float dx, int frames) { Drag({540, 960}, {540 + dx, 960}, frames); }
 

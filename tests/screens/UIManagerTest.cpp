@@ -24,7 +24,7 @@ using platform::Object;
 class ScreenManager : public screens_testing::ScreensFixture {
 protected:
     std::vector<Object*> Screens() const {
-        return {ui->mainMenu, ui->inGameMenu, ui->resultScreen, ui->leaveConfirm,
+        return {ui->mainMenu, ui->inGameMenu,  ui->resultScreen,  ui->leaveConfirm,
                 ui->paused,   ui->stageSelect, ui->loadingScreen, ui->tutorial};
     }
     /// Which of Screens() are active, as a string of 0 and 1 in that order.
@@ -63,7 +63,8 @@ TEST_F(ScreenManager, LoadingMakesEveryScreenUnderTheCanvasOneStepAtATime) {
         EXPECT_EQ(b->level, k + 1);
         EXPECT_EQ(b->unlockedLevel, k + 1);
         EXPECT_EQ(b->levelText->text, std::to_string(k + 1));
-        EXPECT_FALSE(b->gameObject().GetComponent<platform::Button>()->interactable) << "no entry is unlocked yet";
+        EXPECT_FALSE(b->gameObject().GetComponent<platform::Button>()->interactable)
+            << "no entry is unlocked yet";
     }
 }
 
@@ -84,15 +85,16 @@ TEST_F(ScreenManager, AMissingScreenEndsLoadingThereButAMissingLoadingScreenDoes
         platform::TemplateLibrary all;
         content::RegisterScreenTemplates(all);
         for (const std::string& path : all.Paths())
-            if (path != std::string(UIManager::ui) + c.missing) scene().templates().Register(path, *all.Find(path));
+            if (path != std::string(UIManager::ui) + c.missing)
+                scene().templates().Register(path, *all.Find(path));
         Object& canvas = scene().CreateObject("Canvas");
         canvas.AddComponent<platform::Canvas>();
         ui = &scene().CreateObject("UIManager").AddComponent<UIManager>();
         ui->canvas = &canvas;
         ui->StartRoutine(ui->LoadUI());
         RunSeconds(1);
-        std::map<std::string, Object*> made = {{"Loading", ui->loadingScreen}, {"MainMenu", ui->mainMenu},
-                                               {"Tutorial", ui->tutorial},     {"Pause", ui->paused},
+        std::map<std::string, Object*> made = {{"Loading", ui->loadingScreen},  {"MainMenu", ui->mainMenu},
+                                               {"Tutorial", ui->tutorial},      {"Pause", ui->paused},
                                                {"LeaveConf", ui->leaveConfirm}, {"Result", ui->resultScreen}};
         for (const char* name : c.loaded) EXPECT_NE(made[name], nullptr) << name;
         for (const char* name : c.notLoaded) EXPECT_EQ(made[name], nullptr) << name;
@@ -110,9 +112,9 @@ TEST_F(ScreenManager, EachStateShowsItsScreensAndSetsTheTimeScale) {
     };
     // Every switch starts from every screen shown and a time scale of 0.5, so each one's own choices show.
     const Case cases[] = {
-        {UIManager::kMainMenu, "10000000", 1},     {UIManager::kGameplay, "01000001", 1},
-        {UIManager::kResult, "00100000", 1},       {UIManager::kLeaveConfirm, "00010000", 1},
-        {UIManager::kPaused, "01001001", 0},       {UIManager::kStageSelect, "00000101", 0.5f},
+        {UIManager::kMainMenu, "10000000", 1}, {UIManager::kGameplay, "01000001", 1},
+        {UIManager::kResult, "00100000", 1},   {UIManager::kLeaveConfirm, "00010000", 1},
+        {UIManager::kPaused, "01001001", 0},   {UIManager::kStageSelect, "00000101", 0.5f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.state);
@@ -158,7 +160,8 @@ TEST_F(ScreenManager, ThePauseNoticePausesOnlyWhilePiecesAreBeingPlaced) {
         bool isGameplay;
         int after;
     };
-    const Case cases[] = {{1, true, 4}, {1, false, 1}, {0, false, 0}, {2, false, 2}, {5, false, 5}, {4, true, 4}};
+    const Case cases[] = {{1, true, 4},  {1, false, 1}, {0, false, 0},
+                          {2, false, 2}, {5, false, 5}, {4, true, 4}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "state " << c.state << " isGameplay " << c.isGameplay);
         ui->UIState(c.state);

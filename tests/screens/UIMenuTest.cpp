@@ -28,7 +28,8 @@ protected:
         EXPECT_EQ(musicSource->mute(), !on);
         EXPECT_EQ(sfxSource->mute(), !on);
         EXPECT_EQ(Menu()->sound->sprite.icon, on ? UiIcon::SoundOn : UiIcon::SoundOff);
-        EXPECT_EQ(Menu()->soundToggle->spriteState.pressedSprite, (on ? Menu()->soundOnX : Menu()->soundOffX).pressedSprite);
+        EXPECT_EQ(Menu()->soundToggle->spriteState.pressedSprite,
+                  (on ? Menu()->soundOnX : Menu()->soundOffX).pressedSprite);
     }
 };
 
@@ -54,12 +55,15 @@ TEST_F(Menus, WithNothingStoredTheSoundIsOnAndNothingIsWritten) {
 
 TEST_F(Menus, ThePauseScreenShowsTheBannerAndResumesARushHourStageAtDoublePitch) {
     Boot(true);
-    ASSERT_TRUE(RunUntil([this] {
-        ads->ShowBanner();
-        bool up = network->bannerVisible();
-        ads->HideBanner();
-        return up;
-    }, 3)) << "the banner never loaded";
+    ASSERT_TRUE(RunUntil(
+        [this] {
+            ads->ShowBanner();
+            bool up = network->bannerVisible();
+            ads->HideBanner();
+            return up;
+        },
+        3))
+        << "the banner never loaded";
     json->rushHour = true;
     ui->UIState(UIManager::kGameplay);
     musicSource->SetPitch(2);

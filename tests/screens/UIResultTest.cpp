@@ -22,7 +22,8 @@ protected:
     void BootWithAds() {
         Boot(true);
         result = ui->resultComponent();
-        ASSERT_TRUE(RunUntil([this] { return ads->IsRewardedVideoReady() && ads->IsLoadedInterstitial(); }, 3));
+        ASSERT_TRUE(
+            RunUntil([this] { return ads->IsRewardedVideoReady() && ads->IsLoadedInterstitial(); }, 3));
     }
     /// The end of a stage as the stage cycle brings it: play with `count` penalties, third train done.
     void Clear(int stageIndex, int count) {
@@ -51,22 +52,29 @@ TEST_F(Result, RatesThePenaltyCountAndStoresTheRating) {
         int count, stars;
     };
     const Case cases[] = {
-        {{1, 2, 3}, 0, 3}, {{1, 2, 3}, 1, 3}, {{1, 2, 3}, 2, 2}, {{1, 2, 3}, 3, 1}, {{1, 2, 3}, 9, 1},
+        {{1, 2, 3}, 0, 3},
+        {{1, 2, 3}, 1, 3},
+        {{1, 2, 3}, 2, 2},
+        {{1, 2, 3}, 3, 1},
+        {{1, 2, 3}, 9, 1},
         // Thresholds that skip numbers: 2 is two stars here while the HUD still shows three, and a
         // count between t1 and t2 is two stars, as the HUD shows it then.
-        {{1, 3, 5}, 2, 2}, {{1, 3, 5}, 4, 2}, {{1, 3, 5}, 5, 1},
+        {{1, 3, 5}, 2, 2},
+        {{1, 3, 5}, 4, 2},
+        {{1, 3, 5}, 5, 1},
     };
     const int sound[] = {0, 8, 13, 14};
     int stage = 0;
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "thresholds " << c.thresholds[1] << "," << c.thresholds[2] << " count "
-                                        << c.count);
+        SCOPED_TRACE(testing::Message()
+                     << "thresholds " << c.thresholds[1] << "," << c.thresholds[2] << " count " << c.count);
         SetThresholds(c.thresholds);
         Clear(stage, c.count);
         EXPECT_EQ(State(), UIManager::kResult);
         EXPECT_EQ(StarsShown(), c.stars);
         EXPECT_EQ(Stored("Level" + std::to_string(stage + 1)), c.stars);
-        EXPECT_EQ(Sounds(), (std::vector<std::string>{Sfx(sound[c.stars]), Sfx(7)})) << "the star sound, then the screen's";
+        EXPECT_EQ(Sounds(), (std::vector<std::string>{Sfx(sound[c.stars]), Sfx(7)}))
+            << "the star sound, then the screen's";
         EXPECT_EQ(OfferShown(), c.stars < 3) << "a rewarded video is ready";
         EXPECT_EQ(result->levelCleared->text, "Stage " + std::to_string(stage + 1));
         EXPECT_EQ(ui->UndoCount(), 0) << "the HUD reset when it closed";
@@ -140,12 +148,15 @@ TEST_F(Result, NoOfferWithoutAReadyVideo) {
 
 TEST_F(Result, ThreeStarsShowTheBannerUntilNext) {
     BootWithAds();
-    ASSERT_TRUE(RunUntil([this] {
-        ads->ShowBanner();
-        bool up = network->bannerVisible();
-        ads->HideBanner();
-        return up;
-    }, 3)) << "the banner never loaded";
+    ASSERT_TRUE(RunUntil(
+        [this] {
+            ads->ShowBanner();
+            bool up = network->bannerVisible();
+            ads->HideBanner();
+            return up;
+        },
+        3))
+        << "the banner never loaded";
     Clear(0, 0);
     Step();
     EXPECT_TRUE(network->bannerVisible());

@@ -54,7 +54,7 @@ protected:
 TEST_F(StageSelect, ShowsTheStoredStarsTheirTotalAndTheNextStage) {
     struct Case {
         const char* name;
-        int levelClear;  // -1: nothing stored
+        int levelClear;          // -1: nothing stored
         std::vector<int> stars;  // "Level1", "Level2", ...
         const char* total;
         const char* shown;
@@ -84,7 +84,8 @@ TEST_F(StageSelect, AfterTheLastStageEveryStageIsOpenAndNoneIsMarked) {
     Open();
     EXPECT_TRUE(Marked().empty());
     EXPECT_EQ(select->totalStar->text, "41");
-    for (int s = 0; s < 20; ++s) EXPECT_TRUE(ui->stageButton(s)->gameObject().GetComponent<platform::Button>()->interactable);
+    for (int s = 0; s < 20; ++s)
+        EXPECT_TRUE(ui->stageButton(s)->gameObject().GetComponent<platform::Button>()->interactable);
 }
 
 TEST_F(StageSelect, TheLockedMessageStaysForOneAndAHalfRealSecondsAndIsNotRestarted) {
@@ -126,7 +127,8 @@ TEST_F(StageSelect, TheMenuButtonGoesBackToTheMainMenu) {
 TEST_F(StageSelect, SwipingShowsTheSecondPageAndItsStagesCanBeTapped) {
     store.SetInt("LevelClear", 12);
     Open();
-    auto* snap = select->contentPanel->transform().parent()->gameObject().GetComponent<game::ScrollSnapping>();
+    auto* snap =
+        select->contentPanel->transform().parent()->gameObject().GetComponent<game::ScrollSnapping>();
     ASSERT_NE(snap, nullptr);
     EXPECT_EQ(snap->pages(), 2);
     Object& stage13 = ui->stageButton(12)->gameObject();
