@@ -23,14 +23,16 @@ void RegisterScreenTemplates(platform::TemplateLibrary& templates) {
     templates.Register(ui + "Result", screens::BuildResult);
 }
 
-game::UIManager& BuildScreens(platform::Scene& scene) {
+game::UIManager& BuildScreens(platform::Scene& scene, platform::Object* canvas) {
     RegisterScreenTemplates(scene.templates());
-    platform::Object& canvas = scene.CreateObject("Canvas");
-    canvas.AddComponent<platform::RectTransform>();
-    canvas.AddComponent<platform::Canvas>();
+    if (!canvas) {
+        canvas = &scene.CreateObject("Canvas");
+        canvas->AddComponent<platform::RectTransform>();
+        canvas->AddComponent<platform::Canvas>();
+    }
     platform::Object& holder = scene.CreateObject("UIManager");
     auto& manager = holder.AddComponent<game::UIManager>();
-    manager.canvas = &canvas;
+    manager.canvas = canvas;
     return manager;
 }
 

@@ -24,10 +24,10 @@ namespace content {
 /// Registers the eight screen templates.
 void RegisterScreenTemplates(platform::TemplateLibrary& templates);
 
-/// Registers the templates and makes the interface canvas ("Canvas") and the screen manager's object
-/// ("UIManager", with its canvas set). The screens themselves are made later by UIManager::LoadUI,
-/// which the boot starts.
-game::UIManager& BuildScreens(platform::Scene& scene);
+/// Registers the templates and makes the screen manager's object ("UIManager") with its canvas set:
+/// `canvas` when given (an object with a Canvas), else a new root object "Canvas" with a Canvas. The
+/// screens themselves are made later by UIManager::LoadUI, which the boot starts.
+game::UIManager& BuildScreens(platform::Scene& scene, platform::Object* canvas = nullptr);
 
 namespace screens {
 void BuildLoading(platform::Object& root);
