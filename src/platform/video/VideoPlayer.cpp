@@ -88,6 +88,7 @@ bool VideoPlayer::StartMpv() {
         {"terminal", "no"},        {"audio", "no"},          {"mute", "yes"},
         {"loop-file", "inf"},      {"vo", "libmpv"},         {"hwdec", "no"},
         {"keep-open", "yes"},      {"tls-verify", "yes"},    {"network-timeout", "10"},
+        {"gpu-hwdec-interop", "no"},
     };
     for (auto& [name, value] : options)
         if (mpv_set_option_string(mpv->handle, name, value.c_str()) < 0)
@@ -149,6 +150,7 @@ void VideoPlayer::Stop() {
 }
 
 bool VideoPlayer::hasPicture() const { return mpv_ && mpv_->picture; }
+bool VideoPlayer::failed() const { return mpv_ && mpv_->reportedError; }
 
 void VideoPlayer::Drain() {
     while (true) {

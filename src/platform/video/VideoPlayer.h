@@ -34,6 +34,8 @@ public:
     bool isPlaying() const { return playing_; }
     /// True once a picture has been drawn into the texture (never when headless).
     bool hasPicture() const;
+    /// True once the current address failed to play (unreachable, refused certificate, not a video).
+    bool failed() const;
 
     void LateUpdate() override;
     void OnDisable() override;

@@ -1,0 +1,99 @@
+// The video player: headless it only keeps its state; with an offscreen GL context it draws a real
+// clip, fetched over TLS from promo-server on loopback, into its texture.
+
+#include "platform/video/VideoPlayer.h"
+
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <set>
+#include <thread>
+
+#include "platform/scene/Object.h"
+#include "platform/ui/RawImage.h"
+#include "platform/window/OffscreenContext.h"
+#include "services/PromoServerProcess.h"
+#include "support/SceneFixture.h"
+
+namespace {
+
+using net_testing::TempFolder;
+
+class VideoPlayerTest : public testing_support::SceneFixture {
+protected:
+    platform::VideoPlayer& MakePlayer() {
+        platform::Object& o = scene().CreateObject("Video");
+        auto& player = o.AddComponent<platform::VideoPlayer>();
+        player.target = &o.AddComponent<platform::RawImage>();
+        return player;
+    }
+    /// Steps frames in real time (the decoder runs on its own clock) until `done` or `seconds` pass.
+    bool RunRealTime(const std::function<bool()>& done, double seconds) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!done() && std::chrono::steady_clock::now() < giveUp) {
+            Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return done();
+    }
+};
+
+TEST_F(VideoPlayerTest, WithNoGlContextItKeepsItsStateAndDrawsNothing) {
+    auto& player = MakePlayer();
+    player.url = "https://127.0.0.1:1/clip.mp4";
+    EXPECT_TRUE(player.Play());
+    EXPECT_TRUE(player.isPlaying());
+    Step(5);
+    EXPECT_FALSE(player.hasPicture());
+    EXPECT_EQ(player.target->texture, 0u);
+    player.url = "file:///etc/passwd";
+    EXPECT_FALSE(player.Play());
+    EXPECT_FALSE(player.isPlaying());
+}
+
+TEST_F(VideoPlayerTest, DrawsAClipFromTheServerIntoItsTextureAndRefusesAnUntrustedOne) {
+    if (std::system("ffmpeg -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "ffmpeg is not installed (scripts/setup)";
+    std::string why;
+    auto context = platform::OffscreenContext::Create(&why);
+    if (!context) GTEST_SKIP() << "no offscreen GL: " << why;
+
+    TempFolder folder;
+    const auto certificate = net_testing::MakeCertificate(folder.path(), "promo");
+    std::filesystem::create_directories(folder.path() / "videos");
+    const std::string clip = (folder.path() / "videos" / "clip.mp4").string();
+    ASSERT_EQ(std::system(("ffmpeg -loglevel error -f lavfi -i testsrc=size=320x180:rate=15 -t 2 -pix_fmt yuv420p "
+                           "-c:v mpeg4 -movflags +faststart '" + clip + "'").c_str()), 0);
+    promo_testing::PromoServerProcess server(folder.path(), certificate);
+    ASSERT_TRUE(server.Start("[]", {"--videos", (folder.path() / "videos").string()}));
+
+    auto& player = MakePlayer();
+    player.caFile = certificate.cert.string();
+    player.url = server.Origin() + "/videos/clip.mp4";
+    ASSERT_TRUE(player.Play());
+    ASSERT_TRUE(RunRealTime([&] { return player.hasPicture(); }, 30)) << "no picture from " << player.url;
+    ASSERT_NE(player.target->texture, 0u);
+
+    // The test pattern has many colours; an empty or one-colour texture would mean nothing was drawn.
+    std::vector<unsigned char> pixels(static_cast<size_t>(player.width * player.height * 4));
+    glBindTexture(GL_TEXTURE_2D, player.target->texture);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    std::set<unsigned> colours;
+    for (size_t i = 0; i < pixels.size(); i += 4 * 97)
+        colours.insert(pixels[i] << 16 | pixels[i + 1] << 8 | pixels[i + 2]);
+    EXPECT_GT(colours.size(), 8u);
+
+    // The same clip from a server whose certificate is not trusted never plays.
+    auto& stranger = MakePlayer();
+    stranger.url = player.url;
+    stranger.caFile = net_testing::MakeCertificate(folder.path(), "stranger").cert.string();
+    ASSERT_TRUE(stranger.Play());
+    EXPECT_TRUE(RunRealTime([&] { return stranger.failed(); }, 30));
+    EXPECT_FALSE(stranger.hasPicture());
+
+    scene_.reset();  // the players go while their GL context is still current
+}
+
+}  // namespace
