@@ -50,21 +50,28 @@ void BuildGameplay(Object& root) {
     hud.undo = &IconButton(panel, "Undo", UiIcon::Undo, {1, 0}, {-130, 150}, 180, kApricot);
 }
 
+// The gameplay camera (orthographic, half-height 16 world units, pitched 70 degrees down from a height
+// of 10) shows one world unit as about 60 canvas units: the front-left waiting slot near canvas
+// (-320, -390) and the middle seat row near y = 420. The hand drags from the one onto the other, and
+// the words sit above the far seat row, below the HUD's top row.
 void BuildTutorial(Object& root) {
     MakeScreenRoot(root);
     root.SetActive(false);
     Object& band =
-        Panel(root, "Band", {0.5f, 1}, {0, -420}, {2400, 250}, Color::Bytes(40, 26, 18, 140), 0, false);
-    Label(band, "Text", "Drag a group onto free seats", {0.5f, 0.5f}, {0, 38}, {1040, 100}, 58, kWhite, true);
-    Label(band, "Hint", "Fill the train so it can leave", {0.5f, 0.5f}, {0, -50}, {1000, 80}, 46, kCream);
+        Panel(root, "Band", {0.5f, 1}, {0, -300}, {2400, 190}, Color::Bytes(40, 26, 18, 150), 0, false);
+    Label(band, "Text", "Drag a group onto free seats", {0.5f, 0.5f}, {0, 36}, {1040, 90}, 58, kWhite, true);
+    Label(band, "Start", "Touch anywhere to start", {0.5f, 0.5f}, {0, -44}, {1000, 70}, 44, kCream)
+        .gameObject()
+        .AddComponent<game::Pulse>()
+        .amplitude = 0.04f;
 
-    // The hand carries a little group of three people, as a waiting group looks from above.
-    Object& hand = Element(root, "Hand", {0.5f, 0.5f}, {0, -420}, {220, 220});
+    // The hand carries a little group of three people, as a waiting group looks from above; its
+    // fingertip is about (-10, 80) from the hand's middle.
+    Object& hand = Element(root, "Hand", {0.5f, 0.5f}, {}, {220, 220});
     auto& motion = hand.AddComponent<game::TutorialHand>();
-    motion.from = {60, -470};
-    motion.to = {60, 180};
-    // Three heads in an L, the fingertip on the middle one.
-    const Vec2 heads[3] = {{-70, 95}, {-10, 95}, {-10, 155}};
+    motion.from = {-310, -470};
+    motion.to = {-140, 340};
+    const Vec2 heads[3] = {{-70, 95}, {-10, 95}, {-10, 155}};  // an L, the fingertip on the middle one
     for (Vec2 head : heads) {
         Object& person = Element(hand, "Person", {0.5f, 0.5f}, head, {56, 56});
         auto& dot = Paint(person, Sprite::Shape(UiShape::Circle, kApricot), true);
@@ -78,10 +85,6 @@ void BuildTutorial(Object& root) {
     image.outlineWidth = 6;
     image.outlineColor = kBrown;
     motion.fade.push_back(&image);
-
-    Label(root, "Start", "Touch anywhere to start", {0.5f, 0}, {0, 380}, {900, 90}, 54, kWhite, true)
-        .gameObject()
-        .AddComponent<game::Pulse>();
 }
 
 }  // namespace content::screens
