@@ -15,6 +15,7 @@
 #include "platform/sdk/LocalAttributionSdk.h"
 #include "platform/sdk/LocalSocialSdk.h"
 #include "platform/store/KeyValueStore.h"
+#include "platform/video/VideoPlayer.h"
 
 namespace game {
 
@@ -25,7 +26,8 @@ constexpr const char* kSuffix = "}";
 
 }  // namespace
 
-SDKController::SDKController(PromotionServer server) : caFile(std::move(server.caFile)) {
+SDKController::SDKController(PromotionServer server)
+    : caFile(std::move(server.caFile)), hasServer(!server.address.empty()) {
     urlAds = std::move(server.address);
     if (!urlAds.empty() && urlAds.back() != '/') urlAds += '/';
     urlAds += kPath;
@@ -106,6 +108,8 @@ void SDKController::ShowCPVideo() {
         currentCpApp = cpApps->apps[static_cast<size_t>(scene().random().Range(0, count))];
     }
     ++roll;
+    // The clip comes from the promotion server too, so its certificate is checked against the same CA.
+    if (cpVideo->videoPlayer && cpVideo->videoPlayer->caFile.empty()) cpVideo->videoPlayer->caFile = caFile;
     cpVideo->Play(currentCpApp.Title, currentCpApp.VideoURL, currentCpApp.URL);
 }
 
@@ -124,6 +128,12 @@ std::string SDKController::RequestAddress() const {
         explicit InFlight(int& c) : count(c) { ++count; }
         ~InFlight() { --count; }
     } inFlight(fetchesInFlight);
+
+    if (!hasServer) {
+        if (!saidNoServer) ::platform::Log::Info("cross-promotion: no promotion server in the settings");
+        saidNoServer = true;
+        co_return;
+    }
 
     ::platform::WebRequest request(RequestAddress(), {.caFile = caFile});
     while (!request.Poll()) co_await ::platform::Wait::NextFrame();

@@ -92,6 +92,8 @@ private:
     bool AdoptList(const std::string& wrapped, const char* source);
 
     std::string caFile;
+    bool hasServer = false;
+    bool saidNoServer = false;
     int fetchesInFlight = 0;
     static inline unsigned long long instanceGeneration = 0;
 };

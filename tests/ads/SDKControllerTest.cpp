@@ -295,6 +295,7 @@ TEST_F(SDKControllerTest, AFetchFromThePromotionServerUpdatesTheListAndTheCacheF
     SDKController& c = Make(promotion, true, Wrapped("[" + App("FromTheScene") + "]"));
     c.ShowCPVideo();  // the scene's list, while the answer is on its way
     EXPECT_EQ(Shown(), "FromTheScene");
+    EXPECT_EQ(video->videoPlayer->caFile, certificate.cert.string()) << "the clip is checked like the list";
     SettleFetches(c);
     ASSERT_TRUE(c.IsLoaded());
     EXPECT_EQ(Titles(c), (std::vector<std::string>{"Ferry", "Tram"}));
