@@ -1,0 +1,70 @@
+#include "world/Palette.h"
+
+#include <array>
+
+#include "world/Shapes.h"
+
+namespace content {
+
+using platform::Color;
+
+namespace {
+
+const std::array<Color, Palette::kPieceColours> kClothes = {
+    Rgb(255, 196, 48),   // sunflower
+    Rgb(255, 140, 54),   // tangerine
+    Rgb(255, 122, 178),  // bubble-gum pink
+    Rgb(158, 112, 242),  // violet
+    Rgb(84, 170, 255),   // sky blue
+    Rgb(32, 190, 182),   // teal
+    Rgb(150, 212, 60),   // lime
+    Rgb(104, 222, 168),  // mint
+    Rgb(64, 98, 222),    // royal blue
+    Rgb(214, 84, 160),   // berry
+};
+
+const std::array<Color, 5> kSkin = {Rgb(255, 219, 186), Rgb(241, 194, 150), Rgb(214, 158, 112),
+                                    Rgb(168, 114, 78), Rgb(120, 80, 56)};
+const std::array<Color, 5> kHair = {Rgb(70, 46, 32), Rgb(28, 24, 26), Rgb(224, 176, 92), Rgb(150, 74, 40),
+                                    Rgb(96, 62, 44)};
+
+}  // namespace
+
+Color Palette::PieceColour(int variant) {
+    int i = ((variant - 1) % kPieceColours + kPieceColours) % kPieceColours;
+    Color c = kClothes[static_cast<size_t>(i)];
+    return variant > kPieceColours ? Shade(c, -0.22f) : c;
+}
+
+FigureStyle Palette::PersonStyle(int variant, int index) {
+    FigureStyle s;
+    s.clothes = PieceColour(variant);
+    s.skin = Skin(variant * 3 + index);
+    s.hair = Hair(variant + index * 2);
+    s.hat = variant > kPieceColours;
+    s.accent = Shade(s.clothes, 0.55f);
+    // A little variety inside a group: every other person a touch taller.
+    s.height = index % 2 == 0 ? 1.0f : 1.06f;
+    return s;
+}
+
+Color Palette::Skin(int i) { return kSkin[static_cast<size_t>(((i % 5) + 5) % 5)]; }
+Color Palette::Hair(int i) { return kHair[static_cast<size_t>(((i % 5) + 5) % 5)]; }
+
+Color Palette::TrainBody() { return Rgb(252, 249, 240); }
+Color Palette::TrainStripe() { return Rgb(26, 170, 168); }
+Color Palette::TrainDoor() { return Rgb(255, 204, 70); }
+Color Palette::TrainFloor() { return Rgb(226, 196, 150); }
+Color Palette::Glass() { return Rgb(168, 222, 246); }
+Color Palette::PlatformStone() { return Rgb(238, 222, 196); }
+Color Palette::PlatformStoneAlt() { return Rgb(232, 214, 186); }
+Color Palette::SafetyYellow() { return Rgb(255, 206, 36); }
+Color Palette::SeatPanel() { return Rgb(88, 128, 150); }
+Color Palette::Grass() { return Rgb(132, 196, 96); }
+Color Palette::Leaf(int i) {
+    static const std::array<Color, 3> leaves = {Rgb(86, 170, 84), Rgb(108, 188, 92), Rgb(70, 150, 82)};
+    return leaves[static_cast<size_t>(((i % 3) + 3) % 3)];
+}
+Color Palette::Sky() { return Rgb(160, 214, 240); }
+
+}  // namespace content

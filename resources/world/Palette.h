@@ -1,0 +1,38 @@
+#pragma once
+// The colours of the world, in one place so the scene reads as one picture: ten cheerful clothes
+// colours for the pieces (none of them the red of a taken seat or the green of a placed one), skin and
+// hair tones, and the station's own colours.
+
+#include "platform/render/Camera.h"  // Color
+#include "world/FigureStyle.h"
+
+namespace content {
+
+struct Palette {
+    static constexpr int kPieceColours = 10;
+
+    /// Clothes colour of piece variant 1..20; variants ten apart share a hue, the second ten a deeper
+    /// tone and hats, so they still read apart.
+    static platform::Color PieceColour(int variant);
+    /// The style of person `index` (0-based, in formation order) of piece variant `variant`.
+    static FigureStyle PersonStyle(int variant, int index);
+    /// A skin and a hair tone, cycling through friendly mixes.
+    static platform::Color Skin(int i);
+    static platform::Color Hair(int i);
+
+    // Station colours.
+    static platform::Color TrainBody();
+    static platform::Color TrainStripe();
+    static platform::Color TrainDoor();
+    static platform::Color TrainFloor();
+    static platform::Color Glass();
+    static platform::Color PlatformStone();
+    static platform::Color PlatformStoneAlt();
+    static platform::Color SafetyYellow();
+    static platform::Color SeatPanel();
+    static platform::Color Grass();
+    static platform::Color Leaf(int i);
+    static platform::Color Sky();
+};
+
+}  // namespace content

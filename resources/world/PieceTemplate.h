@@ -1,0 +1,37 @@
+#pragma once
+// The piece templates "Prefabs/Pieces/Piece_1" ... "Piece_20": a group of people standing in the
+// formation of their variant, one person per footprint cell, spaced like the seats (1.6 along x, 2
+// along z; footprint row 0 on the far side, larger z). The piece's children are, in this order: the
+// people in reading order, one ghost per person in the same order, then the hint. The piece's origin
+// is its last person, so a placement (which moves the piece onto the last person's seat) leaves its box
+// collider over its own people.
+
+#include "platform/math/Vec3.h"
+
+namespace game {
+struct FootprintCell;
+}
+namespace platform {
+class Object;
+}
+
+namespace content {
+
+class PieceTemplate {
+public:
+    static constexpr int kPeopleLayer = 9;
+    static constexpr float kSeatPitchX = 1.6f;
+    static constexpr float kSeatPitchZ = 2.0f;
+    /// The people's local height in the piece, the value the pool puts them back at.
+    static constexpr float kPersonLocalY = 0.5f;
+    static constexpr float kAgentRadius = 0.3f;
+    static constexpr float kStoppingDistance = 0.2f;
+
+    /// Builds variant `variant` (1..20) on `root`; nothing for a number outside that range.
+    static void Build(platform::Object& root, int variant);
+
+    /// Where the person of footprint cell `cell` stands in a piece whose last cell is `last`.
+    static platform::Vec3 LocalSpot(const game::FootprintCell& cell, const game::FootprintCell& last);
+};
+
+}  // namespace content

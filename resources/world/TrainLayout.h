@@ -1,0 +1,42 @@
+#pragma once
+// The measurements of the train that its builder, its clips and its riders share. The carriage hangs
+// under the train's root in a frame of its own that lines up with the world when the train stands at the
+// platform: x along the platform, y up from the carriage floor (world y 0), z = world z - 11 (the
+// middle of the seat rows at z 9, 11 and 13).
+
+#include <array>
+
+#include "platform/math/Vec3.h"
+
+namespace content {
+
+struct TrainLayout {
+    /// Where boot puts the train: (0, 3.5, 10) turned (0, -90, 0).
+    static constexpr platform::Vec3 kRootPosition{0, 3.5f, 10};
+    static constexpr float kRootYaw = -90;
+    static constexpr float kCarriageWorldZ = 11;
+
+    static constexpr float kHalfLength = 9.8f;  ///< the carriage body, along x
+    static constexpr float kHalfWidth = 3.35f;  ///< along z
+    static constexpr float kWallHeight = 2.7f;
+    static constexpr float kSillHeight = 1.0f;  ///< the platform side is cut away down to this
+    static constexpr float kWallThickness = 0.4f;
+    /// The ends of the carriage keep their roof: past the last seat column on either side.
+    static constexpr float kRoofedFromX = 8.35f;
+    static constexpr float kNearWallZ = -3.2f;  ///< the platform side, carriage frame
+    static constexpr float kFarWallZ = 3.2f;
+    /// Door openings on the platform side, centred on seat columns so their posts stand between seats.
+    static constexpr std::array<float, 3> kDoorX{-7.25f, -0.85f, 7.15f};
+    static constexpr float kDoorWidth = 1.6f;
+    /// How far along x the train waits out of sight, before it comes in and after it has left.
+    static constexpr float kAwayX = 60;
+    static constexpr int kRiders = 36;
+
+    /// The carriage's local position under the root for the carriage shifted by `worldX` along x.
+    static platform::Vec3 CarriageLocal(float worldX) {
+        // The root turns -90 degrees about y: its local x is world z, its local z is world -x.
+        return {kCarriageWorldZ - kRootPosition.z, -kRootPosition.y, -worldX};
+    }
+};
+
+}  // namespace content

@@ -1,0 +1,40 @@
+#pragma once
+// The scene's own objects: the cameras, the sun, the station (platform, tracks, the walkable floor of
+// the train and its door thresholds), the seat overlay with the cells' parent, and the long-lived game
+// components with every field the scene configures. The templates they name must be registered first
+// (RegisterWorldTemplates). Builds the navigation mesh from the floors before it returns.
+
+namespace game {
+class GameManager;
+}
+namespace platform {
+class Object;
+class Scene;
+}  // namespace platform
+
+namespace content {
+
+struct WorldObjects {
+    platform::Object* cameraGameplay = nullptr;  ///< orthographic, tagged "MainCamera"
+    platform::Object* cameraMainMenu = nullptr;  ///< perspective, inactive until boot shows it
+    platform::Object* places = nullptr;          ///< the seat overlay, hidden until a train opens play
+    platform::Object* place = nullptr;           ///< parent of the 30 cells
+    platform::Object* standingPoint = nullptr;   ///< on the yellow safety line
+    game::GameManager* gameManager = nullptr;
+};
+
+class World {
+public:
+    static constexpr float kCameraPitch = 70;
+    static constexpr float kCameraSize = 16;
+    static constexpr float kCameraHeight = 10;
+    static constexpr float kCameraZ = 0;
+    /// Rush-hour departure target; the stage data holder is given the same value.
+    static constexpr int kLimitToTiles = 30;
+    static constexpr int kStages = 20;
+};
+
+/// Builds the scene's objects; every game component wakes with its fields set.
+WorldObjects BuildWorld(platform::Scene& scene);
+
+}  // namespace content
