@@ -32,9 +32,10 @@ bool Catalog::Parse(const std::string& text, std::string& error) {
         for (size_t i = 0; i < document.size(); ++i) {
             const auto& record = document[i];
             try {
-                apps.push_back({record.at("Platform").get<int>(), record.at("Package").get<std::string>(),
-                                record.at("Title").get<std::string>(), record.at("Description").get<std::string>(),
-                                record.at("URL").get<std::string>(), record.at("VideoURL").get<std::string>()});
+                apps.push_back(
+                    {record.at("Platform").get<int>(), record.at("Package").get<std::string>(),
+                     record.at("Title").get<std::string>(), record.at("Description").get<std::string>(),
+                     record.at("URL").get<std::string>(), record.at("VideoURL").get<std::string>()});
             } catch (const nlohmann::json::exception& e) {
                 error = "app record " + std::to_string(i) + ": " + e.what();
                 return false;
@@ -52,8 +53,12 @@ std::string Catalog::AnswerFor(const std::string& package, int platform) const {
     nlohmann::json answer = nlohmann::json::array();
     for (const App& app : apps_) {
         if (app.platform != platform || app.package == package) continue;
-        answer.push_back({{"Platform", app.platform}, {"Package", app.package}, {"Title", app.title},
-                          {"Description", app.description}, {"URL", app.url}, {"VideoURL", app.videoUrl}});
+        answer.push_back({{"Platform", app.platform},
+                          {"Package", app.package},
+                          {"Title", app.title},
+                          {"Description", app.description},
+                          {"URL", app.url},
+                          {"VideoURL", app.videoUrl}});
     }
     return answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }

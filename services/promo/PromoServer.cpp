@@ -31,7 +31,8 @@ void Fail(httplib::Response& res, int status, const std::string& message) {
 }
 
 /// A query parameter that must be present and at most `limit` bytes; false (and the 400) when not.
-bool Parameter(const httplib::Request& req, httplib::Response& res, const char* name, size_t limit, std::string& value) {
+bool Parameter(const httplib::Request& req, httplib::Response& res, const char* name, size_t limit,
+               std::string& value) {
     if (!req.has_param(name)) {
         Fail(res, 400, std::string("missing parameter ") + name);
         return false;
@@ -90,33 +91,36 @@ void PromoServer::Stop() {
 }
 
 void PromoServer::Routes() {
-    server_->Get("/crosspromotion/serve_ads_video.php", [this](const httplib::Request& req, httplib::Response& res) {
-        std::string package, platformText;
-        if (!Parameter(req, res, "pkg", kMaxPackage, package)) return;
-        if (!Parameter(req, res, "plt", kMaxPlatform, platformText)) return;
-        int platform = 0;
-        const char* end = platformText.data() + platformText.size();
-        auto [stop, problem] = std::from_chars(platformText.data(), end, platform);
-        if (problem != std::errc() || stop != end) {
-            Fail(res, 400, "parameter plt is not a whole number");
-            return;
-        }
-        res.set_content(catalog_.AnswerFor(package, platform), "application/json");
-    });
+    server_->Get("/crosspromotion/serve_ads_video.php",
+                 [this](const httplib::Request& req, httplib::Response& res) {
+                     std::string package, platformText;
+                     if (!Parameter(req, res, "pkg", kMaxPackage, package)) return;
+                     if (!Parameter(req, res, "plt", kMaxPlatform, platformText)) return;
+                     int platform = 0;
+                     const char* end = platformText.data() + platformText.size();
+                     auto [stop, problem] = std::from_chars(platformText.data(), end, platform);
+                     if (problem != std::errc() || stop != end) {
+                         Fail(res, 400, "parameter plt is not a whole number");
+                         return;
+                     }
+                     res.set_content(catalog_.AnswerFor(package, platform), "application/json");
+                 });
 
     // Only plain file names directly in the videos folder: no paths, no hidden files.
-    server_->Get(R"(/videos/([A-Za-z0-9][A-Za-z0-9._-]{0,127}))", [this](const httplib::Request& req, httplib::Response& res) {
-        if (options_.videos.empty()) return Fail(res, 404, "no videos here");
-        const fs::path file = fs::path(options_.videos) / req.matches[1].str();
-        const char* type = VideoType(file);
-        std::error_code ec;
-        if (!type || !fs::is_regular_file(file, ec)) return Fail(res, 404, "no such video");
-        if (fs::file_size(file, ec) > static_cast<uintmax_t>(kMaxVideoBytes)) return Fail(res, 404, "no such video");
-        std::ifstream in(file, std::ios::binary);
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        res.set_content(bytes.str(), type);
-    });
+    server_->Get(R"(/videos/([A-Za-z0-9][A-Za-z0-9._-]{0,127}))",
+                 [this](const httplib::Request& req, httplib::Response& res) {
+                     if (options_.videos.empty()) return Fail(res, 404, "no videos here");
+                     const fs::path file = fs::path(options_.videos) / req.matches[1].str();
+                     const char* type = VideoType(file);
+                     std::error_code ec;
+                     if (!type || !fs::is_regular_file(file, ec)) return Fail(res, 404, "no such video");
+                     if (fs::file_size(file, ec) > static_cast<uintmax_t>(kMaxVideoBytes))
+                         return Fail(res, 404, "no such video");
+                     std::ifstream in(file, std::ios::binary);
+                     std::ostringstream bytes;
+                     bytes << in.rdbuf();
+                     res.set_content(bytes.str(), type);
+                 });
 
     server_->set_error_handler([](const httplib::Request&, httplib::Response& res) {
         if (res.body.empty()) Fail(res, res.status, res.status == 404 ? "not found" : "bad request");

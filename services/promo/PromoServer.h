@@ -18,15 +18,15 @@ namespace promo {
 
 struct ServerOptions {
     std::string catalog, cert, key;
-    std::string videos;          ///< folder of video files; empty: none served
+    std::string videos;  ///< folder of video files; empty: none served
     std::string bind = "127.0.0.1";
-    int port = 8443;             ///< 0: any free port
+    int port = 8443;  ///< 0: any free port
 };
 
 class PromoServer {
 public:
-    static constexpr size_t kMaxPackage = 255;   ///< bytes of "pkg"
-    static constexpr size_t kMaxPlatform = 11;   ///< characters of "plt" (a 32-bit integer)
+    static constexpr size_t kMaxPackage = 255;  ///< bytes of "pkg"
+    static constexpr size_t kMaxPlatform = 11;  ///< characters of "plt" (a 32-bit integer)
     static constexpr long long kMaxVideoBytes = 64ll << 20;
 
     PromoServer(Catalog catalog, ServerOptions options);

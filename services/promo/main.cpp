@@ -29,7 +29,8 @@ int Usage(const std::string& problem) {
 }
 
 bool ParsePort(const std::string& text, int& port) {
-    if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
     port = std::stoi(text);
     return port <= 65535;
 }
@@ -47,14 +48,20 @@ int main(int argc, char** argv) {
         }
         if (i + 1 >= args.size()) return Usage(a + " needs a value");
         const std::string& v = args[++i];
-        if (a == "--catalog") options.catalog = v;
-        else if (a == "--cert") options.cert = v;
-        else if (a == "--key") options.key = v;
-        else if (a == "--videos") options.videos = v;
-        else if (a == "--bind") options.bind = v;
+        if (a == "--catalog")
+            options.catalog = v;
+        else if (a == "--cert")
+            options.cert = v;
+        else if (a == "--key")
+            options.key = v;
+        else if (a == "--videos")
+            options.videos = v;
+        else if (a == "--bind")
+            options.bind = v;
         else if (a == "--port") {
             if (!ParsePort(v, options.port)) return Usage("--port wants a number from 0 to 65535");
-        } else return Usage("unknown option " + a);
+        } else
+            return Usage("unknown option " + a);
     }
     if (options.catalog.empty() || options.cert.empty() || options.key.empty())
         return Usage("--catalog, --cert and --key are required");

@@ -47,7 +47,8 @@ void AdsManager::OnDestroy() {
 }
 
 void AdsManager::RequestBanner() {
-    auto banner = network->CreateBanner(BANNER_ANDROID, platform::AdSize::Banner(), platform::AdPosition::Bottom);
+    auto banner =
+        network->CreateBanner(BANNER_ANDROID, platform::AdSize::Banner(), platform::AdPosition::Bottom);
     if (!banner) return;
     banner->Subscribe({
         .loaded = [this] { HandleOnBannerAdLoaded(); },

@@ -1,8 +1,8 @@
 #include "ads/CPVideo.h"
 
 #include "platform/log/Log.h"
-#include "platform/scene/Object.h"
 #include "platform/net/WebAddress.h"
+#include "platform/scene/Object.h"
 #include "platform/ui/Text.h"
 #include "platform/video/VideoPlayer.h"
 

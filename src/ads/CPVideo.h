@@ -20,7 +20,7 @@ class CPVideo : public platform::Component {
 public:
     platform::VideoPlayer* videoPlayer = nullptr;  ///< set in the scene
     std::string urlClicked;
-    platform::Text* gameTitle = nullptr;           ///< set in the scene
+    platform::Text* gameTitle = nullptr;  ///< set in the scene
     /// How a page is opened: the platform's opener, unless a test watches what would be opened.
     std::function<bool(std::string_view)> opener = platform::OpenAddress;
 

@@ -67,8 +67,10 @@ void SDKController::Awake() {
     } else {
         socialSdk->Init(
             [sdk = socialSdk.get()] {
-                if (sdk->IsInitialized()) sdk->ActivateApp();
-                else ::platform::Log::Info("Failed to Initialize the social network SDK");
+                if (sdk->IsInitialized())
+                    sdk->ActivateApp();
+                else
+                    ::platform::Log::Info("Failed to Initialize the social network SDK");
             },
             // The SDK's own screens cover the game: it stands still until they are gone.
             [this](bool isGameShown) { scene().time().timeScale = isGameShown ? 1.0f : 0.0f; });
@@ -118,7 +120,8 @@ void SDKController::HideCPVideo() {
 }
 
 std::string SDKController::RequestAddress() const {
-    return urlAds + "?pkg=" + ::platform::WebAddress::EscapeQueryValue(packageApp) + "&plt=" + std::to_string(platform);
+    return urlAds + "?pkg=" + ::platform::WebAddress::EscapeQueryValue(packageApp) +
+           "&plt=" + std::to_string(platform);
 }
 
 ::platform::Routine SDKController::Fetch() {

@@ -34,11 +34,11 @@ public:
 
     explicit SDKController(PromotionServer server = {});
 
-    AdsManager* adsManager = nullptr;          ///< set in the scene
-    std::string ATTRIBUTION_SDK_KEY;           ///< from the settings; no built-in value
+    AdsManager* adsManager = nullptr;  ///< set in the scene
+    std::string ATTRIBUTION_SDK_KEY;   ///< from the settings; no built-in value
     std::string ATTRIBUTION_PACKAGE_ANDROID;
-    std::string ATTRIBUTION_ID_IOS;            ///< not read on this platform
-    CPVideo* cpVideo = nullptr;                ///< may be absent
+    std::string ATTRIBUTION_ID_IOS;  ///< not read on this platform
+    CPVideo* cpVideo = nullptr;      ///< may be absent
 
 private:
     std::string urlAds;

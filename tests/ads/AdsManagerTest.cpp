@@ -1,12 +1,11 @@
 // The ads manager driven through the simulated ad network, in the real frame loop: with the network's
 // events on its worker thread and on the main thread, and with fill always, never and flaky.
 
-#include "ads/AdsManager.h"
-
 #include <gtest/gtest.h>
 
 #include <thread>
 
+#include "ads/AdsManager.h"
 #include "platform/scene/Object.h"
 #include "platform/sdk/SimulatedAdNetwork.h"
 #include "platform/ui/RectTransform.h"
@@ -191,7 +190,8 @@ TEST_P(AdsManagerTest, WithNoFillNothingShowsAndOnlyTheRewardedAdIsRequestedAgai
     MakeLoaded(Fill::Never);
     EXPECT_EQ(network->loadsFailed(), 3);  // banner, interstitial, rewarded
     RunSeconds(3.05);
-    EXPECT_EQ(network->loadsFailed(), 6) << "only the rewarded ad is asked for again, at once after each failure";
+    EXPECT_EQ(network->loadsFailed(), 6)
+        << "only the rewarded ad is asked for again, at once after each failure";
     for (int i = 0; i < 6; ++i) ads->ShowInterstitial();
     ads->ShowBanner();
     EXPECT_FALSE(ads->IsRewardedVideoReady());
@@ -216,7 +216,8 @@ TEST_P(AdsManagerTest, FlakyFillFailsSomeLoadsTheSameWayForTheSameSeed) {
                 network->CloseShownAd();
             }
         }
-        return std::make_tuple(readiness, network->loadsCompleted(), network->loadsFailed(), earned + cancelled);
+        return std::make_tuple(readiness, network->loadsCompleted(), network->loadsFailed(),
+                               earned + cancelled);
     };
     const auto first = run(11);
     EXPECT_GT(std::get<2>(first), 0);
@@ -234,7 +235,7 @@ TEST_P(AdsManagerTest, DestroyingTheManagerWhileEventsAreOnTheirWayIsSafe) {
     ads->ShowInterstitial();
     ads->ShowInterstitial();
     ads->ShowInterstitial();
-    network->CloseShownAd();  // closes the rewarded ad: its events are on their way
+    network->CloseShownAd();             // closes the rewarded ad: its events are on their way
     scene().Destroy(ads->gameObject());  // gone at the end of the next frame
     Step();
     const int ran = earned + cancelled;

@@ -1,9 +1,8 @@
 // The promotion panel: what Play, Stop and a tap do, and which addresses it refuses.
 
-#include "ads/CPVideo.h"
-
 #include <gtest/gtest.h>
 
+#include "ads/CPVideo.h"
 #include "platform/scene/Object.h"
 #include "platform/ui/Text.h"
 #include "platform/video/VideoPlayer.h"
@@ -20,7 +19,10 @@ protected:
         video = &panel.AddComponent<game::CPVideo>();
         video->gameTitle = &scene().CreateObject("Title", &panel.transform()).AddComponent<platform::Text>();
         video->videoPlayer = &panel.AddComponent<platform::VideoPlayer>();
-        video->opener = [this](std::string_view address) { opened.emplace_back(address); return true; };
+        video->opener = [this](std::string_view address) {
+            opened.emplace_back(address);
+            return true;
+        };
         panel.SetActive(false);
     }
     game::CPVideo* video = nullptr;
@@ -59,7 +61,8 @@ TEST_F(CPVideoTest, OnlyWebAddressesArePlayedOrOpened) {
         video->Play("App", c.address, c.address);
         EXPECT_EQ(video->videoPlayer->isPlaying(), c.web) << c.address;
         video->Clicked();
-        EXPECT_EQ(opened, c.web ? std::vector<std::string>{c.address} : std::vector<std::string>{}) << c.address;
+        EXPECT_EQ(opened, c.web ? std::vector<std::string>{c.address} : std::vector<std::string>{})
+            << c.address;
     }
 }
 

@@ -33,7 +33,8 @@ namespace ui = content::ui;
 class PromotionPanelPicture : public screens_testing::ScreensFixture {
 protected:
     void SetUp() override {
-        if (std::system("ffmpeg -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "ffmpeg is not installed (scripts/setup)";
+        if (std::system("ffmpeg -version >/dev/null 2>&1") != 0)
+            GTEST_SKIP() << "ffmpeg is not installed (scripts/setup)";
         std::string why;
         context_ = platform::OffscreenContext::Create(&why);
         if (!context_) GTEST_SKIP() << "no offscreen GL context can be made here: " << why;
@@ -49,9 +50,11 @@ protected:
 
     /// The promotion panel under the main menu, laid out as the scene should build it.
     game::CPVideo& BuildPanel(Object& menu, const std::string& caFile) {
-        Object& panel = ui::Panel(menu, "CPVideo", {0.5f, 0}, {0, 250}, {640, 420}, ui::palette::kCream, 36, true, true);
+        Object& panel =
+            ui::Panel(menu, "CPVideo", {0.5f, 0}, {0, 250}, {640, 420}, ui::palette::kCream, 36, true, true);
         auto& video = panel.AddComponent<game::CPVideo>();
-        video.gameTitle = &ui::Label(panel, "Title", "", {0.5f, 1}, {0, -50}, {600, 70}, 48, ui::palette::kBrown);
+        video.gameTitle =
+            &ui::Label(panel, "Title", "", {0.5f, 1}, {0, -50}, {600, 70}, 48, ui::palette::kBrown);
         Object& screen = ui::Element(panel, "Video", {0.5f, 0}, {0, 190}, {576, 324});
         auto& image = screen.AddComponent<platform::RawImage>();
         image.raycastTarget = false;
@@ -60,7 +63,10 @@ protected:
         player.caFile = caFile;
         video.videoPlayer = &player;
         panel.AddComponent<platform::Button>().onClick.AddListener([&video] { video.Clicked(); });
-        video.opener = [this](std::string_view address) { opened.emplace_back(address); return true; };
+        video.opener = [this](std::string_view address) {
+            opened.emplace_back(address);
+            return true;
+        };
         panel.SetActive(false);
         return video;
     }
@@ -80,11 +86,16 @@ TEST_F(PromotionPanelPicture, TheMainMenuPlaysAPromotedAppsClipFromTheLocalServe
     server.Stop();
     const int port = std::stoi(origin.substr(origin.rfind(':') + 1));
     for (const char* package : {"com.example.ferry", "com.example.tram", "com.example.boarding"})
-        ASSERT_EQ(std::system(("ffmpeg -loglevel error -f lavfi -i testsrc2=size=480x270:rate=24 -t 3 -pix_fmt yuv420p "
-                               "-c:v mpeg4 -movflags +faststart '" + (folder.path() / "videos" / package).string() +
-                               ".mp4'").c_str()), 0);
-    ASSERT_TRUE(server.Start(promo_testing::SampleCatalog(origin),
-                             {"--videos", (folder.path() / "videos").string(), "--port", std::to_string(port)}));
+        ASSERT_EQ(
+            std::system(
+                ("ffmpeg -loglevel error -f lavfi -i testsrc2=size=480x270:rate=24 -t 3 -pix_fmt yuv420p "
+                 "-c:v mpeg4 -movflags +faststart '" +
+                 (folder.path() / "videos" / package).string() + ".mp4'")
+                    .c_str()),
+            0);
+    ASSERT_TRUE(
+        server.Start(promo_testing::SampleCatalog(origin),
+                     {"--videos", (folder.path() / "videos").string(), "--port", std::to_string(port)}));
 
     Boot();
     game::SDKController* sdk = game::SDKController::Instance();
@@ -92,8 +103,9 @@ TEST_F(PromotionPanelPicture, TheMainMenuPlaysAPromotedAppsClipFromTheLocalServe
     game::CPVideo& video = BuildPanel(*ui->mainMenu, certificate.cert.string());
     sdk->cpVideo = &video;
     // The list as the server answers it for this game.
-    platform::WebRequest request(origin + "/crosspromotion/serve_ads_video.php?pkg=com.example.boarding&plt=1",
-                                 {.caFile = certificate.cert.string()});
+    platform::WebRequest request(
+        origin + "/crosspromotion/serve_ads_video.php?pkg=com.example.boarding&plt=1",
+        {.caFile = certificate.cert.string()});
     while (!request.Poll()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     ASSERT_EQ(request.error(), "");
     sdk->cpApps = platform::JsonCodec::Read<game::B_Apps>("{\"apps\":" + request.text() + "}").value();

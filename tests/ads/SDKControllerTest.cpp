@@ -1,14 +1,13 @@
 // The SDK controller in a real scene: start-up duties, the promoted-app list from a real TLS server on
 // loopback, its cache in a real store file, and what an unusable answer leaves alone.
 
-#include "ads/SDKController.h"
-
 #include <gtest/gtest.h>
 
 #include <optional>
 
 #include "ads/AdsManager.h"
 #include "ads/CPVideo.h"
+#include "ads/SDKController.h"
 #include "core/GameManager.h"
 #include "platform/log/Log.h"
 #include "platform/net/TestCertificate.h"
@@ -32,8 +31,8 @@ using net_testing::TempFolder;
 
 std::string App(const std::string& title) {
     return R"({"Platform":1,"Package":"com.example.)" + title + R"(","Title":")" + title +
-           R"(","Description":"","URL":"https://store.example/)" + title + R"(","VideoURL":"https://127.0.0.1:1/)" +
-           title + R"(.mp4"})";
+           R"(","Description":"","URL":"https://store.example/)" + title +
+           R"(","VideoURL":"https://127.0.0.1:1/)" + title + R"(.mp4"})";
 }
 std::string Wrapped(const std::string& answer) { return "{\"apps\":" + answer + "}"; }
 
@@ -59,9 +58,13 @@ protected:
             platform::Object& panel = scene().CreateObject("CPVideo", &menu.transform());
             scene().CreateObject("Button", &menu.transform());
             video = &panel.AddComponent<game::CPVideo>();
-            video->gameTitle = &scene().CreateObject("Title", &panel.transform()).AddComponent<platform::Text>();
+            video->gameTitle =
+                &scene().CreateObject("Title", &panel.transform()).AddComponent<platform::Text>();
             video->videoPlayer = &panel.AddComponent<platform::VideoPlayer>();
-            video->opener = [this](std::string_view address) { opened.emplace_back(address); return true; };
+            video->opener = [this](std::string_view address) {
+                opened.emplace_back(address);
+                return true;
+            };
             panel.SetActive(false);
         }
         platform::Object& holder = scene().CreateObject("SDKController");
@@ -81,10 +84,12 @@ protected:
     }
     /// Runs frames until no fetch is in flight (a real request takes a few frames; a timeout ten s).
     void SettleFetches(SDKController& c) {
-        ASSERT_TRUE(RunUntil([&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            return c.FetchesInFlight() == 0;
-        }, 100000));
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                return c.FetchesInFlight() == 0;
+            },
+            100000));
     }
     std::vector<std::string> Titles(const SDKController& c) const {
         std::vector<std::string> out;
@@ -100,7 +105,8 @@ protected:
     game::CPVideo* video = nullptr;
     std::vector<std::string> opened;
     std::shared_ptr<platform::LocalSocialSdk> social = std::make_shared<platform::LocalSocialSdk>();
-    std::shared_ptr<platform::LocalAttributionSdk> attribution = std::make_shared<platform::LocalAttributionSdk>();
+    std::shared_ptr<platform::LocalAttributionSdk> attribution =
+        std::make_shared<platform::LocalAttributionSdk>();
 };
 
 // --------------------------------------------------------------------- start-up
@@ -174,7 +180,8 @@ TEST_F(SDKControllerTest, FourShowsPickAppAThenAppB) {
     const int a = expected.Range(0, 4), b = expected.Range(0, 4);
     OpenStore();
     const std::vector<std::string> titles = {"A0", "A1", "A2", "A3"};
-    SDKController& c = Make({}, true, Wrapped("[" + App("A0") + "," + App("A1") + "," + App("A2") + "," + App("A3") + "]"));
+    SDKController& c =
+        Make({}, true, Wrapped("[" + App("A0") + "," + App("A1") + "," + App("A2") + "," + App("A3") + "]"));
     std::vector<std::string> shown;
     for (int i = 0; i < 4; ++i) {
         c.ShowCPVideo();
@@ -203,7 +210,8 @@ TEST_F(SDKControllerTest, WithoutAPanelShowStartsAFetchAndLeavesRollAlone) {
     net_testing::Certificate certificate = net_testing::MakeCertificate(folder.path(), "silent");
     net_testing::TlsResponder silent(certificate);
     silent.StaySilent();
-    SDKController& c = Make({silent.Address(""), certificate.cert.string()}, false, Wrapped("[" + App("A") + "]"));
+    SDKController& c =
+        Make({silent.Address(""), certificate.cert.string()}, false, Wrapped("[" + App("A") + "]"));
     EXPECT_EQ(c.FetchesInFlight(), 1);  // the one of creation
     c.ShowCPVideo();
     EXPECT_EQ(c.FetchesInFlight(), 2);
@@ -224,13 +232,16 @@ TEST_F(SDKControllerTest, TheRequestAddressCarriesThePackageAndPlatformOne) {
     const Certificate certificate = net_testing::MakeCertificate(folder.path(), "server");
     net_testing::TlsResponder server(certificate);
     SDKController& c = Make({server.Address(""), certificate.cert.string()});
-    EXPECT_EQ(c.RequestAddress(), server.Address("/crosspromotion/serve_ads_video.php?pkg=com.example.boarding&plt=1"));
+    EXPECT_EQ(c.RequestAddress(),
+              server.Address("/crosspromotion/serve_ads_video.php?pkg=com.example.boarding&plt=1"));
     SettleFetches(c);
     ASSERT_FALSE(server.requestLines().empty());
-    EXPECT_EQ(server.requestLines()[0], "GET /crosspromotion/serve_ads_video.php?pkg=com.example.boarding&plt=1 HTTP/1.1");
+    EXPECT_EQ(server.requestLines()[0],
+              "GET /crosspromotion/serve_ads_video.php?pkg=com.example.boarding&plt=1 HTTP/1.1");
     // An id that is not a package id cannot change the query's shape.
     c.packageApp = "a b&plt=2#x";
-    EXPECT_EQ(c.RequestAddress(), server.Address("/crosspromotion/serve_ads_video.php?pkg=a%20b%26plt%3D2%23x&plt=1"));
+    EXPECT_EQ(c.RequestAddress(),
+              server.Address("/crosspromotion/serve_ads_video.php?pkg=a%20b%26plt%3D2%23x&plt=1"));
 }
 
 TEST_F(SDKControllerTest, AnUnusableAnswerChangesNothing) {

@@ -3,8 +3,8 @@
 // a free port on loopback, stopped (SIGTERM) when the object goes. Start fails the test when the server
 // does not come up; the server's log lines are kept in a file for the test to read.
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -48,9 +48,15 @@ public:
             return false;
         }
         std::ofstream(folder_ / "catalog.json") << catalog;
-        std::vector<std::string> args = {binary.string(), "--catalog", (folder_ / "catalog.json").string(),
-                                         "--cert", certificate_.cert.string(), "--key", certificate_.key.string(),
-                                         "--port", "0"};
+        std::vector<std::string> args = {binary.string(),
+                                         "--catalog",
+                                         (folder_ / "catalog.json").string(),
+                                         "--cert",
+                                         certificate_.cert.string(),
+                                         "--key",
+                                         certificate_.key.string(),
+                                         "--port",
+                                         "0"};
         args.insert(args.end(), extra.begin(), extra.end());
         return Spawn(args);
     }
@@ -149,12 +155,12 @@ private:
 /// Three apps on platform 1 (one of them the asking game's own) and one on platform 2.
 inline std::string SampleCatalog(const std::string& videoOrigin = "https://127.0.0.1:8443") {
     auto app = [&](int platform, const std::string& package, const std::string& title) {
-        return "{\"Platform\":" + std::to_string(platform) + ",\"Package\":\"" + package + "\",\"Title\":\"" + title +
-               "\",\"Description\":\"About " + title + "\",\"URL\":\"https://store.example/" + package +
-               "\",\"VideoURL\":\"" + videoOrigin + "/videos/" + package + ".mp4\"}";
+        return "{\"Platform\":" + std::to_string(platform) + ",\"Package\":\"" + package + "\",\"Title\":\"" +
+               title + "\",\"Description\":\"About " + title + "\",\"URL\":\"https://store.example/" +
+               package + "\",\"VideoURL\":\"" + videoOrigin + "/videos/" + package + ".mp4\"}";
     };
-    return "[" + app(1, "com.example.boarding", "Boarding") + "," + app(1, "com.example.ferry", "Ferry") + "," +
-           app(1, "com.example.tram", "Tram") + "," + app(2, "com.example.ios.only", "Elsewhere") + "]";
+    return "[" + app(1, "com.example.boarding", "Boarding") + "," + app(1, "com.example.ferry", "Ferry") +
+           "," + app(1, "com.example.tram", "Tram") + "," + app(2, "com.example.ios.only", "Elsewhere") + "]";
 }
 
 }  // namespace promo_testing

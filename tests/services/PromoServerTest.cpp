@@ -27,8 +27,8 @@ protected:
 
     /// GET over TLS, trusting the server's certificate; the request finished.
     std::unique_ptr<platform::WebRequest> Get(const std::string& pathAndQuery) {
-        auto request = std::make_unique<platform::WebRequest>(server.Origin() + pathAndQuery,
-                                                              platform::WebRequestOptions{.caFile = certificate.cert.string()});
+        auto request = std::make_unique<platform::WebRequest>(
+            server.Origin() + pathAndQuery, platform::WebRequestOptions{.caFile = certificate.cert.string()});
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (!request->Poll() && std::chrono::steady_clock::now() < giveUp)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -52,7 +52,8 @@ TEST_F(PromoServerTest, AnswersTheAppsOfThePlatformWithoutTheAskersOwn) {
     };
     for (const Case& c : std::vector<Case>{
              {"pkg=com.example.boarding&plt=1", {"com.example.ferry", "com.example.tram"}},
-             {"pkg=com.example.other&plt=1", {"com.example.boarding", "com.example.ferry", "com.example.tram"}},
+             {"pkg=com.example.other&plt=1",
+              {"com.example.boarding", "com.example.ferry", "com.example.tram"}},
              {"pkg=com.example.boarding&plt=2", {"com.example.ios.only"}},
              {"pkg=com.example.boarding&plt=7", {}},
          }) {
@@ -73,8 +74,13 @@ TEST_F(PromoServerTest, AnswersABareArrayWithEveryKeyOfTheRecord) {
 }
 
 TEST_F(PromoServerTest, AMissingOrOversizedParameterGets400WithAJsonError) {
-    const std::vector<std::string> queries = {"plt=1", "pkg=a", "", "pkg=" + std::string(256, 'p') + "&plt=1",
-                                              "pkg=a&plt=1x", "pkg=a&plt=123456789012", "pkg=a&plt=99999999999"};
+    const std::vector<std::string> queries = {"plt=1",
+                                              "pkg=a",
+                                              "",
+                                              "pkg=" + std::string(256, 'p') + "&plt=1",
+                                              "pkg=a&plt=1x",
+                                              "pkg=a&plt=123456789012",
+                                              "pkg=a&plt=99999999999"};
     for (const std::string& query : queries) {
         auto request = Get("/crosspromotion/serve_ads_video.php?" + query);
         EXPECT_EQ(request->status(), 400) << query;
@@ -82,7 +88,8 @@ TEST_F(PromoServerTest, AMissingOrOversizedParameterGets400WithAJsonError) {
         EXPECT_TRUE(body.is_object() && body.contains("error")) << query << ": " << request->text();
     }
     // The longest package id allowed still gets an answer.
-    EXPECT_EQ(Get("/crosspromotion/serve_ads_video.php?pkg=" + std::string(255, 'p') + "&plt=1")->status(), 200);
+    EXPECT_EQ(Get("/crosspromotion/serve_ads_video.php?pkg=" + std::string(255, 'p') + "&plt=1")->status(),
+              200);
 }
 
 TEST_F(PromoServerTest, ServesVideoFilesFromItsFolderOnly) {
@@ -90,7 +97,7 @@ TEST_F(PromoServerTest, ServesVideoFilesFromItsFolderOnly) {
     EXPECT_EQ(video->error(), "");
     EXPECT_EQ(video->text(), "not really a video");
     for (const char* path : {"/videos/.hidden.mp4", "/videos/notes.txt", "/videos/missing.mp4",
-                                   "/videos/../catalog.json", "/videos/%2e%2e/catalog.json", "/catalog.json"})
+                             "/videos/../catalog.json", "/videos/%2e%2e/catalog.json", "/catalog.json"})
         EXPECT_EQ(Get(path)->status(), 404) << path;
 }
 
@@ -110,13 +117,18 @@ TEST(PromoServerOptions, RefusesToStartWithoutItsFilesOrWithABadCatalog) {
     std::ofstream(folder.path() / "bad.json") << "{\"not\": \"an array\"}";
     std::ofstream(folder.path() / "good.json") << SampleCatalog();
     const std::string cert = certificate.cert.string(), key = certificate.key.string();
-    EXPECT_EQ(PromoServerProcess::RunToExit({"--catalog", (folder.path() / "good.json").string(), "--cert", cert}), 2);
-    EXPECT_EQ(PromoServerProcess::RunToExit({"--catalog", (folder.path() / "good.json").string(), "--cert", cert,
-                                             "--key", key, "--port", "70000"}), 2);
-    EXPECT_EQ(PromoServerProcess::RunToExit({"--catalog", (folder.path() / "bad.json").string(), "--cert", cert,
-                                             "--key", key}), 1);
-    EXPECT_EQ(PromoServerProcess::RunToExit({"--catalog", (folder.path() / "good.json").string(), "--cert", key,
-                                             "--key", cert, "--port", "0"}), 1);
+    EXPECT_EQ(
+        PromoServerProcess::RunToExit({"--catalog", (folder.path() / "good.json").string(), "--cert", cert}),
+        2);
+    EXPECT_EQ(PromoServerProcess::RunToExit({"--catalog", (folder.path() / "good.json").string(), "--cert",
+                                             cert, "--key", key, "--port", "70000"}),
+              2);
+    EXPECT_EQ(PromoServerProcess::RunToExit(
+                  {"--catalog", (folder.path() / "bad.json").string(), "--cert", cert, "--key", key}),
+              1);
+    EXPECT_EQ(PromoServerProcess::RunToExit({"--catalog", (folder.path() / "good.json").string(), "--cert",
+                                             key, "--key", cert, "--port", "0"}),
+              1);
 }
 
 }  // namespace

@@ -17,10 +17,14 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
 
 bool WebAddress::IsHttp(std::string_view address) {
     size_t rest;
-    if (StartsWithNoCase(address, "https://")) rest = 8;
-    else if (StartsWithNoCase(address, "http://")) rest = 7;
-    else return false;
-    if (rest >= address.size() || address[rest] == '/' || address[rest] == '?' || address[rest] == '#') return false;
+    if (StartsWithNoCase(address, "https://"))
+        rest = 8;
+    else if (StartsWithNoCase(address, "http://"))
+        rest = 7;
+    else
+        return false;
+    if (rest >= address.size() || address[rest] == '/' || address[rest] == '?' || address[rest] == '#')
+        return false;
     for (char c : address)
         if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f) return false;
     return true;

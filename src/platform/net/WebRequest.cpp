@@ -89,7 +89,8 @@ bool WebRequest::Poll() {
         } else if (result == CURLE_OPERATION_TIMEDOUT) {
             Finish(fmt::format("no complete answer within {:g} s", options_.timeoutSeconds));
         } else if (result != CURLE_OK) {
-            const std::string detail = curl_->errorBuffer[0] ? curl_->errorBuffer : curl_easy_strerror(result);
+            const std::string detail =
+                curl_->errorBuffer[0] ? curl_->errorBuffer : curl_easy_strerror(result);
             Finish(detail);
         } else if (status_ < 200 || status_ > 299) {
             Finish("HTTP status " + std::to_string(status_), /*keepBody=*/true);

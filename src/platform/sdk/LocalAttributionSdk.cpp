@@ -8,8 +8,8 @@ void LocalAttributionSdk::Init(const std::string& developerKey, const std::strin
     developerKey_ = developerKey;
     callbackObject_ = callbackObjectName;
     started_ = true;
-    Log::Info("attribution SDK (local): started for app \"{}\" ({} developer key, callbacks to \"{}\")", appId_,
-              developerKey_.empty() ? "no" : "with a", callbackObject_);
+    Log::Info("attribution SDK (local): started for app \"{}\" ({} developer key, callbacks to \"{}\")",
+              appId_, developerKey_.empty() ? "no" : "with a", callbackObject_);
 }
 
 }  // namespace platform

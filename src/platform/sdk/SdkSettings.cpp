@@ -38,7 +38,8 @@ SdkSettings SdkSettings::Load(const fs::path& file) {
 SimulatedAdSettings SdkSettings::SimulatedNetwork(unsigned seed) const {
     SimulatedAdSettings out;
     if (!ParseFill(simulatedAds.fill, out.fill))
-        Log::Error("settings: simulatedAds.fill \"{}\" is not always, never or flaky; using always", simulatedAds.fill);
+        Log::Error("settings: simulatedAds.fill \"{}\" is not always, never or flaky; using always",
+                   simulatedAds.fill);
     out.failureChance = simulatedAds.failureChance;
     out.loadDelay = simulatedAds.loadDelay;
     out.interstitialMinSeconds = simulatedAds.interstitialMinSeconds;

@@ -28,8 +28,8 @@ struct AdUnitSettings {
     std::string appIdAndroid, bannerAndroid, interstitialAndroid, rewardedAndroid;
     std::string appIdIos, bannerIos, interstitialIos, rewardedIos;
 };
-PLATFORM_JSON_RECORD(AdUnitSettings, appIdAndroid, bannerAndroid, interstitialAndroid, rewardedAndroid, appIdIos,
-                     bannerIos, interstitialIos, rewardedIos)
+PLATFORM_JSON_RECORD(AdUnitSettings, appIdAndroid, bannerAndroid, interstitialAndroid, rewardedAndroid,
+                     appIdIos, bannerIos, interstitialIos, rewardedIos)
 
 struct SimulatedAdsFileSettings {
     std::string fill = "always";

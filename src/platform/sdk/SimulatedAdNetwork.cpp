@@ -24,11 +24,16 @@ namespace platform {
 
 bool ParseFill(const std::string& text, SimulatedAdSettings::Fill& fill) {
     std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (lower == "always") fill = SimulatedAdSettings::Fill::Always;
-    else if (lower == "never") fill = SimulatedAdSettings::Fill::Never;
-    else if (lower == "flaky") fill = SimulatedAdSettings::Fill::Flaky;
-    else return false;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    if (lower == "always")
+        fill = SimulatedAdSettings::Fill::Always;
+    else if (lower == "never")
+        fill = SimulatedAdSettings::Fill::Never;
+    else if (lower == "flaky")
+        fill = SimulatedAdSettings::Fill::Flaky;
+    else
+        return false;
     return true;
 }
 
@@ -105,9 +110,12 @@ struct SimulatedAdNetwork::Core {
     bool Draw() { return random.Range(0.0f, 1.0f) < static_cast<float>(settings.failureChance); }
     bool LoadFails() {
         switch (settings.fill) {
-            case SimulatedAdSettings::Fill::Always: return false;
-            case SimulatedAdSettings::Fill::Never: return true;
-            case SimulatedAdSettings::Fill::Flaky: return Draw();
+            case SimulatedAdSettings::Fill::Always:
+                return false;
+            case SimulatedAdSettings::Fill::Never:
+                return true;
+            case SimulatedAdSettings::Fill::Flaky:
+                return Draw();
         }
         return false;
     }
@@ -161,9 +169,12 @@ struct SimulatedAdNetwork::Core {
 
 // ------------------------------------------------------------------ the ad objects
 
-class SimulatedAdNetwork::Banner : public BannerView, public AdCore, public std::enable_shared_from_this<Banner> {
+class SimulatedAdNetwork::Banner : public BannerView,
+                                   public AdCore,
+                                   public std::enable_shared_from_this<Banner> {
 public:
-    Banner(std::shared_ptr<Core> core, std::string unitId) : AdCore(Kind::Banner, std::move(unitId)), core_(std::move(core)) {}
+    Banner(std::shared_ptr<Core> core, std::string unitId)
+        : AdCore(Kind::Banner, std::move(unitId)), core_(std::move(core)) {}
     void Subscribe(BannerEvents e) override {
         std::lock_guard hold(eventLock);
         events_ = std::move(e);
@@ -178,12 +189,23 @@ public:
     void Dispatch(Event event, const std::string& message) override {
         std::lock_guard hold(eventLock);
         switch (event) {
-            case Event::Loaded: if (events_.loaded) events_.loaded(); break;
-            case Event::FailedToLoad: if (events_.failedToLoad) events_.failedToLoad(message); break;
-            case Event::Opening: if (events_.opening) events_.opening(); break;
-            case Event::Closed: if (events_.closed) events_.closed(); break;
-            case Event::LeavingApplication: if (events_.leavingApplication) events_.leavingApplication(); break;
-            default: break;
+            case Event::Loaded:
+                if (events_.loaded) events_.loaded();
+                break;
+            case Event::FailedToLoad:
+                if (events_.failedToLoad) events_.failedToLoad(message);
+                break;
+            case Event::Opening:
+                if (events_.opening) events_.opening();
+                break;
+            case Event::Closed:
+                if (events_.closed) events_.closed();
+                break;
+            case Event::LeavingApplication:
+                if (events_.leavingApplication) events_.leavingApplication();
+                break;
+            default:
+                break;
         }
     }
 
@@ -224,12 +246,23 @@ public:
     void Dispatch(Event event, const std::string& message) override {
         std::lock_guard hold(eventLock);
         switch (event) {
-            case Event::Loaded: if (events_.loaded) events_.loaded(); break;
-            case Event::FailedToLoad: if (events_.failedToLoad) events_.failedToLoad(message); break;
-            case Event::Opening: if (events_.opening) events_.opening(); break;
-            case Event::Closed: if (events_.closed) events_.closed(); break;
-            case Event::LeavingApplication: if (events_.leavingApplication) events_.leavingApplication(); break;
-            default: break;
+            case Event::Loaded:
+                if (events_.loaded) events_.loaded();
+                break;
+            case Event::FailedToLoad:
+                if (events_.failedToLoad) events_.failedToLoad(message);
+                break;
+            case Event::Opening:
+                if (events_.opening) events_.opening();
+                break;
+            case Event::Closed:
+                if (events_.closed) events_.closed();
+                break;
+            case Event::LeavingApplication:
+                if (events_.leavingApplication) events_.leavingApplication();
+                break;
+            default:
+                break;
         }
     }
 
@@ -238,7 +271,9 @@ private:
     InterstitialEvents events_;
 };
 
-class SimulatedAdNetwork::Rewarded : public RewardedAd, public AdCore, public std::enable_shared_from_this<Rewarded> {
+class SimulatedAdNetwork::Rewarded : public RewardedAd,
+                                     public AdCore,
+                                     public std::enable_shared_from_this<Rewarded> {
 public:
     Rewarded(std::shared_ptr<Core> core, std::string unitId)
         : AdCore(Kind::Rewarded, std::move(unitId)), core_(std::move(core)) {}
@@ -273,13 +308,26 @@ public:
     void Dispatch(Event event, const std::string& message) override {
         std::lock_guard hold(eventLock);
         switch (event) {
-            case Event::Loaded: if (events_.loaded) events_.loaded(); break;
-            case Event::FailedToLoad: if (events_.failedToLoad) events_.failedToLoad(message); break;
-            case Event::Opening: if (events_.opening) events_.opening(); break;
-            case Event::FailedToShow: if (events_.failedToShow) events_.failedToShow(message); break;
-            case Event::EarnedReward: if (events_.earnedReward) events_.earnedReward(Reward{"reward", 1}); break;
-            case Event::Closed: if (events_.closed) events_.closed(); break;
-            default: break;
+            case Event::Loaded:
+                if (events_.loaded) events_.loaded();
+                break;
+            case Event::FailedToLoad:
+                if (events_.failedToLoad) events_.failedToLoad(message);
+                break;
+            case Event::Opening:
+                if (events_.opening) events_.opening();
+                break;
+            case Event::FailedToShow:
+                if (events_.failedToShow) events_.failedToShow(message);
+                break;
+            case Event::EarnedReward:
+                if (events_.earnedReward) events_.earnedReward(Reward{"reward", 1});
+                break;
+            case Event::Closed:
+                if (events_.closed) events_.closed();
+                break;
+            default:
+                break;
         }
     }
 
@@ -292,7 +340,8 @@ private:
 
 SimulatedAdNetwork::SimulatedAdNetwork(Scene& scene, SimulatedAdSettings settings)
     : scene_(scene), core_(std::make_shared<Core>(settings)) {
-    if (core_->settings.eventsOnWorkerThread) core_->worker = std::thread([core = core_.get()] { core->RunWorker(); });
+    if (core_->settings.eventsOnWorkerThread)
+        core_->worker = std::thread([core = core_.get()] { core->RunWorker(); });
     BuildOverlays();
 }
 
@@ -383,7 +432,8 @@ bool SimulatedAdNetwork::CloseShownAd() {
     std::lock_guard hold(core_->lock);
     Core& c = *core_;
     if (!c.shown) return false;
-    if (c.shown->kind == Kind::Interstitial && c.now - c.shownAt < c.settings.interstitialMinSeconds - 1e-9) return false;
+    if (c.shown->kind == Kind::Interstitial && c.now - c.shownAt < c.settings.interstitialMinSeconds - 1e-9)
+        return false;
     c.shown->state = State::Done;
     c.Post(c.shown, Event::Closed);
     c.shown.reset();
@@ -504,7 +554,8 @@ void SimulatedAdNetwork::BuildOverlays() {
     card.AddComponent<Button>().onClick.AddListener([this] { ClickShownAd(); });
     Caption(scene_, "AdInterstitialTitle", card, {0, 200}, 64).text = "Test ad - simulated interstitial";
     interstitialCaption_ = &Caption(scene_, "AdInterstitialCaption", card, {0, -200}, 48);
-    interstitialClose_ = &CloseButton(scene_, "AdInterstitialClose", *interstitial_, [this] { CloseShownAd(); });
+    interstitialClose_ =
+        &CloseButton(scene_, "AdInterstitialClose", *interstitial_, [this] { CloseShownAd(); });
     interstitial_->SetActive(false);
 
     rewarded_ = &Cover(scene_, "AdRewarded", root, Color::Bytes(24, 20, 30, 245));
@@ -526,12 +577,13 @@ void SimulatedAdNetwork::UpdateOverlays() {
             left = core_->settings.interstitialMinSeconds - (core_->now - core_->shownAt);
         }
         interstitialClose_->SetActive(left <= 1e-9);
-        interstitialCaption_->text = left > 1e-9 ? fmt::format("You can close this ad in {}", static_cast<int>(std::ceil(left))) : "";
+        interstitialCaption_->text =
+            left > 1e-9 ? fmt::format("You can close this ad in {}", static_cast<int>(std::ceil(left))) : "";
     }
     if (now == Showing::Rewarded) {
         const double left = rewardedSecondsLeft();
         rewardedCaption_->text = left > 1e-9 ? fmt::format("Reward in {} s - closing now gives no reward",
-                                                          static_cast<int>(std::ceil(left)))
+                                                           static_cast<int>(std::ceil(left)))
                                              : "Reward granted - you can close the ad";
     }
 }

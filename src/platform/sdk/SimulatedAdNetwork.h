@@ -35,11 +35,11 @@ class Text;
 struct SimulatedAdSettings {
     enum class Fill { Always, Never, Flaky };
     Fill fill = Fill::Always;
-    double failureChance = 0.5;          ///< Flaky only. [Limit: 0..1]
-    double loadDelay = 1.0;              ///< seconds. [Limit: >= 1/1000: a failed load is retried at once]
-    double interstitialMinSeconds = 2.0; ///< before the close button appears
-    double rewardedSeconds = 5.0;        ///< the countdown to the reward
-    bool eventsOnWorkerThread = true;    ///< false: events are delivered on the main thread, in Animate
+    double failureChance = 0.5;           ///< Flaky only. [Limit: 0..1]
+    double loadDelay = 1.0;               ///< seconds. [Limit: >= 1/1000: a failed load is retried at once]
+    double interstitialMinSeconds = 2.0;  ///< before the close button appears
+    double rewardedSeconds = 5.0;         ///< the countdown to the reward
+    bool eventsOnWorkerThread = true;     ///< false: events are delivered on the main thread, in Animate
     unsigned seed = 0;
 };
 
@@ -57,7 +57,8 @@ public:
 
     // AdNetwork
     void Initialize(const std::string& appId) override;
-    std::shared_ptr<BannerView> CreateBanner(const std::string& unitId, AdSize size, AdPosition position) override;
+    std::shared_ptr<BannerView> CreateBanner(const std::string& unitId, AdSize size,
+                                             AdPosition position) override;
     std::shared_ptr<InterstitialAd> CreateInterstitial(const std::string& unitId) override;
     std::shared_ptr<RewardedAd> CreateRewarded(const std::string& unitId) override;
 

@@ -82,12 +82,24 @@ bool VideoPlayer::StartMpv() {
     // A player inside a game: no user config, no scripts, no youtube-dl, no sound, no on-screen
     // controls or keys; the promotion clip loops. mpv does not check TLS certificates by default.
     const std::pair<const char*, std::string> options[] = {
-        {"config", "no"},          {"load-scripts", "no"},  {"ytdl", "no"},
-        {"osc", "no"},             {"load-stats-overlay", "no"}, {"load-osd-console", "no"},
-        {"load-auto-profiles", "no"}, {"input-default-bindings", "no"}, {"input-vo-keyboard", "no"},
-        {"terminal", "no"},        {"audio", "no"},          {"mute", "yes"},
-        {"loop-file", "inf"},      {"vo", "libmpv"},         {"hwdec", "no"},
-        {"keep-open", "yes"},      {"tls-verify", "yes"},    {"network-timeout", "10"},
+        {"config", "no"},
+        {"load-scripts", "no"},
+        {"ytdl", "no"},
+        {"osc", "no"},
+        {"load-stats-overlay", "no"},
+        {"load-osd-console", "no"},
+        {"load-auto-profiles", "no"},
+        {"input-default-bindings", "no"},
+        {"input-vo-keyboard", "no"},
+        {"terminal", "no"},
+        {"audio", "no"},
+        {"mute", "yes"},
+        {"loop-file", "inf"},
+        {"vo", "libmpv"},
+        {"hwdec", "no"},
+        {"keep-open", "yes"},
+        {"tls-verify", "yes"},
+        {"network-timeout", "10"},
         {"gpu-hwdec-interop", "no"},
     };
     for (auto& [name, value] : options)
@@ -114,7 +126,8 @@ bool VideoPlayer::StartMpv() {
     }
     // Called on mpv's thread; the frame loop picks the picture up in LateUpdate.
     mpv_render_context_set_update_callback(
-        mpv->render, [](void* ready) { static_cast<std::atomic<bool>*>(ready)->store(true); }, &mpv->frameReady);
+        mpv->render, [](void* ready) { static_cast<std::atomic<bool>*>(ready)->store(true); },
+        &mpv->frameReady);
 
     mpv->width = std::clamp(width, 16, 4096);
     mpv->height = std::clamp(height, 16, 4096);
@@ -175,7 +188,9 @@ void VideoPlayer::LateUpdate() {
     GLint previous = 0, viewport[4] = {};
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
     glGetIntegerv(GL_VIEWPORT, viewport);
-    mpv_opengl_fbo fbo{.fbo = static_cast<int>(mpv_->framebuffer), .w = mpv_->width, .h = mpv_->height,
+    mpv_opengl_fbo fbo{.fbo = static_cast<int>(mpv_->framebuffer),
+                       .w = mpv_->width,
+                       .h = mpv_->height,
                        .internal_format = 0};
     int flip = 1;
     mpv_render_param params[] = {

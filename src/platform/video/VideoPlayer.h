@@ -21,11 +21,11 @@ public:
     VideoPlayer();
     ~VideoPlayer() override;
 
-    std::string url;              ///< the source address; read by Play
+    std::string url;  ///< the source address; read by Play
     /// PEM file of the CAs to trust for https sources (our own server); empty: the system's. The
     /// certificate of an https source is always checked.
     std::string caFile;
-    RawImage* target = nullptr;   ///< where the picture shows; may be null
+    RawImage* target = nullptr;     ///< where the picture shows; may be null
     int width = 640, height = 360;  ///< texture size, pixels. [Limit: 16..4096]
 
     /// Starts playing `url` from its beginning (looping). Refused (false) for a non-http(s) address.

@@ -39,9 +39,11 @@ private:
 /// localhost, in `folder` as NAME.crt and NAME.key. Fails the test when openssl cannot make it.
 inline Certificate MakeCertificate(const fs::path& folder, const std::string& name) {
     Certificate c{folder / (name + ".crt"), folder / (name + ".key")};
-    const std::string command = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2"
-                                " -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1,DNS:localhost"
-                                " -keyout '" + c.key.string() + "' -out '" + c.cert.string() + "' 2>/dev/null";
+    const std::string command =
+        "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2"
+        " -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1,DNS:localhost"
+        " -keyout '" +
+        c.key.string() + "' -out '" + c.cert.string() + "' 2>/dev/null";
     EXPECT_EQ(std::system(command.c_str()), 0) << "openssl could not make a certificate";
     return c;
 }

@@ -70,7 +70,9 @@ public:
     }
 
     int port() const { return port_; }
-    std::string Address(const std::string& path = "/") const { return "https://127.0.0.1:" + std::to_string(port_) + path; }
+    std::string Address(const std::string& path = "/") const {
+        return "https://127.0.0.1:" + std::to_string(port_) + path;
+    }
     std::vector<std::string> requestLines() const {
         std::lock_guard hold(lock_);
         return requests_;
@@ -125,7 +127,9 @@ private:
             } else {
                 size_t sent = 0;
                 while (sent < response.size()) {
-                    const int n = SSL_write(ssl, response.data() + sent, static_cast<int>(std::min<size_t>(response.size() - sent, 16384)));
+                    const int n =
+                        SSL_write(ssl, response.data() + sent,
+                                  static_cast<int>(std::min<size_t>(response.size() - sent, 16384)));
                     if (n <= 0) break;
                     sent += static_cast<size_t>(n);
                 }

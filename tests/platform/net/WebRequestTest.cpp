@@ -1,7 +1,5 @@
 // The TLS fetch against real TLS servers on loopback: what succeeds, and every way it must fail.
 
-#include "platform/net/WebRequest.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -9,6 +7,7 @@
 
 #include "platform/net/TestCertificate.h"
 #include "platform/net/TlsResponder.h"
+#include "platform/net/WebRequest.h"
 
 namespace {
 
@@ -92,7 +91,8 @@ TEST_F(WebRequestTest, AnAnswerOverTheLimitIsAnError) {
         server.Answer(200, std::string(c.bytes, 'x'), c.announced);
         WebRequest request(server.Address(), Trusting());
         Finish(request);
-        SCOPED_TRACE(testing::Message() << c.bytes << " bytes, length " << (c.announced ? "announced" : "not announced"));
+        SCOPED_TRACE(testing::Message()
+                     << c.bytes << " bytes, length " << (c.announced ? "announced" : "not announced"));
         EXPECT_EQ(request.error().empty(), c.ok) << request.error();
         EXPECT_EQ(request.text().size(), c.ok ? c.bytes : 0u);
     }

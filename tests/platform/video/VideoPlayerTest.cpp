@@ -1,8 +1,6 @@
 // The video player: headless it only keeps its state; with an offscreen GL context it draws a real
 // clip, fetched over TLS from promo-server on loopback, into its texture.
 
-#include "platform/video/VideoPlayer.h"
-
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
@@ -13,6 +11,7 @@
 
 #include "platform/scene/Object.h"
 #include "platform/ui/RawImage.h"
+#include "platform/video/VideoPlayer.h"
 #include "platform/window/OffscreenContext.h"
 #include "services/PromoServerProcess.h"
 #include "support/SceneFixture.h"
@@ -54,7 +53,8 @@ TEST_F(VideoPlayerTest, WithNoGlContextItKeepsItsStateAndDrawsNothing) {
 }
 
 TEST_F(VideoPlayerTest, DrawsAClipFromTheServerIntoItsTextureAndRefusesAnUntrustedOne) {
-    if (std::system("ffmpeg -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "ffmpeg is not installed (scripts/setup)";
+    if (std::system("ffmpeg -version >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "ffmpeg is not installed (scripts/setup)";
     std::string why;
     auto context = platform::OffscreenContext::Create(&why);
     if (!context) GTEST_SKIP() << "no offscreen GL: " << why;
@@ -63,8 +63,12 @@ TEST_F(VideoPlayerTest, DrawsAClipFromTheServerIntoItsTextureAndRefusesAnUntrust
     const auto certificate = net_testing::MakeCertificate(folder.path(), "promo");
     std::filesystem::create_directories(folder.path() / "videos");
     const std::string clip = (folder.path() / "videos" / "clip.mp4").string();
-    ASSERT_EQ(std::system(("ffmpeg -loglevel error -f lavfi -i testsrc=size=320x180:rate=15 -t 2 -pix_fmt yuv420p "
-                           "-c:v mpeg4 -movflags +faststart '" + clip + "'").c_str()), 0);
+    ASSERT_EQ(
+        std::system(("ffmpeg -loglevel error -f lavfi -i testsrc=size=320x180:rate=15 -t 2 -pix_fmt yuv420p "
+                     "-c:v mpeg4 -movflags +faststart '" +
+                     clip + "'")
+                        .c_str()),
+        0);
     promo_testing::PromoServerProcess server(folder.path(), certificate);
     ASSERT_TRUE(server.Start("[]", {"--videos", (folder.path() / "videos").string()}));
 
