@@ -19,7 +19,8 @@ constexpr int kKinds = 4;
 
 std::vector<std::string> BystanderTemplates::Paths() {
     std::vector<std::string> paths;
-    for (int i = 0; i < kKinds; ++i) paths.push_back(std::string("Prefabs/People/Bystander_") + char('A' + i));
+    for (int i = 0; i < kKinds; ++i)
+        paths.push_back(std::string("Prefabs/People/Bystander_") + char('A' + i));
     return paths;
 }
 
@@ -27,7 +28,8 @@ FigureStyle BystanderTemplates::Style(int index) {
     FigureStyle s;
     switch (index) {
         case 0:  // a tall commuter in a grey suit and a hat
-            s.clothes = Rgb(104, 110, 124), s.height = 1.14f, s.girth = 0.9f, s.hat = true, s.accent = Rgb(60, 58, 70);
+            s.clothes = Rgb(104, 110, 124), s.height = 1.14f, s.girth = 0.9f, s.hat = true,
+            s.accent = Rgb(60, 58, 70);
             s.skin = Palette::Skin(1);
             break;
         case 1:  // a short, round walker in an olive coat with a backpack
@@ -35,8 +37,8 @@ FigureStyle BystanderTemplates::Style(int index) {
             s.accent = Rgb(150, 100, 70), s.hair = Rgb(200, 200, 205), s.skin = Palette::Skin(0);
             break;
         case 2:  // a student in navy with a mustard scarf
-            s.clothes = Rgb(66, 84, 128), s.scarf = true, s.accent = Rgb(226, 170, 60), s.skin = Palette::Skin(3),
-            s.hair = Palette::Hair(1);
+            s.clothes = Rgb(66, 84, 128), s.scarf = true, s.accent = Rgb(226, 170, 60),
+            s.skin = Palette::Skin(3), s.hair = Palette::Hair(1);
             break;
         default:  // someone in a plum hoodie and a cap
             s.clothes = Rgb(128, 96, 126), s.height = 0.96f, s.girth = 1.05f, s.hat = true,

@@ -13,8 +13,8 @@ void CellTemplate::Build(platform::Object& root) {
     root.tag = "Grid";
     root.layer = kLayer;
     // Sizes are local: x across, y along the train (world -z), z up.
-    auto& tile = root.AddComponent<platform::MeshRenderer>(platform::MeshKind::RoundedBox,
-                                                           Matte({1, 1, 1, 1}));
+    auto& tile =
+        root.AddComponent<platform::MeshRenderer>(platform::MeshKind::RoundedBox, Matte({1, 1, 1, 1}));
     tile.size = {kTileWidth, kTileDepth, 0.1f};
     tile.cornerRadius = 0.045f;
     // Taller than the tile, so a sphere cast finds it above the carriage floor whatever the rounding.

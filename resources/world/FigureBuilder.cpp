@@ -35,14 +35,14 @@ void FigureBuilder::Build(Object& holder, const FigureStyle& style, Finish finis
     const float h = style.height, g = style.girth;
     const float torsoH = kTorsoHeight * h;
     const float headY = torsoH + kHeadSize * 0.42f;
-    AddPart(holder, kTorso, MeshKind::Capsule, {0.56f * kScale * g, torsoH, 0.5f * kScale * g}, {0, torsoH * 0.5f + 0.01f, 0},
-            SurfaceFor(style.clothes, finish));
+    AddPart(holder, kTorso, MeshKind::Capsule, {0.56f * kScale * g, torsoH, 0.5f * kScale * g},
+            {0, torsoH * 0.5f + 0.01f, 0}, SurfaceFor(style.clothes, finish));
     AddPart(holder, kHead, MeshKind::Sphere, Vec3{1, 1, 1} * kHeadSize, {0, headY, 0},
             SurfaceFor(finish == Finish::Ghost ? style.clothes : style.skin, finish));
     if (finish == Finish::Ghost) return;
     Color top = style.hat ? style.accent : style.hair;
-    AddPart(holder, kHair, MeshKind::Sphere, Vec3{0.49f, 0.3f, 0.49f} * kScale, {0, headY + 0.1f * kScale, 0.04f},
-            Matte(top));
+    AddPart(holder, kHair, MeshKind::Sphere, Vec3{0.49f, 0.3f, 0.49f} * kScale,
+            {0, headY + 0.1f * kScale, 0.04f}, Matte(top));
     if (finish == Finish::Solid) AddSolidExtras(holder, style, headY);
 }
 
@@ -56,8 +56,8 @@ void FigureBuilder::AddSolidExtras(Object& holder, const FigureStyle& style, flo
         AddPart(holder, side < 0 ? "EyeL" : "EyeR", MeshKind::Sphere, Vec3{0.07f, 0.08f, 0.05f} * k,
                 {side * 0.095f * k, headY + 0.02f * k, -0.215f * k}, Matte(kEyes));
     }
-    AddPart(holder, "Smile", MeshKind::Box, Vec3{0.1f, 0.022f, 0.02f} * k, {0, headY - 0.08f * k, -0.225f * k},
-            Matte(Rgb(190, 80, 80)));
+    AddPart(holder, "Smile", MeshKind::Box, Vec3{0.1f, 0.022f, 0.02f} * k,
+            {0, headY - 0.08f * k, -0.225f * k}, Matte(Rgb(190, 80, 80)));
     if (style.hat) {
         AddPart(holder, "Brim", MeshKind::Cylinder, Vec3{0.62f, 0.04f, 0.62f} * k, {0, headY + 0.14f * k, 0},
                 Matte(Shade(style.accent, -0.1f)));

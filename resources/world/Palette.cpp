@@ -20,7 +20,7 @@ const std::array<Color, Palette::kPieceColours> kClothes = {
     Rgb(150, 212, 60),   // lime
     Rgb(104, 222, 168),  // mint
     Rgb(64, 98, 222),    // royal blue
-    Rgb(214, 84, 160),   // berry
+    Rgb(158, 102, 66),   // cocoa
 };
 
 const std::array<Color, 5> kSkin = {Rgb(255, 219, 186), Rgb(241, 194, 150), Rgb(214, 158, 112),
@@ -31,9 +31,13 @@ const std::array<Color, 5> kHair = {Rgb(70, 46, 32), Rgb(28, 24, 26), Rgb(224, 1
 }  // namespace
 
 Color Palette::PieceColour(int variant) {
-    int i = ((variant - 1) % kPieceColours + kPieceColours) % kPieceColours;
+    // The second ten take the hues half way round the list, a deeper tone and hats: a variant and the
+    // one ten after it (often seen together) never share a hue.
+    bool second = variant > kPieceColours;
+    int i =
+        ((variant - 1 + (second ? kPieceColours / 2 : 0)) % kPieceColours + kPieceColours) % kPieceColours;
     Color c = kClothes[static_cast<size_t>(i)];
-    return variant > kPieceColours ? Shade(c, -0.22f) : c;
+    return second ? Shade(c, -0.2f) : c;
 }
 
 FigureStyle Palette::PersonStyle(int variant, int index) {
@@ -42,7 +46,8 @@ FigureStyle Palette::PersonStyle(int variant, int index) {
     s.skin = Skin(variant * 3 + index);
     s.hair = Hair(variant + index * 2);
     s.hat = variant > kPieceColours;
-    s.accent = Shade(s.clothes, 0.55f);
+    // From the high camera a hat is most of what shows of a person: it keeps the group's colour.
+    s.accent = Shade(s.clothes, -0.25f);
     // A little variety inside a group: every other person a touch taller.
     s.height = index % 2 == 0 ? 1.0f : 1.06f;
     return s;

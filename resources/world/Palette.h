@@ -11,8 +11,8 @@ namespace content {
 struct Palette {
     static constexpr int kPieceColours = 10;
 
-    /// Clothes colour of piece variant 1..20; variants ten apart share a hue, the second ten a deeper
-    /// tone and hats, so they still read apart.
+    /// Clothes colour of piece variant 1..20: ten hues; variants 11..20 wear them in a deeper tone,
+    /// shifted five along, with hats of the same colour.
     static platform::Color PieceColour(int variant);
     /// The style of person `index` (0-based, in formation order) of piece variant `variant`.
     static FigureStyle PersonStyle(int variant, int index);

@@ -27,7 +27,8 @@ std::shared_ptr<AnimationClip> Idle() {
 std::shared_ptr<AnimationClip> Vibrate() {
     const float t = PersonAnimation::kVibrateSeconds;
     auto clip = std::make_shared<AnimationClip>("Vibrate", t, false);
-    clip->AddPositionKeys("", {{0, {0, 0, 0}}, {0.12f, {0, 0.12f, 0}}, {0.3f, {0, 0.04f, 0}}, {t, {0, 0, 0}}});
+    clip->AddPositionKeys("",
+                          {{0, {0, 0, 0}}, {0.12f, {0, 0.12f, 0}}, {0.3f, {0, 0.04f, 0}}, {t, {0, 0, 0}}});
     clip->AddEulerKeys("", {{0, {0, 0, 0}},
                             {0.06f, {0, 0, 12}},
                             {0.14f, {0, 0, -12}},
@@ -47,8 +48,9 @@ std::shared_ptr<AnimationClip> Walk() {
                                {0.28f, {0, 0, 0}},
                                {0.42f, {0, 0.11f, 0}},
                                {0.56f, {0, 0, 0}}});
-    clip->AddEulerKeys("", {{0, {0, 0, 0}}, {0.14f, {4, 0, 7}}, {0.28f, {0, 0, 0}}, {0.42f, {4, 0, -7}},
-                            {0.56f, {0, 0, 0}}});
+    clip->AddEulerKeys(
+        "",
+        {{0, {0, 0, 0}}, {0.14f, {4, 0, 7}}, {0.28f, {0, 0, 0}}, {0.42f, {4, 0, -7}}, {0.56f, {0, 0, 0}}});
     clip->AddScaleKeys("", kUnit);
     return clip;
 }

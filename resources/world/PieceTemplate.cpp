@@ -47,13 +47,15 @@ Object& MakePerson(Object& piece, int index, Vec3 spot, const FigureStyle& style
     agent.SetRadius(PieceTemplate::kAgentRadius);
     agent.SetHeight(1.5f);
     agent.SetStoppingDistance(PieceTemplate::kStoppingDistance);
+    agent.yieldWhenStopped = true;
     auto& trigger = person.AddComponent<platform::CapsuleCollider>();
     trigger.SetTrigger(true);
     trigger.SetCenter({0, 0.7f, 0});
     trigger.SetRadius(PieceTemplate::kAgentRadius);
     trigger.SetHeight(1.4f);
     // The pool puts people back at this spot before the piece has ever started, so it is set here too.
-    person.AddComponent<game::ObjectHoldPosition>().originalLocalPos = {spot.x, PieceTemplate::kPersonLocalY, spot.z};
+    person.AddComponent<game::ObjectHoldPosition>().originalLocalPos = {spot.x, PieceTemplate::kPersonLocalY,
+                                                                        spot.z};
     person.AddComponent<game::Agent>();
     person.AddComponent<platform::BlobShadow>().radius = 0.36f;
     person.AddComponent<FigureLook>().style = style;
@@ -100,12 +102,14 @@ Object& MakeHint(Object& piece, const std::vector<Vec3>& spots, Color colour) {
         maxX = std::max(maxX, s.x);
         maxZ = std::max(maxZ, s.z);
     }
-    Object& base = Child(hint, "ArrowBase", {(minX + maxX) * 0.5f, PieceTemplate::kPersonLocalY + 0.03f, maxZ + 1.1f});
+    Object& base =
+        Child(hint, "ArrowBase", {(minX + maxX) * 0.5f, PieceTemplate::kPersonLocalY + 0.03f, maxZ + 1.1f});
     Object& arrow = Child(base, "Arrow", {});
     Color arrowColour = Shade(colour, 0.35f);
     for (float side : {-1.0f, 1.0f})
         AddPart(arrow, side < 0 ? "Left" : "Right", MeshKind::RoundedBox, {0.75f, 0.04f, 0.2f},
-                {side * 0.24f, 0, 0}, Glowing(arrowColour, Shade(colour, -0.4f)), {0, side * 40.0f, 0}, 0.02f);
+                {side * 0.24f, 0, 0}, Glowing(arrowColour, Shade(colour, -0.4f)), {0, side * 40.0f, 0},
+                0.02f);
     base.AddComponent<platform::Animator>(HintController());
     return hint;
 }

@@ -26,7 +26,9 @@ Object& AddPart(Object& parent, std::string name, platform::MeshKind kind, Vec3 
 
 platform::Material Matte(Color color) { return platform::Material::Standard(color); }
 
-platform::Material Glowing(Color color, Color emission) { return platform::Material::Standard(color, emission); }
+platform::Material Glowing(Color color, Color emission) {
+    return platform::Material::Standard(color, emission);
+}
 
 Color Shade(Color c, float amount) {
     auto mix = [amount](float v) { return amount >= 0 ? v + (1 - v) * amount : v * (1 + amount); };
@@ -35,7 +37,8 @@ Color Shade(Color c, float amount) {
 
 void SetLayerRecursively(Object& object, int layer) {
     object.layer = layer;
-    for (platform::Transform* child : object.transform().children()) SetLayerRecursively(child->gameObject(), layer);
+    for (platform::Transform* child : object.transform().children())
+        SetLayerRecursively(child->gameObject(), layer);
 }
 
 }  // namespace content

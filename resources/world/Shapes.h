@@ -17,9 +17,9 @@ namespace content {
 
 /// A mesh on a new child of `parent`: `size` in local units, placed at `position`, turned by `euler`
 /// degrees. RoundedBox parts take `corner` as their rounding (kept within half their smallest side).
-platform::Object& AddPart(platform::Object& parent, std::string name, platform::MeshKind kind, platform::Vec3 size,
-                          platform::Vec3 position, platform::Material material, platform::Vec3 euler = {},
-                          float corner = 0.08f);
+platform::Object& AddPart(platform::Object& parent, std::string name, platform::MeshKind kind,
+                          platform::Vec3 size, platform::Vec3 position, platform::Material material,
+                          platform::Vec3 euler = {}, float corner = 0.08f);
 
 /// A lit surface of one colour.
 platform::Material Matte(platform::Color color);

@@ -47,21 +47,22 @@ Object& StationScenery::Build(platform::Scene& scene) {
 
 void StationScenery::Platform(Object& station) {
     const float depth = kPlatformEdgeZ - kPlatformBackZ;
-    Object& floor = Floor(station, "Platform", {0, -kPlatformDepth * 0.5f, (kPlatformEdgeZ + kPlatformBackZ) * 0.5f},
-                          {2 * kPlatformHalfWidth, kPlatformDepth, depth}, true);
-    floor.AddComponent<platform::MeshRenderer>(MeshKind::Box, Matte(Palette::PlatformStone())).size =
-        {2 * kPlatformHalfWidth, kPlatformDepth, depth};
+    Object& floor =
+        Floor(station, "Platform", {0, -kPlatformDepth * 0.5f, (kPlatformEdgeZ + kPlatformBackZ) * 0.5f},
+              {2 * kPlatformHalfWidth, kPlatformDepth, depth}, true);
+    floor.AddComponent<platform::MeshRenderer>(MeshKind::Box, Matte(Palette::PlatformStone())).size = {
+        2 * kPlatformHalfWidth, kPlatformDepth, depth};
     // Paving: a quiet chequer of large slabs, so the platform has a surface without stealing the eye.
     Object& paving = station.scene().CreateObject("Paving", &station.transform());
     for (float z = kPlatformBackZ; z + kTile <= kPlatformEdgeZ - 0.9f; z += kTile)
         for (float x = -kPlatformHalfWidth; x + kTile <= kPlatformHalfWidth + 0.01f; x += kTile) {
             int parity = static_cast<int>(std::lround((x + z) / kTile)) & 1;
             if (parity) continue;
-            AddPart(paving, "Slab", MeshKind::Plane, {kTile, 1, kTile}, {x + kTile * 0.5f, 0.004f, z + kTile * 0.5f},
-                    Matte(Palette::PlatformStoneAlt()));
+            AddPart(paving, "Slab", MeshKind::Plane, {kTile, 1, kTile},
+                    {x + kTile * 0.5f, 0.004f, z + kTile * 0.5f}, Matte(Palette::PlatformStoneAlt()));
         }
-    AddPart(station, "Edge", MeshKind::Box, {2 * kPlatformHalfWidth, 0.06f, 0.42f}, {0, 0.02f, kPlatformEdgeZ - 0.21f},
-            Matte(Rgb(250, 248, 242)));
+    AddPart(station, "Edge", MeshKind::Box, {2 * kPlatformHalfWidth, 0.06f, 0.42f},
+            {0, 0.02f, kPlatformEdgeZ - 0.21f}, Matte(Rgb(250, 248, 242)));
 }
 
 void StationScenery::WalkableTrainFloor(Object& station) {
@@ -71,7 +72,8 @@ void StationScenery::WalkableTrainFloor(Object& station) {
     Floor(station, "TrainFloor", {0, -0.1f, (nearZ + farZ) * 0.5f}, {2 * half, 0.2f, farZ - nearZ}, true);
     for (float x : TrainLayout::kDoorX) {
         float a = kPlatformEdgeZ - 0.2f, b = nearZ + 0.2f;
-        Floor(station, "DoorThreshold", {x, -0.1f, (a + b) * 0.5f}, {TrainLayout::kDoorWidth, 0.2f, b - a}, false);
+        Floor(station, "DoorThreshold", {x, -0.1f, (a + b) * 0.5f}, {TrainLayout::kDoorWidth, 0.2f, b - a},
+              false);
     }
 }
 
@@ -97,13 +99,14 @@ void StationScenery::Embankment(Object& station) {
                 Matte(Palette::Leaf(static_cast<int>(x))));
     }
     for (float x : {-15.0f, -8.5f, -2.0f, 4.5f, 11.0f, 17.5f}) {
-        AddPart(station, "Trunk", MeshKind::Cylinder, {0.4f, 2.4f, 0.4f}, {x, 1.6f, 24.5f}, Matte(Rgb(150, 102, 70)));
+        AddPart(station, "Trunk", MeshKind::Cylinder, {0.4f, 2.4f, 0.4f}, {x, 1.6f, 24.5f},
+                Matte(Rgb(150, 102, 70)));
         AddPart(station, "Crown", MeshKind::Sphere, {3.2f, 2.8f, 3.2f}, {x, 3.6f, 24.5f},
                 Matte(Palette::Leaf(static_cast<int>(x) + 1)));
     }
     for (float side : {-1.0f, 1.0f})
-        AddPart(station, "Lawn", MeshKind::Box, {20, 0.2f, 40}, {side * (kPlatformHalfWidth + 10), -0.15f, -12},
-                Matte(Palette::Grass()));
+        AddPart(station, "Lawn", MeshKind::Box, {20, 0.2f, 40},
+                {side * (kPlatformHalfWidth + 10), -0.15f, -12}, Matte(Palette::Grass()));
 }
 
 void StationScenery::Lamps(Object& station) {
@@ -118,8 +121,8 @@ void StationScenery::Lamps(Object& station) {
 }
 
 Object& StationScenery::SafetyLine(Object& station) {
-    return AddPart(station, "SafetyLine", MeshKind::Box, {2 * kPlatformHalfWidth, 0.02f, 0.3f}, {0, 0.012f, kSafetyLineZ},
-                   Matte(Palette::SafetyYellow()));
+    return AddPart(station, "SafetyLine", MeshKind::Box, {2 * kPlatformHalfWidth, 0.02f, 0.3f},
+                   {0, 0.012f, kSafetyLineZ}, Matte(Palette::SafetyYellow()));
 }
 
 }  // namespace content

@@ -24,7 +24,9 @@ void RegisterWorldTemplates(platform::TemplateLibrary& library) {
     library.Register(MenuDecorationTemplate::kPath, MenuDecorationTemplate::Build);
     std::vector<std::string> bystanders = BystanderTemplates::Paths();
     for (size_t i = 0; i < bystanders.size(); ++i)
-        library.Register(bystanders[i], [i](platform::Object& root) { BystanderTemplates::Build(root, static_cast<int>(i)); });
+        library.Register(bystanders[i], [i](platform::Object& root) {
+            BystanderTemplates::Build(root, static_cast<int>(i));
+        });
 }
 
 }  // namespace content

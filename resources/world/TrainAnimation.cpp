@@ -42,7 +42,9 @@ void Doors(AnimationClip& clip, float start, float end, float fromOpen, float to
     for (size_t d = 0; d < TrainLayout::kDoorX.size(); ++d)
         for (bool left : {true, false}) {
             float side = left ? -1.0f : 1.0f;
-            auto at = [&](float open) { return Vec3{side * (kLeafHalf + open * TrainLayout::kDoorWidth * 0.5f), 0, 0}; };
+            auto at = [&](float open) {
+                return Vec3{side * (kLeafHalf + open * TrainLayout::kDoorWidth * 0.5f), 0, 0};
+            };
             clip.AddPositionKeys(DoorPath(d, left), {{start, at(fromOpen)}, {end, at(toOpen)}});
         }
 }

@@ -48,8 +48,8 @@ void TrainRiders::Board() {
         if (next == riders.size()) break;
         const platform::Transform& who = look->transform();
         Vec3 local = frame.InverseTransformPoint(who.position());
-        bool inside = std::fabs(local.x) < TrainLayout::kHalfLength && std::fabs(local.z) < TrainLayout::kHalfWidth &&
-                      std::fabs(local.y) < 1;
+        bool inside = std::fabs(local.x) < TrainLayout::kHalfLength &&
+                      std::fabs(local.z) < TrainLayout::kHalfWidth && std::fabs(local.y) < 1;
         if (!inside) continue;
         Object& rider = *riders[next++];
         rider.transform().SetLocalPosition({local.x, 0, local.z});

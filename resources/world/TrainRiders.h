@@ -20,8 +20,8 @@ class FigureLook;
 
 class TrainRiders : public platform::Component {
 public:
-    platform::Object* carriage = nullptr;       ///< the moving body of the train
-    std::vector<platform::Object*> riders;      ///< inactive look-alikes under the carriage
+    platform::Object* carriage = nullptr;   ///< the moving body of the train
+    std::vector<platform::Object*> riders;  ///< inactive look-alikes under the carriage
 
     void Awake() override;
     void OnDestroy() override;

@@ -35,7 +35,8 @@ Object& Child(Object& parent, std::string name, Vec3 local) {
 
 /// A solid part of the body that people bump into (a trigger: presses and casts pass through it).
 Object& Wall(Object& carriage, std::string name, Vec3 size, Vec3 at, Color colour, float corner = 0.06f) {
-    Object& part = AddPart(carriage, std::move(name), MeshKind::RoundedBox, size, at, Matte(colour), {}, corner);
+    Object& part =
+        AddPart(carriage, std::move(name), MeshKind::RoundedBox, size, at, Matte(colour), {}, corner);
     auto& box = part.AddComponent<platform::BoxCollider>();
     box.SetSize(size);
     box.SetTrigger(true);
@@ -45,20 +46,20 @@ Object& Wall(Object& carriage, std::string name, Vec3 size, Vec3 at, Color colou
 void Underbody(Object& c) {
     AddPart(c, "Floor", MeshKind::RoundedBox, {2 * L::kHalfLength, 0.3f, 2 * L::kHalfWidth}, {0, -0.15f, 0},
             Matte(Palette::TrainFloor()), {}, 0.1f);
-    AddPart(c, "Skirt", MeshKind::Box, {2 * L::kHalfLength - 0.6f, 1.0f, 2 * L::kHalfWidth - 0.5f}, {0, -0.8f, 0},
-            Matte(Rgb(74, 84, 100)));
+    AddPart(c, "Skirt", MeshKind::Box, {2 * L::kHalfLength - 0.6f, 1.0f, 2 * L::kHalfWidth - 0.5f},
+            {0, -0.8f, 0}, Matte(Rgb(74, 84, 100)));
     for (float x : {-7.4f, -5.8f, 5.8f, 7.4f})
         for (float z : {-2.9f, 2.9f})
-            AddPart(c, "Wheel", MeshKind::Cylinder, {0.9f, 0.22f, 0.9f}, {x, -1.15f, z}, Matte(Rgb(52, 56, 66)),
-                    {90, 0, 0});
+            AddPart(c, "Wheel", MeshKind::Cylinder, {0.9f, 0.22f, 0.9f}, {x, -1.15f, z},
+                    Matte(Rgb(52, 56, 66)), {90, 0, 0});
 }
 
 /// A white wall with a rounded teal cap along its top: from the high camera the carriage reads as a
 /// bright outline around the seats.
 Object& CappedWall(Object& c, std::string name, Vec3 size, Vec3 at) {
     Object& wall = Wall(c, std::move(name), size, at, Palette::TrainBody());
-    AddPart(c, "Cap", MeshKind::RoundedBox, {size.x + 0.04f, 0.14f, size.z + 0.12f}, at + Vec3{0, size.y * 0.5f + 0.05f, 0},
-            Matte(Palette::TrainStripe()), {}, 0.06f);
+    AddPart(c, "Cap", MeshKind::RoundedBox, {size.x + 0.04f, 0.14f, size.z + 0.12f},
+            at + Vec3{0, size.y * 0.5f + 0.05f, 0}, Matte(Palette::TrainStripe()), {}, 0.06f);
     return wall;
 }
 
@@ -66,7 +67,8 @@ void FarSide(Object& c) {
     const float len = 2 * L::kHalfLength, h = L::kWallHeight, t = L::kWallThickness;
     const float inner = L::kFarWallZ - t * 0.5f - 0.02f;
     CappedWall(c, "FarWall", {len, h, t}, {0, h * 0.5f, L::kFarWallZ});
-    AddPart(c, "FarStripe", MeshKind::Box, {len - 0.4f, 0.24f, 0.04f}, {0, 0.72f, inner}, Matte(Palette::TrainStripe()));
+    AddPart(c, "FarStripe", MeshKind::Box, {len - 0.4f, 0.24f, 0.04f}, {0, 0.72f, inner},
+            Matte(Palette::TrainStripe()));
     for (int i = 0; i < 6; ++i) {
         float x = -7.5f + 3.0f * static_cast<float>(i);
         AddPart(c, "Window", MeshKind::RoundedBox, {2.3f, 1.0f, 0.05f}, {x, 1.75f, inner},
@@ -77,7 +79,8 @@ void FarSide(Object& c) {
         CappedWall(c, side < 0 ? "TailWall" : "CabWall", {t, h, 2 * L::kHalfWidth}, {x, h * 0.5f, 0});
         // The roof stays on past the seats: the ends read as a train's, and hide nothing that matters.
         const float from = side * L::kRoofedFromX, to = side * L::kHalfLength;
-        AddPart(c, "EndRoof", MeshKind::RoundedBox, {std::fabs(to - from) + 0.1f, 0.3f, 2 * L::kHalfWidth + 0.1f},
+        AddPart(c, "EndRoof", MeshKind::RoundedBox,
+                {std::fabs(to - from) + 0.1f, 0.3f, 2 * L::kHalfWidth + 0.1f},
                 {(from + to) * 0.5f, h + 0.1f, 0}, Matte(Palette::TrainStripe()), {}, 0.14f);
         AddPart(c, "RoofVent", MeshKind::RoundedBox, {0.7f, 0.18f, 2.2f}, {(from + to) * 0.5f, h + 0.32f, 0},
                 Matte(Shade(Palette::TrainStripe(), 0.35f)), {}, 0.08f);
@@ -94,15 +97,17 @@ void NearSide(Object& c) {
     for (size_t i = 0; i + 1 < edges.size(); i += 2) {
         float a = edges[i], b = edges[i + 1], mid = (a + b) * 0.5f, len = b - a;
         CappedWall(c, "Sill", {len, sill, t}, {mid, sill * 0.5f, L::kNearWallZ});
-        AddPart(c, "SillStripe", MeshKind::Box, {len, 0.22f, 0.04f}, {mid, 0.5f, L::kNearWallZ - t * 0.5f - 0.02f},
-                Matte(Palette::TrainStripe()));
+        AddPart(c, "SillStripe", MeshKind::Box, {len, 0.22f, 0.04f},
+                {mid, 0.5f, L::kNearWallZ - t * 0.5f - 0.02f}, Matte(Palette::TrainStripe()));
     }
     for (size_t d = 0; d < L::kDoorX.size(); ++d) {
         float x = L::kDoorX[d];
         for (float side : {-1.0f, 1.0f})
-            Wall(c, "DoorPost", {0.18f, sill + 0.3f, t + 0.16f}, {x + side * (half + 0.03f), (sill + 0.3f) * 0.5f, L::kNearWallZ},
-                 Palette::TrainDoor(), 0.06f);
-        Object& door = Child(c, "Door" + std::to_string(d + 1), {x, (sill - 0.1f) * 0.5f, L::kNearWallZ + t * 0.5f + 0.07f});
+            Wall(c, "DoorPost", {0.18f, sill + 0.3f, t + 0.16f},
+                 {x + side * (half + 0.03f), (sill + 0.3f) * 0.5f, L::kNearWallZ}, Palette::TrainDoor(),
+                 0.06f);
+        Object& door = Child(c, "Door" + std::to_string(d + 1),
+                             {x, (sill - 0.1f) * 0.5f, L::kNearWallZ + t * 0.5f + 0.07f});
         for (float side : {-1.0f, 1.0f})
             AddPart(door, side < 0 ? "Left" : "Right", MeshKind::RoundedBox, {0.78f, sill - 0.1f, 0.1f},
                     {side * 0.4f, 0, 0}, Matte(Shade(Palette::TrainDoor(), 0.3f)), {}, 0.04f);
@@ -115,15 +120,15 @@ void Cab(Object& c) {
             Matte(Palette::TrainBody()), {}, 0.8f);
     AddPart(c, "NoseStripe", MeshKind::RoundedBox, {1.86f, 0.3f, 2 * L::kHalfWidth + 0.06f}, {x, 0.55f, 0},
             Matte(Palette::TrainStripe()), {}, 0.12f);
-    AddPart(c, "NoseRoof", MeshKind::RoundedBox, {1.2f, 0.3f, 2 * L::kHalfWidth - 0.6f}, {x - 0.2f, L::kWallHeight + 0.28f, 0},
-            Matte(Palette::TrainStripe()), {}, 0.14f);
+    AddPart(c, "NoseRoof", MeshKind::RoundedBox, {1.2f, 0.3f, 2 * L::kHalfWidth - 0.6f},
+            {x - 0.2f, L::kWallHeight + 0.28f, 0}, Matte(Palette::TrainStripe()), {}, 0.14f);
     AddPart(c, "Windscreen", MeshKind::RoundedBox, {0.12f, 0.9f, 4.8f}, {x + 0.86f, 1.8f, 0},
             Glowing(Rgb(70, 110, 140), Rgb(20, 40, 60)), {}, 0.05f);
     for (float z : {-2.3f, 2.3f})
         AddPart(c, "Lamp", MeshKind::Sphere, {0.22f, 0.36f, 0.36f}, {x + 0.88f, 0.95f, z},
                 Glowing(Rgb(255, 244, 200), Rgb(255, 220, 140)));
-    AddPart(c, "Tail", MeshKind::RoundedBox, {0.8f, L::kWallHeight + 0.3f, 2 * L::kHalfWidth}, {-L::kHalfLength - 0.25f, 1.15f, 0},
-            Matte(Palette::TrainBody()), {}, 0.35f);
+    AddPart(c, "Tail", MeshKind::RoundedBox, {0.8f, L::kWallHeight + 0.3f, 2 * L::kHalfWidth},
+            {-L::kHalfLength - 0.25f, 1.15f, 0}, Matte(Palette::TrainBody()), {}, 0.35f);
 }
 
 void Riders(Object& root, Object& c) {

@@ -38,10 +38,10 @@ using platform::Vec3;
 namespace {
 
 // Effects by the index the game plays them at, then the one music loop.
-const char* const kEffects[] = {"sfx00_click",     "sfx01_pop",       "sfx02_arrival",    "sfx03_whistle",
-                                "sfx04_pause",     "sfx05_soft_tick", "sfx06_thud",       "sfx07_fanfare",
-                                "sfx08_one_star",  "sfx09_soft_chime", "sfx10_locked",    "sfx11_soft_blip",
-                                "sfx12_soft_rise", "sfx13_two_stars", "sfx14_three_stars", "sfx15_bump"};
+const char* const kEffects[] = {"sfx00_click",     "sfx01_pop",        "sfx02_arrival",     "sfx03_whistle",
+                                "sfx04_pause",     "sfx05_soft_tick",  "sfx06_thud",        "sfx07_fanfare",
+                                "sfx08_one_star",  "sfx09_soft_chime", "sfx10_locked",      "sfx11_soft_blip",
+                                "sfx12_soft_rise", "sfx13_two_stars",  "sfx14_three_stars", "sfx15_bump"};
 const char* const kMusic = "bgm00_music";
 
 Object& GameplayCamera(platform::Scene& scene) {

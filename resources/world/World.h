@@ -28,7 +28,8 @@ public:
     static constexpr float kCameraPitch = 70;
     static constexpr float kCameraSize = 16;
     static constexpr float kCameraHeight = 10;
-    static constexpr float kCameraZ = 0;
+    /// Where the camera stands before the first stage: every seat and all six waiting slots in view.
+    static constexpr float kCameraZ = -4;
     /// Rush-hour departure target; the stage data holder is given the same value.
     static constexpr int kLimitToTiles = 30;
     static constexpr int kStages = 20;

@@ -87,7 +87,8 @@ TEST_F(PieceTemplateTest, PeopleStandInTheirFootprintThenGhostsInTheSameOrderThe
             ExpectGhost(ghost, who + "'s ghost");
         }
         for (size_t i = 0; i < drags.blink.size(); ++i)
-            EXPECT_EQ(drags.blink[i], &piece.transform().GetChild(static_cast<int>(2 * n + i))->gameObject()) << what;
+            EXPECT_EQ(drags.blink[i], &piece.transform().GetChild(static_cast<int>(2 * n + i))->gameObject())
+                << what;
         Vec3 origin = drags.child.back()->transform().localPosition();
         EXPECT_NEAR(origin.x, 0, 1e-4f) << what << ": the origin is the last person";
         EXPECT_NEAR(origin.z, 0, 1e-4f) << what << ": the origin is the last person";
@@ -109,7 +110,8 @@ TEST_F(PieceTemplateTest, SpawnedPeopleWaitOnTheNavigationMeshAtTheirSlots) {
     gm().isGameplay = true;  // while play is open the people are held at their waiting spots
     for (int first = 1; first <= 20; first += game::StageManager::kSlots) {
         stages().DespawnPiece();
-        for (int k = 0; k < game::StageManager::kSlots && first + k <= 20; ++k) stages().SpawnAndSlide(k, first + k);
+        for (int k = 0; k < game::StageManager::kSlots && first + k <= 20; ++k)
+            stages().SpawnAndSlide(k, first + k);
         RunSeconds(1.5);
         for (int k = 0; k < game::StageManager::kSlots && first + k <= 20; ++k) {
             Object& piece = *stages().pieceList[static_cast<size_t>(k)];

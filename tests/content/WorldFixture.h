@@ -34,7 +34,8 @@ protected:
 
     /// The real boot, up to the complete piece pool.
     void Boot() {
-        ASSERT_TRUE(RunUntil([this] { return stages().IsPoolComplete(); }, 10)) << "the piece pool never filled";
+        ASSERT_TRUE(RunUntil([this] { return stages().IsPoolComplete(); }, 10))
+            << "the piece pool never filled";
     }
     /// Starts stage `index` (0-based) and waits until its first train has opened play.
     void StartStage(int index) {

@@ -74,8 +74,8 @@ TEST_F(WorldPictureTest, FreeSeatsShowAsLightTilesAndTheWaitingPeopleAreInView) 
         ++freeSeats;
         Vec3 top = gm().gridDrops[static_cast<size_t>(i)]->transform().position() + Vec3{0, 0.05f, 0};
         Color c = PixelAt(image, top);
-        EXPECT_GT(std::min({c.r, c.g, c.b}), 0.7f) << gm().gridDrops[static_cast<size_t>(i)]->gameObject().name
-                                                   << " does not show as a light seat";
+        EXPECT_GT(std::min({c.r, c.g, c.b}), 0.7f)
+            << gm().gridDrops[static_cast<size_t>(i)]->gameObject().name << " does not show as a light seat";
     }
     EXPECT_GT(freeSeats, 0);
     for (platform::Object* piece : stages().pieceList) {
