@@ -9,5 +9,7 @@ namespace content {
 
 /// Registers the templates and builds the scene's objects. The game's components wake up from here.
 void AssembleScene(platform::Scene& scene);
+/// A few shapes, a label and a button under a camera: for looking at the renderer alone.
+void AssembleTestScene(platform::Scene& scene);
 
 }  // namespace content

@@ -54,7 +54,10 @@ int App::Run() {
     // The screen's size is known before the content is built, so the interface lays out for it.
     if (!OpenDisplay()) return 1;
     AddDevices();
-    content::AssembleScene(*scene_);
+    if (options_.testScene)
+        content::AssembleTestScene(*scene_);
+    else
+        content::AssembleScene(*scene_);
     AddDevelopmentDrivers();
     // Added last, the renderer draws after every other system's drawing-phase work.
     AddRenderer();

@@ -3,6 +3,7 @@
 #include "app/StageStarter.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <optional>
 
@@ -13,7 +14,9 @@
 #include "pieces/ObjectRayCast.h"
 #include "pieces/PlacementSolver.h"
 #include "platform/log/Log.h"
+#include "platform/nav/NavAgent.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Scene.h"
 #include "platform/store/KeyValueStore.h"
@@ -60,6 +63,37 @@ void AutoPlayer::Say(const std::string& line) {
 void AutoPlayer::Fail(const std::string& why) {
     failed_ = true;
     Say("autoplay: " + why);
+    Say("  " + Snapshot());
+}
+
+std::string AutoPlayer::Snapshot() const {
+    // What a failing run leaves behind, so a stuck train can be read from the report alone.
+    GameManager* gm = GameManager::Instance();
+    game::MouseStatus* record = game::MouseStatus::Instance;
+    Json* data = Json::Instance;
+    StageManager* stages = StageManager::Instance();
+    if (!gm || !record || !data || !stages) return "no game core";
+    std::string s = "train " + std::to_string(data->train) + ", limitPlace " + std::to_string(data->limitPlace) +
+                    ", moved " + std::to_string(record->moved) + ", checkWin " + std::to_string(record->checkWin) +
+                    ", checkDrop " + std::to_string(gm->checkDrop) + ", hasArrived " + std::to_string(gm->hasArrived) +
+                    ", isGameplay " + std::to_string(gm->isGameplay);
+    for (platform::Object* piece : stages->pieceList) {
+        if (!piece) continue;
+        auto* d = piece->GetComponent<game::Drags>();
+        s += "\n  " + piece->name + (d && d->isPlaced ? " placed" : " waiting");
+        if (!d) continue;
+        for (platform::Object* person : d->child) {
+            Vec3 p = person->transform().position();
+            auto* agent = person->GetComponent<platform::NavAgent>();
+            char line[200];
+            std::snprintf(line, sizeof line, "\n    %s at (%.2f, %.2f, %.2f) tag %s agent %s on-mesh %d pending %d left %.2f",
+                          person->name.c_str(), p.x, p.y, p.z, person->tag.c_str(),
+                          agent && agent->isActiveAndEnabled() ? "on" : "off", agent ? agent->isOnNavMesh() : 0,
+                          agent ? agent->pathPending() : 0, agent ? agent->remainingDistance() : -1.0f);
+            s += line;
+        }
+    }
+    return s;
 }
 
 Routine AutoPlayer::Frames(int n) {
@@ -129,6 +163,15 @@ Routine AutoPlayer::PlayTrain(int stage, int train) {
         }
         co_await StartRoutine(DropPiece(*piece, (*placement)[static_cast<size_t>(k)]));
         if (failed_) co_return;
+        // One group walks at a time: two groups crossing in an aisle between seated people can block
+        // each other, and a player waits for the walk to end anyway.
+        while (gm->checkDrop != gm->hasArrived && data->train == train) {
+            if (time().time > deadline) {
+                Fail(name + ": people never reached their seats");
+                co_return;
+            }
+            co_await Wait::NextFrame();
+        }
     }
     // The train leaves once everybody has arrived; then the next one comes (or the stage ends).
     while (data->train == train && (train < 3 || gm->isGameplay || game::MouseStatus::Instance->moved > 0)) {
@@ -148,6 +191,8 @@ Routine AutoPlayer::DropPiece(platform::Object& piece, std::vector<int> seats) {
         Fail("no piece or camera to drag with");
         co_return;
     }
+    FrameDrag(*cam, piece.transform().position(), SeatPosition(seats[0]));
+    co_await Wait::NextFrame();
     for (int attempt = 0; attempt < 3 && !drags->isPlaced; ++attempt) {
         Vec3 grab = piece.transform().position();
         if (drags->col) grab = piece.transform().TransformPoint(drags->col->center());
@@ -169,11 +214,50 @@ Routine AutoPlayer::DropPiece(platform::Object& piece, std::vector<int> seats) {
             co_await StartRoutine(MovePointer({aim.x, aim.y}, 12));
         }
         for (int wait = 0; wait < 10 && !GhostsOver(*drags, seats); ++wait) co_await Wait::NextFrame();
+        if (!GhostsOver(*drags, seats)) {
+            std::string seen;
+            for (size_t i = 0; i < drags->ghostRayCast.size(); ++i) {
+                auto* c = drags->ghostRayCast[i];
+                seen += " " + std::to_string(seats[i]) + "->" + (c && c->hitObject ? c->hitObject->name : std::string("-")) +
+                        "/" + (c && c->hit ? c->hit->object->name : std::string("none"));
+            }
+            auto pick = platform::PhysicsWorld::Of(scene()).Raycast(cam->ScreenPointToRay({screen.x, screen.y}), 1000.0f,
+                                                                    platform::PhysicsWorld::kAllLayers,
+                                                                    platform::PhysicsWorld::Triggers::Ignore);
+            Say("  attempt " + std::to_string(attempt + 1) + " on " + piece.name + ": ghosts over" + seen +
+                "; active " + std::to_string(drags->isActive) + " current " +
+                (game::MouseStatus::Instance->currentObject ? game::MouseStatus::Instance->currentObject->name : "-") +
+                " ghost0 " + (drags->ghost.empty() ? "-" : std::to_string(drags->ghost[0]->activeInHierarchy())) +
+                " at " + std::to_string(drags->ghost[0]->transform().position().x) + "," + std::to_string(drags->ghost[0]->transform().position().y) + "," + std::to_string(drags->ghost[0]->transform().position().z) +
+                " dir " + std::to_string(drags->mouseRays.direction.y) + " pointer " + std::to_string(pointer_.x) + "," + std::to_string(pointer_.y) +
+                " caster " + (drags->ghostRayCast.empty() || !drags->ghostRayCast[0] ? "-" : std::to_string(drags->ghostRayCast[0]->isActiveAndEnabled())) +
+                "; the press finds " + (pick ? pick->object->name : std::string("nothing")) +
+                (input().pointerOverInterface ? " under the interface" : "") + ", isDrag " +
+                std::to_string(GameManager::Instance()->isDrag) + ", piece at " + std::to_string(grab.x) + "," +
+                std::to_string(grab.y) + "," + std::to_string(grab.z) + " collider " +
+                (drags->col ? (drags->col->isActiveAndEnabled() ? "on" : "off") : "none") + " in world " +
+                std::to_string(drags->col && drags->col->inWorld()));
+        }
         input().InjectMouseButton(0, false);
         co_await StartRoutine(Frames(2));
         if (!drags->isPlaced) platform::Log::Warn("autoplay: drop of {} was sent back; trying again", piece.name);
     }
     if (!drags->isPlaced) Fail("could not place " + piece.name);
+}
+
+void AutoPlayer::FrameDrag(platform::Camera& cam, Vec3 from, Vec3 to) {
+    // A drag cannot pan the view, so the piece and its seats must both be on screen before the press.
+    // The back slots lie below the opening view; a player pans down to them first. The camera's
+    // controller keeps z within [s - 21, 16 - s] for orthographic size s, so stay inside that.
+    platform::Transform& t = cam.transform();
+    Vec3 forward = t.forward();
+    if (forward.y > -1e-3f) return;
+    float middle = (from.z + to.z) * 0.5f;
+    float z = middle - (t.position().y - kSeatHeight) * forward.z / -forward.y;
+    float s = cam.orthographicSize;
+    z = std::clamp(z, s - 21.0f, 16.0f - s);
+    Vec3 p = t.position();
+    t.SetPosition({p.x, p.y, z});
 }
 
 Routine AutoPlayer::MovePointer(Vec2 to, int frames) {

@@ -13,6 +13,7 @@
 #include "platform/scene/Component.h"
 
 namespace platform {
+class Camera;
 class Object;
 }
 
@@ -42,10 +43,12 @@ private:
     platform::Routine MovePointer(platform::Vec2 to, int frames);
     platform::Routine Frames(int n);
 
+    void FrameDrag(platform::Camera& cam, platform::Vec3 from, platform::Vec3 to);
     bool GhostsOver(const game::Drags& drags, const std::vector<int>& seats) const;
     platform::Vec3 SeatPosition(int seat) const;
     void Say(const std::string& line);
     void Fail(const std::string& why);
+    std::string Snapshot() const;
 
     platform::Vec2 pointer_{};
     bool finished_ = false;

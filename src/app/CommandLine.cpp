@@ -50,7 +50,8 @@ std::string Usage() {
            "  --stages A-B               with --autoplay: which stages (default 1-20)\n"
            "  --start-stage N            start stage N at once\n"
            "  --seconds S                stop after S seconds of game time\n"
-           "  --screenshot FILE [--at S] draw one frame to a PNG\n";
+           "  --screenshot FILE [--at S] draw one frame to a PNG\n"
+           "  --test-scene               the renderer's small test scene instead of the game\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -70,7 +71,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     };
     const std::map<std::string, bool*> flags = {
         {"--headless", &o.headless}, {"--autoplay", &o.autoplay}, {"--joystick", &o.joystick},
-        {"--help", &o.help},         {"-h", &o.help},
+        {"--test-scene", &o.testScene}, {"--help", &o.help},         {"-h", &o.help},
     };
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];

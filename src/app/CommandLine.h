@@ -21,6 +21,7 @@ struct Options {
     double seconds = 0;        ///< 0: no limit
     std::string screenshot;
     double screenshotAt = 0;
+    bool testScene = false;  ///< draw the renderer's small test scene instead of the game
     bool help = false;
 };
 

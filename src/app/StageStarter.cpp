@@ -16,13 +16,16 @@ platform::Routine StageStarter::Run() {
 }
 
 void StageStarter::StartStage(int stage) {
+    // As the main menu's Play does: the menu's camera gives way to the gameplay camera.
+    game::GameManager* gm = game::GameManager::Instance();
+    if (gm && gm->cameraMainMenu) gm->cameraMainMenu->SetActive(false);
     game::UIManager* ui = game::UIManager::Instance();
     if (ui && ui->inGameMenu) {
         ui->LoadStages(stage);
         return;
     }
     if (game::StageManager* stages = game::StageManager::Instance()) stages->currStage = stage - 1;
-    if (game::GameManager* gm = game::GameManager::Instance()) gm->StartGame();
+    if (gm) gm->StartGame();
 }
 
 platform::Routine StageStarter::WaitForBoot(const platform::Time& time) {

@@ -25,12 +25,9 @@ void ObjectRayCast::Start() {
     render = gameObject().GetComponentsInChildren<platform::MeshRenderer>(true);
     mats.clear();
     for (auto* r : render) mats.push_back(&r->material);
-    Vec3 local = transform().localPosition();
-    startPos = {local.x, 2.5f, local.z};
-    Vec3 world = transform().position();
-    GameManager* gm = GameManager::Instance();
-    float lineZ = gm && gm->standingPoint ? gm->standingPoint->transform().position().z : 0;
-    transform().SetPosition({world.x, world.y + 2, lineZ + local.z});
+    templatePos = transform().localPosition();
+    startPos = {templatePos.x, 2.5f, templatePos.z};
+    transform().SetLocalPosition(PlatformLinePosition());
     yellowLinePos = transform().localPosition();
     CheckStartPosition();
     for (platform::Transform* c : transform().children()) {
@@ -45,8 +42,22 @@ void ObjectRayCast::Start() {
     layerMask = ~(1 << kPeopleLayer);
 }
 
+Vec3 ObjectRayCast::PlatformLinePosition() const {
+    // Two units above the ghost's place in the formation, over the platform's yellow line.
+    platform::Transform* parent = transform().parent();
+    if (!parent) return templatePos;
+    Vec3 world = parent->TransformPoint(templatePos);
+    GameManager* gm = GameManager::Instance();
+    float lineZ = gm && gm->standingPoint ? gm->standingPoint->transform().position().z : world.z;
+    return parent->InverseTransformPoint({world.x, world.y + 2, lineZ + templatePos.z});
+}
+
 void ObjectRayCast::CheckStartPosition() {
     if (!drags) return;
+    // The line position is taken afresh from where the piece waits now. Kept from the first press
+    // only, it would put the ghosts of a piece first pressed in a back slot far beyond the train (or
+    // under the floor) when the piece is pressed again from a front slot.
+    if (!drags->isOnGrid) yellowLinePos = PlatformLinePosition();
     originalPos = drags->isOnGrid ? startPos : yellowLinePos;
 }
 

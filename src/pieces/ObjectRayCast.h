@@ -62,6 +62,8 @@ private:
     platform::Vec3 originalPos{};
     platform::Vec3 startPos{};
     platform::Vec3 yellowLinePos{};
+    platform::Vec3 templatePos{};  ///< the ghost's place in the template, below its piece
+    platform::Vec3 PlatformLinePosition() const;
 };
 
 }  // namespace game

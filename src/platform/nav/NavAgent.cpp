@@ -70,6 +70,7 @@ void NavAgent::SetStopped(bool stopped) {
 dtCrowdAgentParams NavAgent::Params() const {
     dtCrowdAgentParams p{};
     p.radius = world_ ? std::min(radius_, world_->settings().maxAgentRadius) : radius_;
+    if (stopped_ && yieldWhenStopped) p.radius = std::min(p.radius, kYieldRadius);
     p.height = height_;
     p.maxAcceleration = acceleration_;
     p.maxSpeed = stopped_ ? 0.0f : speed_;  // a stopped agent keeps its path but wants no speed

@@ -38,6 +38,11 @@ public:
     void SetHeight(float units);  ///< [Limit: > 0] default 1.6
     /// Height of the object's origin above the mesh surface. Default 0.
     float baseOffset = 0;
+    /// A stopped agent lets moving ones squeeze past: the crowd sees it as a thin post of
+    /// kYieldRadius instead of its full radius (seated people in a packed train; the squeeze is felt
+    /// through the people's own trigger contacts, not by the crowd).
+    bool yieldWhenStopped = false;
+    static constexpr float kYieldRadius = 0.05f;
 
     /// A stopped agent keeps its path but stands still: zero velocity, and other agents cannot push it.
     bool isStopped() const { return stopped_; }

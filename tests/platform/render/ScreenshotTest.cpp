@@ -33,7 +33,7 @@ protected:
         fs::remove_all(folder_, ec);
     }
     int Run(const std::string& arguments) {
-        std::string command = std::string("'") + BOARDING_BINARY + "' --headless --data-dir '" +
+        std::string command = std::string("'") + BOARDING_BINARY + "' --headless --test-scene --data-dir '" +
                               folder_.string() + "' " + arguments + " > '" + (folder_ / "log").string() +
                               "' 2>&1";
         int status = std::system(command.c_str());
