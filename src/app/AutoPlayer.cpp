@@ -238,8 +238,18 @@ Routine AutoPlayer::DropPiece(platform::Object& piece, std::vector<int> seats) {
                 (drags->col ? (drags->col->isActiveAndEnabled() ? "on" : "off") : "none") + " in world " +
                 std::to_string(drags->col && drags->col->inWorld()));
         }
+        std::string candidates;
+        for (game::Drops* d : game::MouseStatus::Instance->whereToDropTemp) candidates += " " + d->gameObject().name;
         input().InjectMouseButton(0, false);
         co_await StartRoutine(Frames(2));
+        if (!drags->isPlaced)
+        {
+            std::string taken, seatList;
+            for (game::Drops* d : game::MouseStatus::Instance->whereToDrop) taken += " " + d->gameObject().name;
+            for (int seat : seats) seatList += " " + std::to_string(seat);
+            Say("  attempt " + std::to_string(attempt + 1) + " on " + piece.name + " sent back; candidates" + candidates +
+                "; seats" + seatList + "; taken" + taken);
+        }
         if (!drags->isPlaced) platform::Log::Warn("autoplay: drop of {} was sent back; trying again", piece.name);
     }
     if (!drags->isPlaced) Fail("could not place " + piece.name);

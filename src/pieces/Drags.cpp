@@ -93,7 +93,7 @@ void Drags::PickUp() {
     AnimVib();
     for (size_t i = 0; i < ghost.size(); ++i) {
         ghost[i]->SetActive(true);
-        if (ghostRayCast[i]) ghostRayCast[i]->hitObject = nullptr;
+        if (ghostRayCast[i]) ghostRayCast[i]->ClearHit();
     }
     platform::Camera* cam = platform::Camera::main(scene());
     if (!cam) return;

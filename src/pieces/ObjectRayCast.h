@@ -46,6 +46,13 @@ public:
     void Update() override;
 
     void CheckStartPosition();
+    /// Forgets the cell last entered without telling it (every press starts afresh). The cell goes with
+    /// its object: a cell kept from an earlier drag would later be told to drop an entry that another
+    /// ghost of this drag put on the candidate list.
+    void ClearHit() {
+        hitObject = nullptr;
+        drops = nullptr;
+    }
     void RayEnter();
     void RayExit();
 
