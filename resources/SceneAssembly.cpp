@@ -1,6 +1,7 @@
 #include "SceneAssembly.h"
 
 #include "TestScene.h"
+#include "ads/AdsAssembly.h"
 #include "platform/anim/AnimatorSystem.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/Scene.h"
@@ -12,7 +13,7 @@
 
 namespace content {
 
-void AssembleScene(platform::Scene& scene) {
+void AssembleScene(platform::Scene& scene, const platform::SdkSettings& settings, unsigned seed) {
     // The engine systems first, in the order their phases must see each other: pointer picking in the
     // world before the interface's events, animators before tweens.
     platform::PhysicsWorld::Of(scene);
@@ -23,6 +24,7 @@ void AssembleScene(platform::Scene& scene) {
     RegisterWorldTemplates(scene.templates());
     BuildScreens(scene);
     BuildWorld(scene);
+    BuildAds(scene, settings, seed);
 }
 
 void AssembleTestScene(platform::Scene& scene) { BuildTestScene(scene); }

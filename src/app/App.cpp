@@ -12,6 +12,7 @@
 #include "app/StageStarter.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/log/Log.h"
+#include "platform/sdk/SdkSettings.h"
 #include "platform/sdk/Vibrator.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/Scene.h"
@@ -57,7 +58,10 @@ int App::Run() {
     if (options_.testScene)
         content::AssembleTestScene(*scene_);
     else
-        content::AssembleScene(*scene_);
+        content::AssembleScene(*scene_, platform::SdkSettings::Load(options_.settingsFile.empty()
+                                                                        ? platform::SdkSettings::DefaultFile()
+                                                                        : std::filesystem::path(options_.settingsFile)),
+                               options_.seed);
     AddDevelopmentDrivers();
     // Added last, the renderer draws after every other system's drawing-phase work.
     AddRenderer();

@@ -1,0 +1,73 @@
+// The whole game played by the built-in player through the real pointer path, headless.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <regex>
+#include <string>
+
+#include "platform/store/KeyValueStore.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+    int exitCode = -1;
+    std::string out;
+};
+
+RunResult Autoplay(const fs::path& data, const std::string& stages) {
+    std::string command = std::string("'") + BOARDING_BINARY + "' --headless --autoplay --stages " + stages +
+                          " --seed 7 --data-dir '" + data.string() + "' 2>/dev/null";
+    RunResult run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[512];
+    while (fgets(buffer, sizeof buffer, pipe)) run.out += buffer;
+    int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+class AutoplayTest : public ::testing::Test {
+protected:
+    fs::path data = fs::temp_directory_path() / ("boarding-autoplay-" + std::to_string(::getpid()));
+    void SetUp() override { fs::remove_all(data); }
+    void TearDown() override { fs::remove_all(data); }
+};
+
+TEST_F(AutoplayTest, EveryStageIsClearedAndTheProgressIsStored) {
+    RunResult run = Autoplay(data, "1-20");
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    std::regex stageLine(R"(stage (\d+): cleared, ([123]) stars, (\d+) penalties, (\d+) s)");
+    int cleared = 0;
+    for (std::sregex_iterator it(run.out.begin(), run.out.end(), stageLine), end; it != end; ++it) {
+        ++cleared;
+        EXPECT_EQ(std::stoi((*it)[1]), cleared) << "stages in order";
+    }
+    EXPECT_EQ(cleared, 20) << run.out;
+    EXPECT_NE(run.out.find("stage 20 train 3: departed"), std::string::npos);
+
+    auto store = platform::KeyValueStore::Open(data / platform::KeyValueStore::kFileName);
+    EXPECT_EQ(store.GetInt("LevelClear", 0), 20);
+    for (int stage = 1; stage <= 20; ++stage) {
+        int stars = store.GetInt("Level" + std::to_string(stage), 0);
+        EXPECT_GE(stars, 1) << "stage " << stage;
+        EXPECT_LE(stars, 3) << "stage " << stage;
+    }
+}
+
+TEST_F(AutoplayTest, AReplayNeverLowersStoredStarsOrProgress) {
+    ASSERT_EQ(Autoplay(data, "1-3").exitCode, 0);
+    int before = platform::KeyValueStore::Open(data / platform::KeyValueStore::kFileName).GetInt("Level2", 0);
+    RunResult again = Autoplay(data, "2");
+    ASSERT_EQ(again.exitCode, 0) << again.out;
+    auto store = platform::KeyValueStore::Open(data / platform::KeyValueStore::kFileName);
+    EXPECT_EQ(store.GetInt("LevelClear", 0), 3);
+    EXPECT_GE(store.GetInt("Level2", 0), before);
+}
+
+}  // namespace
