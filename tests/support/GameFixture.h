@@ -1,0 +1,47 @@
+#pragma once
+// The real game scene, booted headless on the virtual clock with an in-memory store, for tests that
+// play it: start a stage, wait for its train to open play, then drive pieces.
+
+#include <gtest/gtest.h>
+
+#include "SceneAssembly.h"
+#include "app/StageStarter.h"
+#include "core/GameManager.h"
+#include "core/MouseStatus.h"
+#include "platform/sdk/SdkSettings.h"
+#include "platform/store/KeyValueStore.h"
+#include "screens/UIManager.h"
+#include "stages/StageManager.h"
+#include "support/SceneFixture.h"
+
+namespace testing_support {
+
+class GameFixture : public SceneFixture {
+protected:
+    void SetUp() override {
+        scene().SetStore(&store);
+        content::AssembleScene(scene(), platform::SdkSettings{}, 0);
+        ASSERT_TRUE(RunUntil([] {
+            auto* stages = game::StageManager::Instance();
+            auto* ui = game::UIManager::Instance();
+            return stages && stages->IsPoolComplete() && ui && ui->loadingScreen &&
+                   !ui->loadingScreen->activeSelf();
+        }, 10)) << "boot did not finish";
+    }
+
+    /// Starts a stage as a stage button does and waits until its first train has opened play and its
+    /// pieces have slid into their slots.
+    void StartStage(int stage) {
+        app::StageStarter::StartStage(stage);
+        ASSERT_TRUE(RunUntil([] { return game::GameManager::Instance()->isGameplay; }, 20));
+        RunSeconds(1.2);
+    }
+
+    game::GameManager& gm() { return *game::GameManager::Instance(); }
+    game::MouseStatus& record() { return *game::MouseStatus::Instance; }
+    game::StageManager& stages() { return *game::StageManager::Instance(); }
+
+    platform::KeyValueStore store = platform::KeyValueStore::InMemory();
+};
+
+}  // namespace testing_support
