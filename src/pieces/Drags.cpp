@@ -6,6 +6,7 @@
 #include "core/AudioManager.h"
 #include "core/GameManager.h"
 #include "core/MouseStatus.h"
+#include "input/MoveAxes.h"
 #include "pieces/Drops.h"
 #include "pieces/ObjectRayCast.h"
 #include "platform/anim/Animator.h"
@@ -142,8 +143,7 @@ void Drags::DragStep(bool pointer) {
     if (pointer) {
         if (cam) transform().SetPosition(cam->ScreenToWorldPoint({p.x, p.y, t_InitPos.z}) + dist);
     } else {
-        platform::AxisRegistry& axes = scene().axes();
-        float h = axes.Get("Horizontal"), v = axes.Get("Vertical");
+        float h = MoveAxis(scene(), "Horizontal"), v = MoveAxis(scene(), "Vertical");
         transform().Translate({h * 0.1f, 0, v * 0.1f});
     }
     for (size_t i = 0; i < ghostRayCast.size(); ++i) {

@@ -1,0 +1,51 @@
+#include "input/JoystickTemplate.h"
+
+#include "input/KeyboardSteer.h"
+#include "input/VirtualJoystick.h"
+#include "platform/scene/Object.h"
+#include "platform/ui/UiImage.h"
+#include "screens/UiKit.h"
+
+namespace content {
+
+using namespace ui;
+using namespace ui::palette;
+using platform::Object;
+using platform::Sprite;
+using platform::UiShape;
+
+namespace {
+
+// Canvas units of the 1080 x 1920 reference screen, from the bottom right corner.
+constexpr Vec2 kPadPosition{-380, 360};
+constexpr float kPadSize = 320;
+constexpr float kBaseSize = 220;
+constexpr float kStickSize = 110;
+
+const Color kRing = Color::Bytes(255, 246, 229, 170);
+
+platform::UiImage& Circle(Object& o, Color fill, Color outline, float outlineWidth, bool shadow) {
+    platform::UiImage& image = Paint(o, Sprite::Shape(UiShape::Circle, fill), shadow, false);
+    image.outlineColor = outline;
+    image.outlineWidth = outlineWidth;
+    return image;
+}
+
+}  // namespace
+
+void BuildJoystick(Object& hud) {
+    Object& pad = Element(hud, "Joystick", {1, 0}, kPadPosition, {kPadSize, kPadSize});
+    Paint(pad, Sprite::Shape(UiShape::Circle, kClear), false, true);
+
+    Object& base = Element(pad, "Base", {0.5f, 0.5f}, {}, {kBaseSize, kBaseSize});
+    platform::UiImage& ring = Circle(base, kRing, kTealDark, 8, false);
+    Object& stick = Element(pad, "Stick", {0.5f, 0.5f}, {}, {kStickSize, kStickSize});
+    platform::UiImage& knob = Circle(stick, kTeal, kTealDark, 6, true);
+
+    auto& joystick = pad.AddComponent<game::VirtualJoystick>();
+    joystick.JoystickBase = &ring;
+    joystick.Stick = &knob;
+    pad.AddComponent<game::KeyboardSteer>();
+}
+
+}  // namespace content
