@@ -34,7 +34,9 @@ void KeyboardSteer::Update() {
 }
 
 void KeyboardSteer::FixedUpdate() {
-    if (steered_ && !VirtualJoystick::Held(scene())) steered_->Drag();
+    // A piece let go by someone else (an arrow) is left where it was dropped.
+    GameManager* gm = GameManager::Instance();
+    if (steered_ && gm && gm->isDrag && !VirtualJoystick::Held(scene())) steered_->Drag();
 }
 
 void KeyboardSteer::OnDisable() {
