@@ -17,6 +17,13 @@
 #include "platform/nav/NavAgent.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/sdk/SimulatedAdNetwork.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+#include "screens/StageButton.h"
+#include "screens/UIMenu.h"
+#include "screens/UIResult.h"
+#include "screens/UIStageSelect.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Scene.h"
 #include "platform/store/KeyValueStore.h"
@@ -108,23 +115,99 @@ Routine AutoPlayer::Run() {
 
 Routine AutoPlayer::PlayStage(int stage) {
     double began = time().time;
-    StageStarter::StartStage(stage);
+    co_await StartRoutine(EnterStage(stage));
     Json* data = Json::Instance;
-    if (!data || !data->IsStagePlayable(stage - 1)) {
+    if (failed_ || !data || !data->IsStagePlayable(stage - 1) || !GameManager::Instance() ||
+        StageManager::Instance()->currStage != stage - 1) {
         Fail("stage " + std::to_string(stage) + " did not start");
         co_return;
     }
-    int penalties = 0;
-    for (int train = 1; train <= 3 && !failed_; ++train) {
-        co_await StartRoutine(PlayTrain(stage, train));
-        penalties = std::max(penalties, Penalties());
-    }
+    penalties_ = 0;
+    for (int train = 1; train <= 3 && !failed_; ++train) co_await StartRoutine(PlayTrain(stage, train));
     if (failed_) co_return;
+    int penalties = penalties_;
+    co_await StartRoutine(LeaveResult());
     platform::KeyValueStore* store = scene().store();
     int stars = store ? store->GetInt("Level" + std::to_string(stage), 0) : 0;
     Say("stage " + std::to_string(stage) + ": cleared, " + std::to_string(stars) + " stars, " +
         std::to_string(penalties) + " penalties, " + std::to_string(static_cast<int>(time().time - began)) + " s");
     co_await StartRoutine(Frames(15));
+}
+
+Routine AutoPlayer::Tap(platform::Object& target) {
+    auto* rect = target.GetComponent<platform::RectTransform>();
+    if (!rect) {
+        Fail("cannot tap " + target.name + ": it is not on the screen");
+        co_return;
+    }
+    co_await StartRoutine(MovePointer(rect->screenRect().center(), 2));
+    input().InjectMouseButton(0, true);
+    co_await StartRoutine(Frames(2));
+    input().InjectMouseButton(0, false);
+    co_await StartRoutine(Frames(2));
+}
+
+Routine AutoPlayer::WaitForState(int state, double seconds) {
+    game::UIManager* ui = game::UIManager::Instance();
+    double until = time().realtimeSinceStartup + seconds;
+    while (ui && ui->currentState() != state && time().realtimeSinceStartup < until) co_await Wait::NextFrame();
+}
+
+Routine AutoPlayer::EnterStage(int stage) {
+    game::UIManager* ui = game::UIManager::Instance();
+    if (!ui || !ui->mainMenu || !ui->stageSelect) {
+        StageStarter::StartStage(stage);  // no screens: start it as --start-stage does
+        co_return;
+    }
+    if (ui->currentState() == game::UIManager::kMainMenu) {
+        auto* menu = ui->mainMenu->GetComponentInChildren<game::UIMenu>(true);
+        if (!menu || !menu->playButton) {
+            Fail("the main menu has no Play button");
+            co_return;
+        }
+        // On a first run Play goes straight into the first stage not yet cleared, with the tutorial.
+        co_await StartRoutine(Tap(menu->playButton->gameObject()));
+        co_await StartRoutine(Frames(5));
+    }
+    if (ui->currentState() == game::UIManager::kStageSelect) {
+        game::StageButton* button = ui->stageButton(stage - 1);
+        if (!button) {
+            Fail("no button for stage " + std::to_string(stage));
+            co_return;
+        }
+        // The second page's stages come into view with the stage select's jump to the next stage.
+        auto onScreen = [&] {
+            auto* rect = button->GetComponent<platform::RectTransform>();
+            platform::Vec2 c = rect ? rect->screenRect().center() : platform::Vec2{-1, -1};
+            return c.x > 0 && c.y > 0 && c.x < input().screenWidth && c.y < input().screenHeight;
+        };
+        if (!onScreen() && ui->uiStage && ui->uiStage->goToCurrrentStage) {
+            co_await StartRoutine(Tap(ui->uiStage->goToCurrrentStage->gameObject()));
+            co_await Wait::RealSeconds(1.0);  // the page glides into place
+        }
+        co_await StartRoutine(Tap(button->gameObject()));
+    }
+    co_await StartRoutine(WaitForState(game::UIManager::kGameplay, 5));
+    if (ui->currentState() != game::UIManager::kGameplay) Fail("stage " + std::to_string(stage) + " did not open");
+}
+
+Routine AutoPlayer::LeaveResult() {
+    game::UIManager* ui = game::UIManager::Instance();
+    if (!ui || !ui->resultComponent()) co_return;
+    co_await StartRoutine(WaitForState(game::UIManager::kResult, 10));
+    if (ui->currentState() != game::UIManager::kResult) co_return;
+    co_await Wait::RealSeconds(2.0);  // the stars pop in one after another
+    if (ui->resultComponent()->next) co_await StartRoutine(Tap(ui->resultComponent()->next->gameObject()));
+    co_await StartRoutine(WaitForState(game::UIManager::kStageSelect, 5));
+    // Every third Next brings an interstitial; like a player, wait until it may be closed, then close it.
+    if (auto* network = scene().GetSystem<platform::SimulatedAdNetwork>()) {
+        co_await StartRoutine(Frames(3));
+        if (network->showing() != platform::SimulatedAdNetwork::Showing::None) {
+            co_await Wait::RealSeconds(2.2);
+            network->CloseShownAd();
+            co_await StartRoutine(Frames(3));
+        }
+    }
 }
 
 Routine AutoPlayer::PlayTrain(int stage, int train) {
@@ -166,6 +249,7 @@ Routine AutoPlayer::PlayTrain(int stage, int train) {
         // One group walks at a time: two groups crossing in an aisle between seated people can block
         // each other, and a player waits for the walk to end anyway.
         while (gm->checkDrop != gm->hasArrived && data->train == train) {
+            penalties_ = std::max(penalties_, Penalties());
             if (time().time > deadline) {
                 Fail(name + ": people never reached their seats");
                 co_return;
@@ -175,6 +259,7 @@ Routine AutoPlayer::PlayTrain(int stage, int train) {
     }
     // The train leaves once everybody has arrived; then the next one comes (or the stage ends).
     while (data->train == train && (train < 3 || gm->isGameplay || game::MouseStatus::Instance->moved > 0)) {
+        penalties_ = std::max(penalties_, Penalties());
         if (time().time > deadline) {
             Fail(name + ": the train never departed");
             co_return;

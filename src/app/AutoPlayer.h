@@ -38,6 +38,12 @@ public:
 private:
     platform::Routine Run();
     platform::Routine PlayStage(int stage);
+    /// From the main menu or the stage select to `stage`, tapping the real buttons.
+    platform::Routine EnterStage(int stage);
+    /// From the result screen back to the stage select with its Next button, closing an ad if one covers.
+    platform::Routine LeaveResult();
+    platform::Routine Tap(platform::Object& target);
+    platform::Routine WaitForState(int state, double seconds);
     platform::Routine PlayTrain(int stage, int train);
     platform::Routine DropPiece(platform::Object& piece, std::vector<int> seats);
     platform::Routine MovePointer(platform::Vec2 to, int frames);
@@ -51,6 +57,7 @@ private:
     std::string Snapshot() const;
 
     platform::Vec2 pointer_{};
+    int penalties_ = 0;  ///< the HUD's count as last seen during the stage
     bool finished_ = false;
     bool failed_ = false;
 };
