@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <functional>
@@ -84,6 +85,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             return {o, "unknown option '" + a + "'"};
         }
     }
+    // "--seconds 6 --screenshot s.png" pictures the scene as it stands at the end of those six seconds.
+    bool atGiven = std::find(args.begin(), args.end(), "--at") != args.end();
+    if (!atGiven && !o.screenshot.empty() && o.seconds > 0) o.screenshotAt = std::max(0.0, o.seconds - 1.0 / 30.0);
     return r;
 }
 

@@ -20,7 +20,7 @@ struct Options {
     int startStage = 0;        ///< 0: none
     double seconds = 0;        ///< 0: no limit
     std::string screenshot;
-    double screenshotAt = 0;
+    double screenshotAt = 0;   ///< without --at: the last frame of --seconds, or the first frames
     bool testScene = false;  ///< draw the renderer's small test scene instead of the game
     bool help = false;
 };
