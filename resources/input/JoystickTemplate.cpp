@@ -18,7 +18,7 @@ namespace {
 
 // Canvas units of the 1080 x 1920 reference screen, from the bottom right corner.
 constexpr Vec2 kPadPosition{-380, 360};
-constexpr float kPadSize = 320;
+constexpr float kPadSize = 260;
 constexpr float kBaseSize = 220;
 constexpr float kStickSize = 110;
 
