@@ -200,6 +200,24 @@ TEST_F(RenamedJoystick, PublishesUnderItsNamesButNoLongerSteersThePiece) {
     EXPECT_TRUE(gm->isDrag) << "though it was picked up";
 }
 
+TEST_F(Joystick, APressThatDoesNotSnapMovesTheStickButNotThePieceBoundBefore) {
+    Press(centre);
+    Lift(centre);
+    ASSERT_EQ(joystick->drag, piece);
+    game::Drags& next = AddPiece("Piece1", {-2, 0, -3});
+    hud->current = 1;
+    joystick->SnapsToFinger = false;
+    Step();
+    Vec3 before = PiecePosition();
+
+    Press(centre + Vec2{25, 0});  // the press itself deflects the stick
+    EXPECT_FLOAT_EQ(Horizontal(), 0.5f);
+    EXPECT_EQ(PiecePosition(), before) << "the piece of the last press is not the one selected now";
+    EXPECT_EQ(joystick->drag, &next);
+    EXPECT_TRUE(gm->isDrag);
+    Lift(centre + Vec2{25, 0});
+}
+
 TEST_F(Joystick, APressWithNoSelectedPieceMovesOnlyTheStick) {
     hud->current = 3;  // outside the list
     Press(centre);
