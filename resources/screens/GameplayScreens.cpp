@@ -11,6 +11,7 @@
 #include "screens/Pulse.h"
 #include "screens/TutorialHand.h"
 #include "screens/UIGameplay.h"
+#include "input/JoystickTemplate.h"
 
 namespace content::screens {
 
@@ -48,6 +49,8 @@ void BuildGameplay(Object& root) {
     hud.leftArrow = &IconButton(panel, "Left", UiIcon::ArrowLeft, {0, 0}, {120, 150}, 170, kTeal);
     hud.rightArrow = &IconButton(panel, "Right", UiIcon::ArrowRight, {0, 0}, {310, 150}, 170, kTeal);
     hud.undo = &IconButton(panel, "Undo", UiIcon::Undo, {1, 0}, {-130, 150}, 180, kApricot);
+    // On the HUD's first child, so the stick hides with the HUD whenever play is not open.
+    content::BuildJoystick(panel);
 }
 
 // The gameplay camera (orthographic, half-height 16 world units, pitched 70 degrees down from a height

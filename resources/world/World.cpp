@@ -28,6 +28,7 @@
 #include "world/Shapes.h"
 #include "world/StationScenery.h"
 #include "world/TrainTemplate.h"
+#include "input/CameraRig.h"
 
 namespace content {
 
@@ -53,6 +54,7 @@ Object& GameplayCamera(platform::Scene& scene) {
     cam.orthographic = true;
     cam.orthographicSize = World::kCameraSize;
     cam.backgroundColor = Palette::Sky();
+    AddCameraController(o);
     return o;
 }
 

@@ -99,6 +99,7 @@ void App::AddDevelopmentDrivers() {
         auto& player = scene_->CreateObject("AutoPlayer").AddComponent<AutoPlayer>();
         player.firstStage = options_.firstStage;
         player.lastStage = options_.lastStage;
+        player.joystick = options_.joystick;
         player.report = [](const std::string& line) {
             std::fputs((line + "\n").c_str(), stdout);
             std::fflush(stdout);

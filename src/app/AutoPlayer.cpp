@@ -20,6 +20,7 @@
 #include "platform/sdk/SimulatedAdNetwork.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSystem.h"
 #include "screens/StageButton.h"
 #include "screens/UIMenu.h"
 #include "screens/UIResult.h"
@@ -244,7 +245,15 @@ Routine AutoPlayer::PlayTrain(int stage, int train) {
             Fail(name + ": slot " + std::to_string(k) + " is empty");
             co_return;
         }
-        co_await StartRoutine(DropPiece(*piece, (*placement)[static_cast<size_t>(k)]));
+        if (joystick) {
+            co_await StartRoutine(pilot_.PlacePiece(*piece, (*placement)[static_cast<size_t>(k)]));
+            if (!pilot_.failure().empty()) {
+                Fail(name + ": " + pilot_.failure());
+                co_return;
+            }
+        } else {
+            co_await StartRoutine(DropPiece(*piece, (*placement)[static_cast<size_t>(k)]));
+        }
         if (failed_) co_return;
         // One group walks at a time: two groups crossing in an aisle between seated people can block
         // each other, and a player waits for the walk to end anyway.
@@ -279,8 +288,7 @@ Routine AutoPlayer::DropPiece(platform::Object& piece, std::vector<int> seats) {
     FrameDrag(*cam, piece.transform().position(), SeatPosition(seats[0]));
     co_await Wait::NextFrame();
     for (int attempt = 0; attempt < 3 && !drags->isPlaced; ++attempt) {
-        Vec3 grab = piece.transform().position();
-        if (drags->col) grab = piece.transform().TransformPoint(drags->col->center());
+        Vec3 grab = GrabPoint(*drags, *cam);
         Vec3 screen = cam->WorldToScreenPoint(grab);
         co_await StartRoutine(MovePointer({screen.x, screen.y}, 1));
         input().InjectMouseButton(0, true);
@@ -338,6 +346,29 @@ Routine AutoPlayer::DropPiece(platform::Object& piece, std::vector<int> seats) {
         if (!drags->isPlaced) platform::Log::Warn("autoplay: drop of {} was sent back; trying again", piece.name);
     }
     if (!drags->isPlaced) Fail("could not place " + piece.name);
+}
+
+Vec3 AutoPlayer::GrabPoint(game::Drags& drags, platform::Camera& cam) {
+    // A player presses where the group shows and no button covers it: the middle of the piece, or else
+    // one of its people, whichever the interface leaves free and the pointer's ray reaches first.
+    platform::Transform& t = drags.transform();
+    Vec3 middle = drags.col ? t.TransformPoint(drags.col->center()) : t.position();
+    std::vector<Vec3> spots{middle};
+    for (platform::Object* person : drags.child) {
+        Vec3 p = person->transform().position();
+        spots.push_back({p.x, middle.y, p.z});
+    }
+    auto& ui = platform::UiSystem::Of(scene());
+    auto& physics = platform::PhysicsWorld::Of(scene());
+    for (Vec3 spot : spots) {
+        Vec3 s = cam.WorldToScreenPoint(spot);
+        if (s.x < 0 || s.y < 0 || s.x > input().screenWidth || s.y > input().screenHeight) continue;
+        if (ui.Raycast({s.x, s.y})) continue;
+        auto hit = physics.Raycast(cam.ScreenPointToRay({s.x, s.y}), 1000.0f, platform::PhysicsWorld::kAllLayers,
+                                   platform::PhysicsWorld::Triggers::Ignore);
+        if (hit && hit->object == &drags.gameObject()) return spot;
+    }
+    return middle;
 }
 
 void AutoPlayer::FrameDrag(platform::Camera& cam, Vec3 from, Vec3 to) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/JoystickPilot.h"
 #include "platform/math/Vec2.h"
 #include "platform/math/Vec3.h"
 #include "platform/scene/Component.h"
@@ -27,6 +28,7 @@ class AutoPlayer : public platform::Component {
 public:
     int firstStage = 1;
     int lastStage = 20;
+    bool joystick = false;  ///< steer with the HUD's arrows and the on-screen joystick instead of dragging
     double trainTimeoutSeconds = 90;  ///< game seconds a train may take before the run counts as failed
     std::function<void(const std::string&)> report;  ///< one line of the run's report
 
@@ -49,6 +51,7 @@ private:
     platform::Routine MovePointer(platform::Vec2 to, int frames);
     platform::Routine Frames(int n);
 
+    platform::Vec3 GrabPoint(game::Drags& drags, platform::Camera& cam);
     void FrameDrag(platform::Camera& cam, platform::Vec3 from, platform::Vec3 to);
     bool GhostsOver(const game::Drags& drags, const std::vector<int>& seats) const;
     platform::Vec3 SeatPosition(int seat) const;
@@ -57,6 +60,7 @@ private:
     std::string Snapshot() const;
 
     platform::Vec2 pointer_{};
+    JoystickPilot pilot_{*this};  ///< a member: its routines outlive the call that starts them
     int penalties_ = 0;  ///< the HUD's count as last seen during the stage
     bool finished_ = false;
     bool failed_ = false;

@@ -1,6 +1,7 @@
 #include "pieces/ObjectHoldPosition.h"
 
 #include "core/GameManager.h"
+#include "input/MoveAxes.h"
 #include "pieces/Drags.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/scene/Object.h"
@@ -18,7 +19,7 @@ void ObjectHoldPosition::Update() {
     SlowDownNearTheEnd();
     GameManager* gm = GameManager::Instance();
     if (!isSpawned || !gm || !gm->isGameplay || !drags) return;
-    bool pointerDown = input().GetMouseButton(0) || input().touchCount() > 0;
+    bool pointerDown = SteeringInputHeld(input());
     if (pointerDown && drags->isActive) transform().SetPosition(drags->isOnGrid ? gridPos : originalPos);
     if (drags->isOnGrid)
         gridPos = transform().position();

@@ -4,6 +4,7 @@
 
 #include "core/GameManager.h"
 #include "core/MouseStatus.h"
+#include "input/MoveAxes.h"
 #include "pieces/Drags.h"
 #include "pieces/Drops.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -74,7 +75,7 @@ void ObjectRayCast::RayExit() {
 
 void ObjectRayCast::Update() {
     if (!drags) return;
-    bool pointerDown = input().GetMouseButton(0) || input().touchCount() > 0;
+    bool pointerDown = SteeringInputHeld(input());
     if (pointerDown && drags->isActive) Cast();
     Look();
 }

@@ -19,8 +19,8 @@ struct RunResult {
     std::string out;
 };
 
-RunResult Autoplay(const fs::path& data, const std::string& stages) {
-    std::string command = std::string("'") + BOARDING_BINARY + "' --headless --autoplay --stages " + stages +
+RunResult Autoplay(const fs::path& data, const std::string& stages, const std::string& extra = "") {
+    std::string command = std::string("'") + BOARDING_BINARY + "' --headless --autoplay " + extra + " --stages " + stages +
                           " --seed 7 --data-dir '" + data.string() + "' 2>/dev/null";
     RunResult run;
     FILE* pipe = popen(command.c_str(), "r");
@@ -68,6 +68,14 @@ TEST_F(AutoplayTest, AReplayNeverLowersStoredStarsOrProgress) {
     auto store = platform::KeyValueStore::Open(data / platform::KeyValueStore::kFileName);
     EXPECT_EQ(store.GetInt("LevelClear", 0), 3);
     EXPECT_GE(store.GetInt("Level2", 0), before);
+}
+
+TEST_F(AutoplayTest, TheJoystickPlayerClearsTheFirstStagesWithTheArrowsAndTheStick) {
+    RunResult run = Autoplay(data, "1-2", "--joystick");
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_NE(run.out.find("stage 1: cleared"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("stage 2: cleared"), std::string::npos) << run.out;
+    EXPECT_EQ(platform::KeyValueStore::Open(data / platform::KeyValueStore::kFileName).GetInt("LevelClear", 0), 2);
 }
 
 }  // namespace
