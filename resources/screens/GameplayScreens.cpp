@@ -12,6 +12,7 @@
 #include "screens/TutorialHand.h"
 #include "screens/UIGameplay.h"
 #include "input/JoystickTemplate.h"
+#include "platform/ui/Graphic.h"
 
 namespace content::screens {
 
@@ -88,6 +89,8 @@ void BuildTutorial(Object& root) {
     image.outlineWidth = 6;
     image.outlineColor = kBrown;
     motion.fade.push_back(&image);
+    // The overlay only shows the way: the first touch goes through it to the group the hand points at.
+    for (auto* graphic : root.GetComponentsInChildren<platform::Graphic>(true)) graphic->raycastTarget = false;
 }
 
 }  // namespace content::screens
