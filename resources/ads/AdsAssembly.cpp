@@ -27,8 +27,9 @@ void SetUnitIds(game::AdsManager& ads, const platform::AdUnitSettings& ids) {
     ads.REWARDED_VIDEO_IOS = ids.rewardedIos;
 }
 
-// The panel under Play on the main menu: the promoted app's name over its clip; a tap opens its page.
-void BuildPromotionPanel(platform::Object& menu, const std::string& caFile) {
+}  // namespace
+
+game::CPVideo& BuildPromotionPanel(platform::Object& menu, const std::string& caFile) {
     platform::Object& panel =
         ui::Panel(menu, "CPVideo", {0.5f, 0}, {0, 250}, {640, 420}, ui::palette::kCream, 36, true, true);
     auto& video = panel.AddComponent<game::CPVideo>();
@@ -42,10 +43,8 @@ void BuildPromotionPanel(platform::Object& menu, const std::string& caFile) {
     video.videoPlayer = &player;
     panel.AddComponent<platform::Button>().onClick.AddListener([&video] { video.Clicked(); });
     panel.SetActive(false);
-    if (game::SDKController* sdk = game::SDKController::Instance()) sdk->cpVideo = &video;
+    return video;
 }
-
-}  // namespace
 
 void BuildAds(platform::Scene& scene, const platform::SdkSettings& settings, unsigned seed) {
     auto& network = scene.AddSystem<platform::SimulatedAdNetwork>(scene, settings.SimulatedNetwork(seed));
@@ -70,7 +69,8 @@ void BuildAds(platform::Scene& scene, const platform::SdkSettings& settings, uns
         std::string caFile = settings.promotion.caFile;
         scene.templates().Register(kMainMenu, [original, caFile](platform::Object& root) {
             original(root);
-            BuildPromotionPanel(root, caFile);
+            game::CPVideo& video = BuildPromotionPanel(root, caFile);
+            if (game::SDKController* sdk = game::SDKController::Instance()) sdk->cpVideo = &video;
         });
     }
 }

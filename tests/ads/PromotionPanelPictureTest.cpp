@@ -2,6 +2,7 @@
 // the panel shows a moving picture, not a blank rectangle. With BOARDING_SCREEN_PICTURES set to a
 // folder the picture is written there as promotion-panel.png, to look at.
 
+#include "ads/AdsAssembly.h"
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
@@ -48,26 +49,13 @@ protected:
         context_.reset();
     }
 
-    /// The promotion panel under the main menu, laid out as the scene should build it.
+    /// The promotion panel under the main menu, as the scene builds it, with its page opener watched.
     game::CPVideo& BuildPanel(Object& menu, const std::string& caFile) {
-        Object& panel =
-            ui::Panel(menu, "CPVideo", {0.5f, 0}, {0, 250}, {640, 420}, ui::palette::kCream, 36, true, true);
-        auto& video = panel.AddComponent<game::CPVideo>();
-        video.gameTitle =
-            &ui::Label(panel, "Title", "", {0.5f, 1}, {0, -50}, {600, 70}, 48, ui::palette::kBrown);
-        Object& screen = ui::Element(panel, "Video", {0.5f, 0}, {0, 190}, {576, 324});
-        auto& image = screen.AddComponent<platform::RawImage>();
-        image.raycastTarget = false;
-        auto& player = panel.AddComponent<platform::VideoPlayer>();
-        player.target = &image;
-        player.caFile = caFile;
-        video.videoPlayer = &player;
-        panel.AddComponent<platform::Button>().onClick.AddListener([&video] { video.Clicked(); });
+        game::CPVideo& video = content::BuildPromotionPanel(menu, caFile);
         video.opener = [this](std::string_view address) {
             opened.emplace_back(address);
             return true;
         };
-        panel.SetActive(false);
         return video;
     }
 
