@@ -60,4 +60,16 @@ void BM_OneFrameInPlay(benchmark::State& state) {
 }
 BENCHMARK(BM_OneFrameInPlay)->Unit(benchmark::kMicrosecond);
 
+// The stage select over the world: twenty buttons with their stars, two pages in a scroller.
+void BM_OneFrameStageSelect(benchmark::State& state) {
+    Game game;
+    game.RunUntil([](const Game& g) { return g.Booted(); });
+    game::UIManager::Instance()->UIState(game::UIManager::kStageSelect);
+    game.scene->Frame(kFrame);
+    bench::BudgetTimer timer;
+    for (auto _ : state) game.scene->Frame(kFrame);
+    timer.Report(state);
+}
+BENCHMARK(BM_OneFrameStageSelect)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

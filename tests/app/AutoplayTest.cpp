@@ -8,7 +8,14 @@
 #include <regex>
 #include <string>
 
+#include "SceneAssembly.h"
+#include "platform/scene/Scene.h"
+#include "platform/sdk/SdkSettings.h"
 #include "platform/store/KeyValueStore.h"
+#include "platform/ui/Button.h"
+#include "screens/StageButton.h"
+#include "screens/UIManager.h"
+#include "screens/UIStageSelect.h"
 
 namespace {
 
@@ -53,10 +60,35 @@ TEST_F(AutoplayTest, EveryStageIsClearedAndTheProgressIsStored) {
 
     auto store = platform::KeyValueStore::Open(data / platform::KeyValueStore::kFileName);
     EXPECT_EQ(store.GetInt("LevelClear", 0), 20);
+    int total = 0;
     for (int stage = 1; stage <= 20; ++stage) {
         int stars = store.GetInt("Level" + std::to_string(stage), 0);
         EXPECT_GE(stars, 1) << "stage " << stage;
         EXPECT_LE(stars, 3) << "stage " << stage;
+        total += stars;
+    }
+
+    // A second run on the same store: the stage select opens with every stage unlocked and that total.
+    platform::Scene scene(7);
+    scene.SetStore(&store);
+    content::AssembleScene(scene, platform::SdkSettings{}, 7);
+    auto booted = [] {
+        auto* ui = game::UIManager::Instance();
+        return ui && ui->loadingScreen && !ui->loadingScreen->activeSelf();
+    };
+    for (int frame = 0; frame < 300 && !booted(); ++frame) scene.Frame(1.0 / 30);
+    ASSERT_TRUE(booted());
+    game::UIManager& ui = *game::UIManager::Instance();
+    ui.UIState(game::UIManager::kStageSelect);
+    scene.Frame(1.0 / 30);
+    ASSERT_NE(ui.uiStage, nullptr);
+    EXPECT_EQ(ui.uiStage->starTotal, total);
+    for (int k = 0; k < 20; ++k) {
+        game::StageButton* button = ui.stageButton(k);
+        ASSERT_NE(button, nullptr) << k;
+        auto* clickable = button->GetComponent<platform::Button>();
+        ASSERT_NE(clickable, nullptr) << k;
+        EXPECT_TRUE(clickable->interactable) << "stage " << k + 1;
     }
 }
 
