@@ -167,7 +167,10 @@ void UiSystem::ReadPointers() {
     // never highlights anything.
     mouseSeen_ = mouseSeen_ || in.GetAxis("Mouse X") != 0 || in.GetAxis("Mouse Y") != 0 ||
                  in.GetMouseButton(0) || in.GetMouseButtonUp(0);
-    if (mouseSeen_) ReadPointer(kMouse, in.mousePosition(), in.GetMouseButtonDown(0), in.GetMouseButtonUp(0));
+    // On a touch screen the device layer also drives the mouse from the first finger; while fingers
+    // are down that mouse is their echo, and reading it too would click every button twice.
+    if (mouseSeen_ && in.touchCount() == 0)
+        ReadPointer(kMouse, in.mousePosition(), in.GetMouseButtonDown(0), in.GetMouseButtonUp(0));
     for (const Touch& t : in.touches()) {
         bool ended = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
         ReadPointer(t.fingerId, t.position, t.phase == TouchPhase::Began, ended);

@@ -84,6 +84,21 @@ TEST_F(ButtonToggle, TouchTapClicksLikeTheMouse) {
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(ButtonToggle, AFingerEchoedAsTheMouseClicksOnce) {
+    // The device layer drives the mouse from the first finger as well, as a phone's touch screen does.
+    Object& o = Element("button", {}, {300, 150});
+    int clicks = 0;
+    MakeButton(o, clicks);
+    input().InjectMouseMove(Centre(o));
+    input().InjectMouseButton(0, true);
+    input().InjectTouchDown(0, Centre(o));
+    Step();
+    input().InjectTouchUp(0, Centre(o));
+    input().InjectMouseButton(0, false);
+    Step(2);
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(ButtonToggle, ToggleReportsOnlyChanges) {
     Object& o = Element("toggle", {}, {200, 200});
     Object& check = Element("check", {}, {100, 100}, &o);
