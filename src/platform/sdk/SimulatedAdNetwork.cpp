@@ -169,6 +169,30 @@ struct SimulatedAdNetwork::Core {
 
 // ------------------------------------------------------------------ the ad objects
 
+// Banners and interstitials hear the same five events; the rewarded ad has its own set.
+template <typename Events>
+void DispatchPlain(const Events& events, Event event, const std::string& message) {
+    switch (event) {
+        case Event::Loaded:
+            if (events.loaded) events.loaded();
+            break;
+        case Event::FailedToLoad:
+            if (events.failedToLoad) events.failedToLoad(message);
+            break;
+        case Event::Opening:
+            if (events.opening) events.opening();
+            break;
+        case Event::Closed:
+            if (events.closed) events.closed();
+            break;
+        case Event::LeavingApplication:
+            if (events.leavingApplication) events.leavingApplication();
+            break;
+        default:
+            break;
+    }
+}
+
 class SimulatedAdNetwork::Banner : public BannerView,
                                    public AdCore,
                                    public std::enable_shared_from_this<Banner> {
@@ -188,25 +212,7 @@ public:
     void Hide() override { SetVisible(false); }
     void Dispatch(Event event, const std::string& message) override {
         std::lock_guard hold(eventLock);
-        switch (event) {
-            case Event::Loaded:
-                if (events_.loaded) events_.loaded();
-                break;
-            case Event::FailedToLoad:
-                if (events_.failedToLoad) events_.failedToLoad(message);
-                break;
-            case Event::Opening:
-                if (events_.opening) events_.opening();
-                break;
-            case Event::Closed:
-                if (events_.closed) events_.closed();
-                break;
-            case Event::LeavingApplication:
-                if (events_.leavingApplication) events_.leavingApplication();
-                break;
-            default:
-                break;
-        }
+        DispatchPlain(events_, event, message);
     }
 
 private:
@@ -245,25 +251,7 @@ public:
     }
     void Dispatch(Event event, const std::string& message) override {
         std::lock_guard hold(eventLock);
-        switch (event) {
-            case Event::Loaded:
-                if (events_.loaded) events_.loaded();
-                break;
-            case Event::FailedToLoad:
-                if (events_.failedToLoad) events_.failedToLoad(message);
-                break;
-            case Event::Opening:
-                if (events_.opening) events_.opening();
-                break;
-            case Event::Closed:
-                if (events_.closed) events_.closed();
-                break;
-            case Event::LeavingApplication:
-                if (events_.leavingApplication) events_.leavingApplication();
-                break;
-            default:
-                break;
-        }
+        DispatchPlain(events_, event, message);
     }
 
 private:
