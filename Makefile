@@ -16,8 +16,9 @@ $(BUILD)/build.ninja:
 build: setup $(BUILD)/build.ninja
 	cmake --build $(BUILD)
 
+# The game in a window, with our promotion server on loopback so the main menu's video panel has apps.
 play: build
-	$(BUILD)/boarding
+	services/promo/play-local.sh $(BUILD)
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $$(nproc) --timeout 900
