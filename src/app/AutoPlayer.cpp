@@ -287,65 +287,46 @@ Routine AutoPlayer::DropPiece(platform::Object& piece, std::vector<int> seats) {
     }
     FrameDrag(*cam, piece.transform().position(), SeatPosition(seats[0]));
     co_await Wait::NextFrame();
-    for (int attempt = 0; attempt < 3 && !drags->isPlaced; ++attempt) {
-        Vec3 grab = GrabPoint(*drags, *cam);
-        Vec3 screen = cam->WorldToScreenPoint(grab);
-        co_await StartRoutine(MovePointer({screen.x, screen.y}, 1));
+    for (int attempt = 1; attempt <= 3 && !drags->isPlaced; ++attempt) {
+        Vec3 grab = cam->WorldToScreenPoint(GrabPoint(*drags, *cam));
+        co_await StartRoutine(MovePointer({grab.x, grab.y}, 1));
         input().InjectMouseButton(0, true);
         co_await StartRoutine(Frames(3));  // press, then drag steps: the ghosts cast
-
-        // The ghosts ride rigidly with the piece, and the piece with the pointer: the offset between
-        // where the first ghost's ray and the pointer's ray meet the floor stays fixed during the drag.
-        platform::Object* ghost0 = drags->ghost.empty() ? nullptr : drags->ghost[0];
-        auto pointerFloor = OnPlane(cam->ScreenPointToRay(pointer_).origin, cam->ScreenPointToRay(pointer_).direction,
-                                    kSeatHeight);
-        auto ghostFloor = ghost0 ? OnPlane(ghost0->transform().position(), drags->mouseRays.direction, kSeatHeight)
-                                 : std::nullopt;
-        if (pointerFloor && ghostFloor) {
-            Vec3 target = SeatPosition(seats[0]) - (*ghostFloor - *pointerFloor);
-            Vec3 aim = cam->WorldToScreenPoint(target);
-            co_await StartRoutine(MovePointer({aim.x, aim.y}, 12));
-        }
+        if (auto aim = AimForSeat(*drags, *cam, seats[0])) co_await StartRoutine(MovePointer(*aim, 12));
         for (int wait = 0; wait < 10 && !GhostsOver(*drags, seats); ++wait) co_await Wait::NextFrame();
-        if (!GhostsOver(*drags, seats)) {
-            std::string seen;
-            for (size_t i = 0; i < drags->ghostRayCast.size(); ++i) {
-                auto* c = drags->ghostRayCast[i];
-                seen += " " + std::to_string(seats[i]) + "->" + (c && c->hitObject ? c->hitObject->name : std::string("-")) +
-                        "/" + (c && c->hit ? c->hit->object->name : std::string("none"));
-            }
-            auto pick = platform::PhysicsWorld::Of(scene()).Raycast(cam->ScreenPointToRay({screen.x, screen.y}), 1000.0f,
-                                                                    platform::PhysicsWorld::kAllLayers,
-                                                                    platform::PhysicsWorld::Triggers::Ignore);
-            Say("  attempt " + std::to_string(attempt + 1) + " on " + piece.name + ": ghosts over" + seen +
-                "; active " + std::to_string(drags->isActive) + " current " +
-                (game::MouseStatus::Instance->currentObject ? game::MouseStatus::Instance->currentObject->name : "-") +
-                " ghost0 " + (drags->ghost.empty() ? "-" : std::to_string(drags->ghost[0]->activeInHierarchy())) +
-                " at " + std::to_string(drags->ghost[0]->transform().position().x) + "," + std::to_string(drags->ghost[0]->transform().position().y) + "," + std::to_string(drags->ghost[0]->transform().position().z) +
-                " dir " + std::to_string(drags->mouseRays.direction.y) + " pointer " + std::to_string(pointer_.x) + "," + std::to_string(pointer_.y) +
-                " caster " + (drags->ghostRayCast.empty() || !drags->ghostRayCast[0] ? "-" : std::to_string(drags->ghostRayCast[0]->isActiveAndEnabled())) +
-                "; the press finds " + (pick ? pick->object->name : std::string("nothing")) +
-                (input().pointerOverInterface ? " under the interface" : "") + ", isDrag " +
-                std::to_string(GameManager::Instance()->isDrag) + ", piece at " + std::to_string(grab.x) + "," +
-                std::to_string(grab.y) + "," + std::to_string(grab.z) + " collider " +
-                (drags->col ? (drags->col->isActiveAndEnabled() ? "on" : "off") : "none") + " in world " +
-                std::to_string(drags->col && drags->col->inWorld()));
-        }
-        std::string candidates;
-        for (game::Drops* d : game::MouseStatus::Instance->whereToDropTemp) candidates += " " + d->gameObject().name;
+        std::string before = DescribeDrop(*drags, seats);
         input().InjectMouseButton(0, false);
         co_await StartRoutine(Frames(2));
-        if (!drags->isPlaced)
-        {
-            std::string taken, seatList;
-            for (game::Drops* d : game::MouseStatus::Instance->whereToDrop) taken += " " + d->gameObject().name;
-            for (int seat : seats) seatList += " " + std::to_string(seat);
-            Say("  attempt " + std::to_string(attempt + 1) + " on " + piece.name + " sent back; candidates" + candidates +
-                "; seats" + seatList + "; taken" + taken);
-        }
-        if (!drags->isPlaced) platform::Log::Warn("autoplay: drop of {} was sent back; trying again", piece.name);
+        if (!drags->isPlaced) Say("  attempt " + std::to_string(attempt) + " on " + piece.name + " sent back:" + before);
     }
     if (!drags->isPlaced) Fail("could not place " + piece.name);
+}
+
+std::optional<Vec2> AutoPlayer::AimForSeat(const game::Drags& drags, platform::Camera& cam, int seat) const {
+    // The ghosts ride rigidly with the piece, and the piece with the pointer: the offset between where
+    // the first ghost's ray and the pointer's ray meet the floor stays fixed during the drag.
+    if (drags.ghost.empty()) return std::nullopt;
+    platform::Ray pointerRay = cam.ScreenPointToRay(pointer_);
+    auto pointerFloor = OnPlane(pointerRay.origin, pointerRay.direction, kSeatHeight);
+    auto ghostFloor = OnPlane(drags.ghost[0]->transform().position(), drags.mouseRays.direction, kSeatHeight);
+    if (!pointerFloor || !ghostFloor) return std::nullopt;
+    Vec3 aim = cam.WorldToScreenPoint(SeatPosition(seat) - (*ghostFloor - *pointerFloor));
+    return Vec2{aim.x, aim.y};
+}
+
+std::string AutoPlayer::DescribeDrop(const game::Drags& drags, const std::vector<int>& seats) const {
+    // What a drop that is sent back had under it: for each person its seat and the cell its ghost is
+    // over, then the candidate list, so a failing run can be read from its report alone.
+    std::string s = " ghosts";
+    for (size_t i = 0; i < seats.size() && i < drags.ghostRayCast.size(); ++i) {
+        const game::ObjectRayCast* c = drags.ghostRayCast[i];
+        s += " " + std::to_string(seats[i]) + "->" + (c && c->hitObject ? c->hitObject->name : std::string("-"));
+    }
+    s += "; candidates";
+    for (game::Drops* d : game::MouseStatus::Instance->whereToDropTemp) s += " " + d->gameObject().name;
+    if (!drags.isActive) s += "; the press did not pick the piece up";
+    if (input().pointerOverInterface) s += " (the interface took it)";
+    return s;
 }
 
 Vec3 AutoPlayer::GrabPoint(game::Drags& drags, platform::Camera& cam) {

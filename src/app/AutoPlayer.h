@@ -5,6 +5,7 @@
 // train and per stage on stdout. It starts each stage as --start-stage does.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,8 @@ private:
     platform::Routine MovePointer(platform::Vec2 to, int frames);
     platform::Routine Frames(int n);
 
+    std::optional<platform::Vec2> AimForSeat(const game::Drags& drags, platform::Camera& cam, int seat) const;
+    std::string DescribeDrop(const game::Drags& drags, const std::vector<int>& seats) const;
     platform::Vec3 GrabPoint(game::Drags& drags, platform::Camera& cam);
     void FrameDrag(platform::Camera& cam, platform::Vec3 from, platform::Vec3 to);
     bool GhostsOver(const game::Drags& drags, const std::vector<int>& seats) const;
