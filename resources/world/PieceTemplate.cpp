@@ -35,10 +35,7 @@ using platform::Vec3;
 namespace {
 
 Object& Child(Object& parent, std::string name, Vec3 local) {
-    Object& o = parent.scene().CreateObject(std::move(name), &parent.transform());
-    o.layer = PieceTemplate::kPeopleLayer;
-    o.transform().SetLocalPosition(local);
-    return o;
+    return AddChild(parent, std::move(name), local, PieceTemplate::kPeopleLayer);
 }
 
 Object& MakePerson(Object& piece, int index, Vec3 spot, const FigureStyle& style) {

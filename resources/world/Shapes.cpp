@@ -14,9 +14,7 @@ using platform::Vec3;
 
 Object& AddPart(Object& parent, std::string name, platform::MeshKind kind, Vec3 size, Vec3 position,
                 platform::Material material, Vec3 euler, float corner) {
-    Object& part = parent.scene().CreateObject(std::move(name), &parent.transform());
-    part.layer = parent.layer;
-    part.transform().SetLocalPosition(position);
+    Object& part = AddChild(parent, std::move(name), position, parent.layer);
     part.transform().SetLocalEulerAngles(euler);
     auto& renderer = part.AddComponent<platform::MeshRenderer>(kind, std::move(material));
     renderer.size = size;
@@ -33,6 +31,13 @@ platform::Material Glowing(Color color, Color emission) {
 Color Shade(Color c, float amount) {
     auto mix = [amount](float v) { return amount >= 0 ? v + (1 - v) * amount : v * (1 + amount); };
     return {mix(c.r), mix(c.g), mix(c.b), c.a};
+}
+
+platform::Object& AddChild(platform::Object& parent, std::string name, platform::Vec3 local, int layer) {
+    platform::Object& o = parent.scene().CreateObject(std::move(name), &parent.transform());
+    o.layer = layer;
+    o.transform().SetLocalPosition(local);
+    return o;
 }
 
 void SetLayerRecursively(Object& object, int layer) {

@@ -15,6 +15,9 @@ class Object;
 
 namespace content {
 
+/// An empty child of `parent` on `layer`, at `local` in the parent's space.
+platform::Object& AddChild(platform::Object& parent, std::string name, platform::Vec3 local, int layer);
+
 /// A mesh on a new child of `parent`: `size` in local units, placed at `position`, turned by `euler`
 /// degrees. RoundedBox parts take `corner` as their rounding (kept within half their smallest side).
 platform::Object& AddPart(platform::Object& parent, std::string name, platform::MeshKind kind,

@@ -27,10 +27,7 @@ using platform::Vec3;
 namespace {
 
 Object& Child(Object& parent, std::string name, Vec3 local) {
-    Object& o = parent.scene().CreateObject(std::move(name), &parent.transform());
-    o.layer = TrainTemplate::kLayer;
-    o.transform().SetLocalPosition(local);
-    return o;
+    return AddChild(parent, std::move(name), local, TrainTemplate::kLayer);
 }
 
 /// A solid part of the body that people bump into (a trigger: presses and casts pass through it).
