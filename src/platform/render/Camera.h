@@ -5,20 +5,13 @@
 // size), origin at the bottom left, y up; their z is the distance in front of the camera along its
 // forward. The main camera is the first enabled camera on an active object tagged "MainCamera".
 
+#include "platform/math/Color.h"
 #include "platform/math/Mat4.h"
 #include "platform/math/Ray.h"
 #include "platform/math/Vec2.h"
 #include "platform/scene/Component.h"
 
 namespace platform {
-
-struct Color {
-    float r = 0, g = 0, b = 0, a = 1;  ///< 0..1; the game writes 8-bit values divided by 255
-    static Color Bytes(int r, int g, int b, int a = 255) {
-        return {r / 255.f, g / 255.f, b / 255.f, a / 255.f};
-    }
-    bool operator==(const Color&) const = default;
-};
 
 class Camera : public Component {
 public:

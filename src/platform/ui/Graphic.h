@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "platform/render/Camera.h"  // Color
+#include "platform/math/Color.h"
 #include "platform/scene/Component.h"
 #include "platform/ui/UiDrawList.h"
 #include "platform/ui/UiFrame.h"

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/render/Camera.h"  // Color
+#include "platform/math/Color.h"
 #include "platform/scene/Component.h"
 #include "platform/ui/PointerHandlers.h"
 #include "platform/ui/Sprite.h"

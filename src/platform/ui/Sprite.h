@@ -2,7 +2,7 @@
 // What a UiImage shows: a vector shape (or one of the drawn icons) and its colour. Sprites are small
 // values, so buttons and toggles swap whole sprites for their states and screens keep sets of them.
 
-#include "platform/render/Camera.h"  // Color
+#include "platform/math/Color.h"
 #include "platform/ui/UiDrawList.h"  // UiShape, UiIcon
 
 namespace platform {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/math/Color.h"
 #include "platform/math/Vec2.h"
-#include "platform/render/Camera.h"  // Color
 #include "platform/scene/Scene.h"
 #include "platform/scene/System.h"
 
