@@ -1,5 +1,7 @@
 #include "platform/anim/Animator.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 

@@ -1,6 +1,7 @@
 #include "platform/net/WebRequest.h"
 
 #include <curl/curl.h>
+#include <fmt/format.h>
 
 #include <cmath>
 #include <mutex>

@@ -1,5 +1,7 @@
 #include "platform/sdk/SimulatedAdNetwork.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>

@@ -1,10 +1,14 @@
 #include "platform/window/EventTranslator.h"
 
+#include <SDL_events.h>
 #include <SDL_touch.h>
 
 #include <algorithm>
+#include <type_traits>
 
 #include "platform/scene/Scene.h"
+
+static_assert(std::is_same_v<SDL_FingerID, std::int64_t>, "EventTranslator.h keeps fingers as int64");
 
 namespace platform {
 namespace {
@@ -154,7 +158,7 @@ void EventTranslator::Mouse(const SDL_Event& e) {
     }
 }
 
-int EventTranslator::AcquireId(SDL_FingerID finger) {
+int EventTranslator::AcquireId(FingerId finger) {
     if (auto it = fingers_.find(finger); it != fingers_.end()) return it->second;
     // The lowest id no finger holds, as phones number their touches.
     int id = 0;
@@ -168,7 +172,7 @@ void EventTranslator::Finger(const SDL_Event& e) {
     if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return;
     Input& input = scene_.input();
     const Vec2 p = FingerToPixels(e.tfinger.x, e.tfinger.y);
-    const SDL_FingerID finger = e.tfinger.fingerId;
+    const FingerId finger = e.tfinger.fingerId;
     if (e.type == SDL_FINGERDOWN) {
         if (fingers_.count(finger)) return;  // a repeated down for a finger already down
         input.InjectTouchDown(AcquireId(finger), p);

@@ -11,14 +11,16 @@
 //   none of them holds any more); while minimised or in the background the app sleeps, and the
 //   onSleep/onWake hooks run after the notice (pausing) and before it (resuming);
 // - quitting asks the scene to quit.
-// Main thread only.
+// Main thread only. The header names SDL_Event only as an opaque type, so including it brings no SDL
+// header along; the window's source and the tests that feed events include SDL themselves.
 
-#include <SDL_events.h>
-
+#include <cstdint>
 #include <functional>
 #include <map>
 
 #include "platform/math/Vec2.h"
+
+union SDL_Event;
 
 namespace platform {
 
@@ -47,14 +49,15 @@ private:
     void SetState(bool& flag, bool on);
     Vec2 WindowToPixels(float x, float y) const;
     Vec2 FingerToPixels(float x, float y) const;
-    int AcquireId(SDL_FingerID finger);
+    using FingerId = std::int64_t;  // SDL_FingerID
+    int AcquireId(FingerId finger);
 
     Scene& scene_;
     int windowWidth_ = 540, windowHeight_ = 960;
     int drawableWidth_ = 540, drawableHeight_ = 960;
-    std::map<SDL_FingerID, int> fingers_;  // SDL finger -> touch id
+    std::map<FingerId, int> fingers_;  // SDL finger -> touch id
     bool primaryDown_ = false;
-    SDL_FingerID primary_ = 0;
+    FingerId primary_ = 0;
     bool minimised_ = false, unfocused_ = false, background_ = false;
 };
 

@@ -1,4 +1,5 @@
 // SDL events pushed straight into the translator, read back through the scene's input after a frame.
+#include <SDL_events.h>
 #include <gtest/gtest.h>
 
 #include <string>

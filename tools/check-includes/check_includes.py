@@ -1,0 +1,230 @@
+#!/usr/bin/env python3
+"""Fails when an include crosses the game's layers, so the boundary is kept by the build, not by habit.
+
+The layers, lowest first: platform (src/platform), game (src/core, stages, pieces, input, screens, ads),
+content (resources), app (src/app). A file may include headers of its own layer and of the layers below.
+On top of that:
+  - only platform's sources (.cpp) include library headers; platform's headers, the game, the content and
+    the app include the standard library and the tree's own headers, nothing else;
+  - platform's modules (src/platform/<module>) include each other without cycles;
+  - given the build's compile_commands.json, no game, content or app source is compiled with a library's
+    include folder or compile definition, which is what a library linked PUBLIC to platform would add.
+Tests, benchmarks, tools and services test or serve the platform and may use libraries; they are not checked.
+
+Usage: check_includes.py SOURCE_ROOT [--compile-commands FILE]. Prints one line per fault; exit 1 on any.
+"""
+
+import argparse
+import json
+import os
+import re
+import shlex
+import sys
+
+LAYERS = ["platform", "game", "content", "app"]
+GAME_FOLDERS = ["core", "stages", "pieces", "input", "screens", "ads"]
+
+# The C++ standard library's headers (C++23, with the C compatibility headers), and the compiler's
+# demangler, which is part of its runtime rather than a library the game links.
+STANDARD_HEADERS = set(
+    """algorithm any array atomic barrier bit bitset cassert cctype cerrno cfenv cfloat charconv chrono
+    cinttypes climits clocale cmath codecvt compare complex concepts condition_variable coroutine csetjmp
+    csignal cstdarg cstddef cstdint cstdio cstdlib cstring ctime cuchar cwchar cwctype deque exception
+    execution expected filesystem flat_map flat_set format forward_list fstream functional future
+    generator initializer_list iomanip ios iosfwd iostream istream iterator latch limits list locale map
+    mdspan memory memory_resource mutex new numbers numeric optional ostream print queue random ranges
+    ratio regex scoped_allocator semaphore set shared_mutex source_location span spanstream sstream stack
+    stacktrace stdexcept stdfloat stop_token streambuf string string_view strstream syncstream
+    system_error thread tuple type_traits typeindex typeinfo unordered_map unordered_set utility valarray
+    variant vector version cxxabi.h""".split())
+
+# Platform headers still allowed one library header, each with the reason. Keep this list short: every
+# entry is a library that game code can reach.
+PUBLIC_HEADER_EXCEPTIONS = {
+    # The codec's field macros expand to the library's serialiser templates in the game's records.
+    ("src/platform/json/JsonCodec.h", "nlohmann/json.hpp"),
+}
+
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]', re.MULTILINE)
+SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".inl")
+
+
+def layer_of(rel):
+    """The layer of a path relative to the source root, or None for files outside the layers."""
+    parts = rel.split("/")
+    if parts[0] == "resources":
+        return "content"
+    if parts[0] != "src" or len(parts) < 3:
+        return None
+    if parts[1] == "platform":
+        return "platform"
+    if parts[1] == "app":
+        return "app"
+    if parts[1] in GAME_FOLDERS:
+        return "game"
+    return None
+
+
+def platform_module(rel):
+    parts = rel.split("/")
+    return parts[2] if len(parts) > 3 and parts[:2] == ["src", "platform"] else None
+
+
+def strip_comments(text):
+    text = re.sub(r"/\*.*?\*/", "", text, flags=re.DOTALL)
+    return re.sub(r"//[^\n]*", "", text)
+
+
+class Checker:
+    def __init__(self, root):
+        self.root = os.path.abspath(root)
+        self.faults = []
+        self.module_edges = {}  # platform module -> {module: first file that makes the edge}
+
+    def fault(self, rel, message):
+        self.faults.append(f"{rel}: {message}")
+
+    def resolve(self, rel, name, layer):
+        """The tree file an include names, searched as the compiler would for that layer; a header
+        found only under the other root still resolves, so a wrong-layer include is named as such."""
+        here = os.path.dirname(rel)
+        roots = ["resources", "src"] if layer in ("content", "app") else ["src", "resources"]
+        for folder in [here] + roots:
+            candidate = os.path.normpath(os.path.join(folder, name))
+            if os.path.isfile(os.path.join(self.root, candidate)):
+                return candidate.replace(os.sep, "/")
+        return None
+
+    def check_file(self, rel):
+        layer = layer_of(rel)
+        if layer is None:
+            return
+        is_header = not rel.endswith((".cpp", ".cc"))
+        with open(os.path.join(self.root, rel), encoding="utf-8") as f:
+            text = strip_comments(f.read())
+        for bracket, name in INCLUDE.findall(text):
+            if bracket == "<" and name in STANDARD_HEADERS:
+                continue
+            target = self.resolve(rel, name, layer)
+            if target is None:
+                self.check_library(rel, name, layer, is_header)
+                continue
+            target_layer = layer_of(target)
+            if target_layer is None:
+                self.fault(rel, f'includes "{name}" from outside the layers ({target})')
+            elif LAYERS.index(target_layer) > LAYERS.index(layer):
+                self.fault(rel, f'{layer} includes {target_layer} header "{name}"')
+            elif layer == "platform":
+                self.note_module_edge(rel, target)
+
+    def check_library(self, rel, name, layer, is_header):
+        if layer == "platform" and not is_header:
+            return
+        if layer == "platform" and (rel, name) in PUBLIC_HEADER_EXCEPTIONS:
+            return
+        where = "platform header" if layer == "platform" else layer
+        self.fault(rel, f"{where} includes library header <{name}>; only platform's sources may")
+
+    def note_module_edge(self, rel, target):
+        source, dest = platform_module(rel), platform_module(target)
+        if source and dest and source != dest:
+            self.module_edges.setdefault(source, {}).setdefault(dest, rel)
+
+    def check_module_cycles(self):
+        """Reports each platform module that can reach itself, with the files that close the loop."""
+        reported = set()
+        for start in sorted(self.module_edges):
+            path = self.find_cycle(start)
+            if path and frozenset(path) not in reported:
+                reported.add(frozenset(path))
+                hops = ", ".join(f"{a} -> {b} ({self.module_edges[a][b]})" for a, b in zip(path, path[1:] + path[:1]))
+                self.fault(f"src/platform/{start}", f"platform modules include each other in a cycle: {hops}")
+
+    def find_cycle(self, start):
+        stack, seen = [(start, [start])], set()
+        while stack:
+            node, path = stack.pop()
+            for nxt in sorted(self.module_edges.get(node, {})):
+                if nxt == start:
+                    return path
+                if nxt not in seen:
+                    seen.add(nxt)
+                    stack.append((nxt, path + [nxt]))
+        return None
+
+    def check_tree(self):
+        for top in ("src", "resources"):
+            for folder, _, files in os.walk(os.path.join(self.root, top)):
+                for name in sorted(files):
+                    if name.endswith(SOURCE_SUFFIXES):
+                        rel = os.path.relpath(os.path.join(folder, name), self.root).replace(os.sep, "/")
+                        self.check_file(rel)
+        self.check_module_cycles()
+
+    def check_compile_commands(self, path):
+        """Library include folders and definitions on a game-side compile line mean some target hands a
+        library to the game: the game could then include it, whatever this script reads in the sources."""
+        with open(path, encoding="utf-8") as f:
+            entries = json.load(f)
+        sources_by_fault = {}
+        for entry in entries:
+            source = os.path.abspath(os.path.join(entry.get("directory", ""), entry["file"]))
+            rel = os.path.relpath(source, self.root).replace(os.sep, "/")
+            layer = layer_of(rel)
+            if layer is None or layer == "platform":
+                continue
+            args = entry.get("arguments") or shlex.split(entry["command"])
+            for flag, value in flag_values(args):
+                if flag == "-D":
+                    macro = value.split("=", 1)[0]
+                    if not (macro.startswith("BOARDING_") or macro == "NDEBUG"):
+                        sources_by_fault.setdefault(f"compiled with a library's definition -D{macro}", []).append(rel)
+                else:
+                    folder = os.path.abspath(os.path.join(entry.get("directory", ""), value))
+                    inside = os.path.relpath(folder, self.root).split(os.sep)[0]
+                    if inside not in ("src", "resources"):
+                        message = f"compiled with a library's include folder {flag} {folder}"
+                        sources_by_fault.setdefault(message, []).append(rel)
+        # One line per flag: a PUBLIC library reaches every game source at once.
+        for message, sources in sources_by_fault.items():
+            more = f" and {len(sources) - 1} more game-side sources" if len(sources) > 1 else ""
+            self.fault(sources[0] + more, message)
+
+
+def flag_values(args):
+    """(flag, value) for each -D and include-folder flag, joined or separate ("-Ifoo" or "-I foo")."""
+    flags = ("-isystem", "-iquote", "-idirafter", "-I", "-D")
+    i = 0
+    while i < len(args):
+        arg = args[i]
+        for flag in flags:
+            if arg == flag and i + 1 < len(args):
+                yield flag, args[i + 1]
+                i += 1
+                break
+            if arg.startswith(flag) and arg != flag:
+                yield flag, arg[len(flag):]
+                break
+        i += 1
+
+
+def main(argv):
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("root", help="the source tree (holds src/ and resources/)")
+    parser.add_argument("--compile-commands", help="the build's compile_commands.json")
+    options = parser.parse_args(argv)
+    checker = Checker(options.root)
+    checker.check_tree()
+    if options.compile_commands:
+        checker.check_compile_commands(options.compile_commands)
+    for line in checker.faults:
+        print(line)
+    if checker.faults:
+        print(f"{len(checker.faults)} include(s) cross the layers; see docs/ARCHITECTURE.md")
+        return 1
+    print("includes keep to the layers")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

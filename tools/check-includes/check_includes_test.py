@@ -1,0 +1,120 @@
+"""The layer check fails on each kind of include that crosses the layers, and passes on a tree without."""
+
+import io
+import json
+import os
+import tempfile
+import unittest
+from contextlib import redirect_stdout
+
+import check_includes
+
+# A small tree that keeps the layers: platform modules log <- math <- ui <- render, a game header on
+# the platform, content on the game, the app on the content, and platform's source on its library.
+CLEAN_TREE = {
+    "src/platform/log/Log.h": "#pragma once\n#include <string>\n",
+    "src/platform/log/Log.cpp": '#include "platform/log/Log.h"\n#include <spdlog/spdlog.h>\n',
+    "src/platform/math/Color.h": "#pragma once\n",
+    "src/platform/ui/Graphic.h": '#pragma once\n#include "platform/math/Color.h"\n',
+    "src/platform/render/Renderer.h": '#pragma once\n#include "platform/ui/Graphic.h"\n',
+    "src/platform/json/JsonCodec.h": "#pragma once\n#include <nlohmann/json.hpp>\n",
+    "src/core/GameManager.h": '#pragma once\n#include <vector>\n#include "platform/log/Log.h"\n',
+    "src/core/Singleton.h": "#pragma once\n#include <cxxabi.h>\n",
+    "src/screens/UIManager.h": '#pragma once\n#include "core/GameManager.h"\n',
+    "resources/screens/UiKit.h": '#pragma once\n#include "screens/UIManager.h"\n',
+    "src/app/App.cpp": '#include "screens/UiKit.h"\n#include "platform/render/Renderer.h"\n',
+    "tests/platform/LogTest.cpp": "#include <spdlog/spdlog.h>\n#include <SDL.h>\n",
+}
+
+# (what is planted, file, line added to it, what the report must say)
+PLANTED = [
+    ("platform on a game header", "src/platform/log/Log.h", '#include "core/GameManager.h"',
+     'platform includes game header "core/GameManager.h"'),
+    ("game on a library", "src/core/GameManager.h", "#include <DetourCrowd.h>",
+     "game includes library header <DetourCrowd.h>"),
+    ("game on a library, quoted", "src/screens/UIManager.h", '#include "SDL.h"',
+     "game includes library header <SDL.h>"),
+    ("content on a library", "resources/screens/UiKit.h", "#include <btBulletCollisionCommon.h>",
+     "content includes library header"),
+    ("app on a library", "src/app/App.cpp", "#include <sqlite3.h>", "app includes library header <sqlite3.h>"),
+    ("game on content", "src/core/GameManager.h", '#include "screens/UiKit.h"',
+     'game includes content header "screens/UiKit.h"'),
+    ("game on the app", "src/core/GameManager.h", '#include "app/App.cpp"', "game includes app header"),
+    ("platform header on a library", "src/platform/ui/Graphic.h", "#include <SDL_events.h>",
+     "platform header includes library header <SDL_events.h>"),
+    ("platform module cycle", "src/platform/ui/Graphic.h", '#include "platform/render/Renderer.h"',
+     "platform modules include each other in a cycle"),
+]
+
+
+class IncludeCheckTest(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.TemporaryDirectory()
+        self.root = self.folder.name
+        for rel, text in CLEAN_TREE.items():
+            self.write(rel, text)
+
+    def tearDown(self):
+        self.folder.cleanup()
+
+    def write(self, rel, text):
+        path = os.path.join(self.root, rel)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text)
+
+    def run_check(self, *extra):
+        out = io.StringIO()
+        with redirect_stdout(out):
+            code = check_includes.main([self.root, *extra])
+        return code, out.getvalue()
+
+    def test_a_tree_that_keeps_the_layers_passes(self):
+        self.assertEqual(self.run_check(), (0, "includes keep to the layers\n"))
+
+    def test_each_planted_include_fails_naming_the_file(self):
+        for what, rel, line, message in PLANTED:
+            with self.subTest(what):
+                self.tearDown()
+                self.setUp()
+                with open(os.path.join(self.root, rel), "a", encoding="utf-8") as f:
+                    f.write(line + "\n")
+                code, out = self.run_check()
+                self.assertEqual(code, 1, out)
+                self.assertIn(message, out)
+                self.assertIn(rel.split("/")[-1], out)
+
+    def test_includes_in_comments_do_not_count(self):
+        self.write("src/platform/log/Log.h", '#pragma once\n// #include "core/GameManager.h"\n'
+                   '/* #include <SDL.h>\n   #include "screens/UIManager.h" */\n')
+        self.assertEqual(self.run_check()[0], 0)
+
+    def test_library_flags_on_a_game_compile_line_fail(self):
+        src = os.path.join(self.root, "src")
+        entries = [
+            {"directory": self.root, "file": "src/platform/log/Log.cpp",
+             "command": f"c++ -I{src} -isystem /usr/include/SDL2 -DSPDLOG_COMPILED_LIB -c src/platform/log/Log.cpp"},
+            {"directory": self.root, "file": "src/core/GameManager.cpp",
+             "command": f'c++ -I {src} -DBOARDING_SOURCE_RESOURCES="x" -DNDEBUG -c src/core/GameManager.cpp'},
+        ]
+        commands = os.path.join(self.root, "compile_commands.json")
+        cases = [
+            ("platform's own flags and the tree's folders", [], 0, None),
+            ("a library's include folder", ["-isystem", "/usr/include/SDL2"], 1, "include folder -isystem /usr/include/SDL2"),
+            ("a joined include folder", ["-I/usr/include/recastnavigation"], 1, "/usr/include/recastnavigation"),
+            ("a library's definition", ["-D_REENTRANT"], 1, "definition -D_REENTRANT"),
+        ]
+        for what, flags, expected, message in cases:
+            with self.subTest(what):
+                game = dict(entries[1], command=entries[1]["command"].replace(" -c ", " " + " ".join(flags) + " -c "))
+                with open(commands, "w", encoding="utf-8") as f:
+                    json.dump([entries[0], game], f)
+                code, out = self.run_check("--compile-commands", commands)
+                self.assertEqual(code, expected, out)
+                if message:
+                    self.assertIn(message, out)
+                    self.assertIn("src/core/GameManager.cpp", out)
+
+
+if __name__ == "__main__":
+    unittest.main()
