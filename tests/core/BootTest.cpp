@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 
 #include "SceneAssembly.h"
 #include "core/AudioManager.h"
@@ -52,7 +53,11 @@ TEST_P(BootTutorialTest, StartDeviceFollowsTheStoredTutorialFlag) {
 
 INSTANTIATE_TEST_SUITE_P(Stored, BootTutorialTest,
                          ::testing::Values(TutorialCase{std::nullopt, true}, TutorialCase{0, true},
-                                           TutorialCase{1, false}));
+                                           TutorialCase{1, false}),
+                         [](const auto& info) {
+                             const auto& stored = info.param.stored;
+                             return stored ? "TutorialFlag" + std::to_string(*stored) : "NothingStored";
+                         });
 
 /// Runs the boot to step C, then on with the given time scale: the real-time waits still end the loading
 /// sequence, 2.2 s (main menu) and 2.5 s (loading screen gone, music 0) after step C.
@@ -75,7 +80,8 @@ TEST_P(BootSequenceTest, EndsWithMusicTwoAndAHalfRealSecondsAfterStepC) {
     EXPECT_TRUE(LoadingEnded()) << "not over 2.6 s after step C";
 }
 
-INSTANTIATE_TEST_SUITE_P(TimeScale, BootSequenceTest, ::testing::Values(1.0f, 0.0f));
+INSTANTIATE_TEST_SUITE_P(TimeScale, BootSequenceTest, ::testing::Values(1.0f, 0.0f),
+                         [](const auto& info) { return info.param == 0 ? "Paused" : "Running"; });
 
 TEST_F(BootTest, PoolIsCompleteWhenTheLoadingSequenceEnds) {
     Assemble(1);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string>
 #include <vector>
 
 #include "stages/Json.h"
@@ -53,7 +54,8 @@ TEST_P(RushPoolTest, TenThousandDrawsFollowTheStageOdds) {
 
 INSTANTIATE_TEST_SUITE_P(Stages, RushPoolTest,
                          ::testing::Values(DrawCase{4, 9, 14, 0.8}, DrawCase{9, 9, 14, 0.7},
-                                           DrawCase{14, 9, 14, 0.6}, DrawCase{19, 15, 19, 0.5}));
+                                           DrawCase{14, 9, 14, 0.6}, DrawCase{19, 15, 19, 0.5}),
+                         [](const auto& info) { return "Stage" + std::to_string(info.param.index + 1); });
 
 TEST_F(RushHourTest, AnIndexThatDoesNotDrawKeepsTheLastLayout) {
     rush().stagePool = 7;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -61,8 +62,15 @@ TEST_P(Arrival, EndsWithinTheStoppingDistanceAtRest) {
 INSTANTIATE_TEST_SUITE_P(Stations, Arrival,
                          ::testing::Values(ArrivalCase{0.0f, {-6, 0, -6}, {6, 0, -6}},  // along the platform
                                            ArrivalCase{1.0f, {-6, 0, -6}, {6, 0, -6}},
-                                           ArrivalCase{0.0f, {0, 0, -3}, {0, 0, 4}},      // into the train
-                                           ArrivalCase{0.0f, {7, 0, 6}, {-9, 0, -11}}));  // and out again
+                                           ArrivalCase{0.0f, {0, 0, -3}, {0, 0, 4}},     // into the train
+                                           ArrivalCase{0.0f, {7, 0, 6}, {-9, 0, -11}}),  // and out again
+                         [](const auto& info) {
+                             const ArrivalCase& c = info.param;  // the platform is z < 0, the train z > 0
+                             std::string name = "AlongThePlatform";
+                             if (c.to.z > 0) name = "IntoTheTrain";
+                             if (c.from.z > 0) name = "OutOfTheTrain";
+                             return c.stoppingDistance > 0 ? name + "StoppingShort" : name;
+                         });
 
 TEST_F(Agents, TheWayIntoTheTrainGoesThroughADoor) {
     NavAgent& a = Person({0, 0, -3});
