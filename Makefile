@@ -5,7 +5,7 @@ ifdef CI
 CMAKE_FLAGS += -DBOARDING_WERROR=ON
 endif
 
-.PHONY: setup build play test bench clean
+.PHONY: setup build play test bench format-check clean
 
 setup:
 	scripts/setup
@@ -25,6 +25,11 @@ test: build
 
 bench: build
 	$(BUILD)/boarding_bench
+
+# Every C++ source, tracked or new, against .clang-format; changes nothing and fails on any difference.
+format-check:
+	git ls-files -z --cached --others --exclude-standard '*.cpp' '*.h' '*.hpp' | \
+		xargs -0 clang-format --dry-run --Werror
 
 clean:
 	rm -rf $(BUILD)

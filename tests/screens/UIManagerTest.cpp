@@ -141,7 +141,11 @@ TEST_F(ScreenManager, TheBackKeyGoesWhereEachStateSays) {
     struct Case {
         int from, to;
     };
-    const Case cases[] = {{0, 3}, {1, 4}, {2, 5}, {3, 0}, {4, 1}, {5, 0}};
+    const Case cases[] = {
+        {UIManager::kMainMenu, UIManager::kLeaveConfirm}, {UIManager::kGameplay, UIManager::kPaused},
+        {UIManager::kResult, UIManager::kStageSelect},    {UIManager::kLeaveConfirm, UIManager::kMainMenu},
+        {UIManager::kPaused, UIManager::kGameplay},       {UIManager::kStageSelect, UIManager::kMainMenu},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.from);
         ui->UIState(c.from);
@@ -160,8 +164,14 @@ TEST_F(ScreenManager, ThePauseNoticePausesOnlyWhilePiecesAreBeingPlaced) {
         bool isGameplay;
         int after;
     };
-    const Case cases[] = {{1, true, 4},  {1, false, 1}, {0, false, 0},
-                          {2, false, 2}, {5, false, 5}, {4, true, 4}};
+    const Case cases[] = {
+        {UIManager::kGameplay, true, UIManager::kPaused},
+        {UIManager::kGameplay, false, UIManager::kGameplay},
+        {UIManager::kMainMenu, false, UIManager::kMainMenu},
+        {UIManager::kResult, false, UIManager::kResult},
+        {UIManager::kStageSelect, false, UIManager::kStageSelect},
+        {UIManager::kPaused, true, UIManager::kPaused},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "state " << c.state << " isGameplay " << c.isGameplay);
         ui->UIState(c.state);
@@ -170,7 +180,7 @@ TEST_F(ScreenManager, ThePauseNoticePausesOnlyWhilePiecesAreBeingPlaced) {
         EXPECT_EQ(State(), c.after);
         scene().NotifyApplicationPause(false);
         EXPECT_EQ(State(), c.after) << "coming back changes nothing";
-        if (c.after == 4) {
+        if (c.after == UIManager::kPaused) {
             EXPECT_EQ(scene().time().timeScale, 0);
         }
     }

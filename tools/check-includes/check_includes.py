@@ -41,7 +41,7 @@ STANDARD_HEADERS = set(
 # Platform headers still allowed one library header, each with the reason. Keep this list short: every
 # entry is a library that game code can reach.
 PUBLIC_HEADER_EXCEPTIONS = {
-    # The codec's field macros expand to the library's serialiser templates in the game's records.
+    # PLATFORM_JSON_RECORD expands to the library's serialiser templates in the game's records.
     ("src/platform/json/JsonCodec.h", "nlohmann/json.hpp"),
 }
 
