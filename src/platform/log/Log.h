@@ -4,7 +4,7 @@
 // worker threads may log at once (the sink is thread-safe).
 //
 // Lines are written as `Log::Info("stage {} has {} trains", stage, trains)`: "{}" takes the next
-// argument, "{:.2f}", "{:x}", "{:<17}" and the other usual format specs apply, "{{" and "}}" are
+// argument, "{:.2f}", "{:x}", "{:<17}" and the other usual format options apply, "{{" and "}}" are
 // braces. A line whose fields and arguments differ in number does not compile. Arguments are whole
 // numbers, floating-point numbers, bools, chars, text (std::string, std::string_view, C strings) and
 // `const void*`; enumerations are written as their number.
@@ -138,8 +138,8 @@ public:
         Write(Level::Error, f.text(), {LogArg::Of(args)...});
     }
 
-    /// The line a format and its arguments make. A spec that does not fit its argument ("{:x}" for text)
-    /// gives the format as it stands with the fault after it, rather than throwing into the caller.
+    /// The line a format and its arguments make. A format option that does not fit its argument ("{:x}" for
+    /// text) gives the format as it stands with the fault after it, rather than throwing into the caller.
     static std::string Format(std::string_view format, std::initializer_list<LogArg> args);
 
 private:

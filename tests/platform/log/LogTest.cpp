@@ -1,5 +1,5 @@
 // Log lines are formatted behind the platform boundary, from arguments the header carries over; these
-// cases are the kinds the game writes, and the spec faults that must not throw into the caller.
+// cases are the kinds the game writes, and the format faults that must not throw into the caller.
 
 #include <gtest/gtest.h>
 
@@ -33,13 +33,13 @@ TEST(LogFormatTest, EachArgumentKindIsWrittenAsTheFormatAsks) {
         {"bool, char and enumeration",
          Log::Format("{} {} {}", {LogArg::Of(true), LogArg::Of('c'), LogArg::Of(kThirdTrain)}), "true c 3"},
         {"escaped braces", Log::Format("{{{}}}", {LogArg::Of(1)}), "{1}"},
-        {"a spec that does not fit keeps the line", Log::Format("{:x}", {LogArg::Of(name)}).substr(0, 4),
+        {"an option that does not fit keeps the line", Log::Format("{:x}", {LogArg::Of(name)}).substr(0, 4),
          "{:x}"},
     };
     for (const Case& c : cases) EXPECT_EQ(c.line, c.expected) << c.what;
 }
 
-TEST(LogFormatTest, WritingNeverThrowsOnASpecThatDoesNotFit) {
+TEST(LogFormatTest, WritingNeverThrowsOnAnOptionThatDoesNotFit) {
     // Fields and arguments agree in number (or this would not compile); "{:d}" on text is caught inside.
     const bool was = Log::IsEnabled();
     Log::SetEnabled(true);
