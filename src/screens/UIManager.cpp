@@ -7,6 +7,7 @@
 #include "core/AudioManager.h"
 #include "core/GameManager.h"
 #include "core/LevelManager.h"
+#include "core/SavedProgress.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
@@ -34,10 +35,7 @@ void Show(Object* screen, bool on) {
     if (screen) screen->SetActive(on);
 }
 
-int StoredLevelClear(const platform::Scene& scene) {
-    const platform::KeyValueStore* store = scene.store();
-    return store ? store->GetInt("LevelClear", 0) : 0;
-}
+int StoredLevelClear(const platform::Scene& scene) { return SavedProgress::LevelClear(scene.store()); }
 
 void ShowPromotion(bool on) {
     SDKController* sdk = SDKController::Instance();

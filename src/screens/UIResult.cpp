@@ -6,6 +6,7 @@
 #include "ads/AdsManager.h"
 #include "core/AudioManager.h"
 #include "core/GameManager.h"
+#include "core/SavedProgress.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
 #include "platform/store/KeyValueStore.h"
@@ -30,11 +31,10 @@ int CurrentStage() {
     return stages ? stages->currStage : 0;
 }
 
-std::string StarKey() { return "Level" + std::to_string(CurrentStage() + 1); }
-
 // The stored best rating only rises.
 void RaiseStars(platform::KeyValueStore* store, int rating) {
-    if (store && store->GetInt(StarKey(), 0) <= rating - 1) store->SetInt(StarKey(), rating);
+    if (SavedProgress::Stars(store, CurrentStage() + 1) <= rating - 1)
+        SavedProgress::SetStars(store, CurrentStage() + 1, rating);
 }
 
 AdsManager* Ads() {
@@ -64,8 +64,7 @@ void UIResult::OnDisable() {
 // stages never move it.
 void UIResult::RaiseLevelClear() {
     platform::KeyValueStore* store = scene().store();
-    if (store && store->GetInt("LevelClear", 0) == CurrentStage())
-        store->SetInt("LevelClear", CurrentStage() + 1);
+    if (SavedProgress::LevelClear(store) == CurrentStage()) SavedProgress::SetLevelClear(store, CurrentStage() + 1);
 }
 
 void UIResult::SaveStar() {
@@ -121,7 +120,7 @@ void UIResult::RewardVideo() {
 void UIResult::SaveStarAds() {
     RaiseLevelClear();
     StarCount(3);
-    if (platform::KeyValueStore* store = scene().store()) store->SetInt(StarKey(), 3);
+    SavedProgress::SetStars(scene().store(), CurrentStage() + 1, 3);
 }
 
 void UIResult::CancelVideo() { ShowOffer(false); }

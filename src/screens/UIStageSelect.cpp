@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/AudioManager.h"
+#include "core/SavedProgress.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
 #include "platform/store/KeyValueStore.h"
@@ -16,13 +17,6 @@ namespace game {
 using platform::Object;
 
 namespace {
-
-int Stored(const platform::Scene& scene, const std::string& key) {
-    const platform::KeyValueStore* store = scene.store();
-    return store ? store->GetInt(key, 0) : 0;
-}
-
-std::string StarKey(int stageNumber) { return "Level" + std::to_string(stageNumber); }
 
 Object* ChildOf(Object* o, int index) {
     if (!o || index < 0 || index >= o->transform().childCount()) return nullptr;
@@ -41,10 +35,11 @@ void UIStageSelect::MainMenu() {
     if (UIManager* ui = UIManager::Instance()) ui->UIState(UIManager::kMainMenu);
 }
 
-// The stars of the cleared stages and the next one; "LevelClear" is read again for every test, as a
-// stored value may change between two visits but never during one.
+// The stars of the cleared stages and the next one. Both numbers are read clamped to their meaning,
+// so the sum has at most 20 terms of at most 3 whatever the store holds.
 void UIStageSelect::TotalStar() {
-    for (int i = 1; i <= Stored(scene(), "LevelClear") + 1; ++i) starTotal += Stored(scene(), StarKey(i));
+    const platform::KeyValueStore* store = scene().store();
+    starTotal += SavedProgress::StarsUpTo(store, SavedProgress::LevelClear(store) + 1);
     if (totalStar) totalStar->text = std::to_string(starTotal);
 }
 
@@ -53,14 +48,13 @@ Object* UIStageSelect::EarnedStar(int s, int k) const {
     return ChildOf(ChildOf(ChildOf(stage, 2), k), 0);
 }
 
-// A stored rating outside 1..3 shows no stars (it still counts in the total).
+// A stored rating is read clamped to 0..3, the same value the total adds.
 void UIStageSelect::StageSelectStar() {
     for (int s = 0; s < kStages; ++s)
         for (int k = 0; k < 3; ++k)
             if (Object* star = EarnedStar(s, k)) star->SetActive(false);
     for (int s = 0; s < kStages; ++s) {
-        int rating = Stored(scene(), StarKey(s + 1));
-        if (rating < 1 || rating > 3) continue;
+        const int rating = SavedProgress::Stars(scene().store(), s + 1);
         for (int k = 0; k < rating; ++k)
             if (Object* star = EarnedStar(s, k)) star->SetActive(true);
     }

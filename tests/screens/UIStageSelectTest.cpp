@@ -2,14 +2,19 @@
 // the locked message, the way back to the menu, and the jump to the page of the next stage.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "core/SavedProgress.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "screens/ScreensFixture.h"
 #include "screens/ScrollSnapping.h"
 #include "screens/StageButton.h"
+#include "screens/UIResult.h"
 #include "screens/UIStageSelect.h"
 
 namespace {
@@ -63,7 +68,7 @@ TEST_F(StageSelect, ShowsTheStoredStarsTheirTotalAndTheNextStage) {
     const Case cases[] = {
         {"nothing stored", -1, {}, "0", "00000000000000000000", {1}},
         {"three cleared", 3, {3, 1, 2}, "6", "31200000000000000000", {4}},
-        {"a rating outside 1..3 counts but shows nothing", 2, {3, 7}, "10", "30000000000000000000", {3}},
+        {"a rating above 3 reads as 3", 2, {3, 7}, "6", "33000000000000000000", {3}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -169,6 +174,65 @@ TEST_F(StageSelect, GoToStageBringsThePageOfTheNextStageIntoView) {
     EXPECT_NEAR(page.center().x, view.center().x, 0.5f) << "the page sits exactly in the window";
     Tap(stage15);
     EXPECT_EQ(stages->currStage, 14);
+}
+
+// Whatever a damaged or hand-edited progress file holds, the stage select opens at once, adds at most
+// 3 stars per stage, keeps stage 1 open, and the next clear is stored as it should be. Read from a real
+// SQLite file, as the game reads it.
+TEST_F(StageSelect, StoredProgressIsReadWithinItsMeaningFromTheProgressFile) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "boarding-progress-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path folder = pattern;
+    struct Case {
+        const char* name;
+        int levelClear;
+        int stars;  // stored under every stage's key
+        const char* total;
+        const char* shown;
+        int open;                // stages unlocked
+        std::vector<int> marked;
+        int afterClearingStage1;  // "LevelClear" as read after stage 1 is cleared again
+    };
+    const Case cases[] = {
+        {"a billion stages cleared", 1'000'000'000, 0, "0", "00000000000000000000", 20, {}, 20},
+        {"the largest count", INT_MAX, 2, "40", "22222222222222222222", 20, {}, 20},
+        {"a negative count", -5, 3, "3", "33333333333333333333", 1, {1}, 1},
+        {"the smallest count", INT_MIN, 0, "0", "00000000000000000000", 1, {1}, 1},
+        {"the largest stars", 20, INT_MAX, "60", "33333333333333333333", 20, {}, 20},
+        {"negative stars", 3, -100, "0", "00000000000000000000", 4, {4}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetScene();
+        const std::filesystem::path file = folder / (std::string(c.name) + ".db");
+        {
+            platform::KeyValueStore written = platform::KeyValueStore::Open(file);
+            written.SetInt("LevelClear", c.levelClear);
+            for (int n = 1; n <= 20; ++n) written.SetInt("Level" + std::to_string(n), c.stars);
+        }
+        store = platform::KeyValueStore::Open(file);
+        ASSERT_TRUE(store.IsPersistent());
+        ScreensFixture::SetUp();
+        Boot();
+        select = ui->uiStage;
+        EXPECT_EQ(stages->currStage, std::min(std::max(c.levelClear, 0), 20) + 1) << "the first stage to play";
+        Open();
+        EXPECT_EQ(select->totalStar->text, c.total);
+        EXPECT_EQ(StarsShown(), c.shown);
+        EXPECT_EQ(Marked(), c.marked);
+        int open = 0;
+        for (int s = 0; s < 20; ++s)
+            open += ui->stageButton(s)->gameObject().GetComponent<platform::Button>()->interactable ? 1 : 0;
+        EXPECT_EQ(open, c.open);
+
+        stages->currStage = 0;
+        ui->UIState(UIManager::kGameplay);
+        json->train = 3;
+        ui->SaveStar();
+        EXPECT_EQ(game::SavedProgress::LevelClear(&store), c.afterClearingStage1);
+    }
+    store = platform::KeyValueStore::InMemory();
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
