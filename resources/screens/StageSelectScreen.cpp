@@ -50,7 +50,7 @@ Vec2 CardAnchor(int s) {
 // One stage button. Children in the order the screens read them: 0 the number, 1 the next-stage mark,
 // 2 the row of three star slots (each slot's child 0 is the earned star), 3 the locked overlay.
 game::StageButton& BuildStageButton(Object& holder, int s) {
-    char name[16];
+    char name[24];
     std::snprintf(name, sizeof name, "Stage%02d", s + 1);
     Object& o = Element(holder, name, CardAnchor(s), {}, kCard);
     auto& card = Paint(o, Sprite::Rounded(44, kWhite), true, true);
@@ -97,6 +97,7 @@ void BuildPages(Object& root, game::UIStageSelect& select) {
     view.vertical = false;
     view.inertia = false;  // the snapper does the gliding
     auto& snap = window.AddComponent<game::ScrollSnapping>();
+    select.scroller = &snap;
 
     Object& content = Element(window, "Content", {0.5f, 0.5f}, {}, {kWindow.x * kPageStep * 2, kWindow.y});
     view.content = content.GetComponent<platform::RectTransform>();

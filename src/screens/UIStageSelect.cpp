@@ -10,6 +10,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "screens/ScrollSnapping.h"
 #include "screens/UIManager.h"
 
 namespace game {
@@ -60,28 +61,19 @@ void UIStageSelect::StageSelectStar() {
     }
 }
 
-// Brings the page that holds the marked stage to the middle of the view. The pages are panelStage[1..];
-// the content moves by the distance between that page's centre and the view's centre, so the view
-// rests exactly where the page scroller would rest on that page.
+// Turns to the page that holds the marked stage. The pages are panelStage[1..], in the snapper's page
+// order; the stage buttons all hang under panelStage[0], so the page is found by where the button is.
 void UIStageSelect::GoToCurrentStage() {
-    if (!currentStage || !contentPanel) return;
-    platform::Transform* view = contentPanel->transform().parent();
-    if (!view) return;
-    const platform::UiRect viewRect = platform::RectTransform::Of(view->gameObject()).screenRect();
+    if (!currentStage || !scroller) return;
     const platform::Vec2 target = platform::RectTransform::Of(*currentStage).screenRect().center();
-    platform::Vec2 aim = target;
     for (size_t p = 1; p < panelStage.size(); ++p) {
         if (!panelStage[p]) continue;
-        platform::UiRect page = platform::RectTransform::Of(*panelStage[p]).screenRect();
+        const platform::UiRect page = platform::RectTransform::Of(*panelStage[p]).screenRect();
         if (target.x >= page.min.x && target.x <= page.max.x) {
-            aim = page.center();
-            break;
+            scroller->GoToPage(static_cast<int>(p) - 1);
+            return;
         }
     }
-    const platform::UiFrame frame = contentPanel->frame();
-    const float unitsPerPixel =
-        frame.scale.x != 0 ? contentPanel->transform().localScale().x / frame.scale.x : 0;
-    contentPanel->anchoredPosition.x += (viewRect.center().x - aim.x) * unitsPerPixel;
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -51,6 +52,19 @@ protected:
         for (int s = 0; s < 20; ++s)
             if (ui->stageButton(s)->selectPanel->activeSelf()) out.push_back(s + 1);
         return out;
+    }
+    /// A quick swipe to the left over the pages.
+    void SwipeLeft() {
+        Vec2 from{800, 960}, to{300, 960};
+        input().InjectMouseMove(from);
+        input().InjectMouseButton(0, true);
+        Step();
+        for (int i = 1; i <= 4; ++i) {
+            input().InjectMouseMove(from + (to - from) * (i / 4.0f));
+            Step();
+        }
+        input().InjectMouseButton(0, false);
+        Step();
     }
     Object* MessagePanel() const { return &ui->LockedStage()->transform().parent()->gameObject(); }
     game::UIStageSelect* select = nullptr;
@@ -140,17 +154,7 @@ TEST_F(StageSelect, SwipingShowsTheSecondPageAndItsStagesCanBeTapped) {
     const platform::UiRect window = platform::RectTransform::Of(snap->gameObject()).screenRect();
     EXPECT_GT(Centre(stage13).x, window.max.x) << "stage 13 starts off screen, on the second page";
 
-    // A quick swipe to the left.
-    Vec2 from{800, 960}, to{300, 960};
-    input().InjectMouseMove(from);
-    input().InjectMouseButton(0, true);
-    Step();
-    for (int i = 1; i <= 4; ++i) {
-        input().InjectMouseMove(from + (to - from) * (i / 4.0f));
-        Step();
-    }
-    input().InjectMouseButton(0, false);
-    Step();
+    SwipeLeft();
     ASSERT_TRUE(RunUntil([snap] { return !snap->gliding(); }, 3));
     EXPECT_EQ(snap->page(), 1);
     EXPECT_FALSE(snap->currPage[0]->activeSelf()) << "no page after the last";
@@ -161,19 +165,62 @@ TEST_F(StageSelect, SwipingShowsTheSecondPageAndItsStagesCanBeTapped) {
     EXPECT_EQ(stages->currStage, 12);
 }
 
-TEST_F(StageSelect, GoToStageBringsThePageOfTheNextStageIntoView) {
-    store.SetInt("LevelClear", 14);  // stage 15, on the second page, is next
-    Open();
-    Object& stage15 = ui->stageButton(14)->gameObject();
-    Tap(select->goToCurrrentStage);
-    Step();
-    const platform::UiRect view =
-        platform::RectTransform::Of(select->contentPanel->transform().parent()->gameObject()).screenRect();
-    EXPECT_TRUE(view.Contains(Centre(stage15)));
-    const platform::UiRect page = platform::RectTransform::Of(*select->panelStage[2]).screenRect();
-    EXPECT_NEAR(page.center().x, view.center().x, 0.5f) << "the page sits exactly in the window";
-    Tap(stage15);
-    EXPECT_EQ(stages->currStage, 14);
+// "Next Stage" turns the page through the snapper: afterwards the snapper's page, both arrows and the
+// content agree, and each arrow then turns the page it shows.
+TEST_F(StageSelect, NextStageTurnsThePageThroughTheScroller) {
+    struct Case {
+        const char* name;
+        int levelClear;
+        bool swipeFirst;  // start from the second page
+        int page;         // the page of the next stage
+    };
+    const Case cases[] = {
+        {"stage 15 from the first page", 14, false, 1},
+        {"stage 4 from the second page", 3, true, 0},
+    };
+    game::ScrollSnapping* snap = select->scroller;
+    ASSERT_NE(snap, nullptr);
+    platform::Object* next = snap->currPage[0];
+    platform::Object* prev = snap->currPage[1];
+    auto settle = [&] { ASSERT_TRUE(RunUntil([snap] { return !snap->gliding(); }, 3)); };
+    auto shownPage = [&] {
+        const platform::Vec2 at = select->contentPanel->anchoredPosition;
+        for (int k = 0; k < snap->pages(); ++k)
+            if (std::abs(at.x - snap->pagePositions()[static_cast<size_t>(k)].x) < 0.5f) return k;
+        return -1;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store.SetInt("LevelClear", c.levelClear);
+        Open();
+        if (c.swipeFirst) {
+            SwipeLeft();
+            settle();
+            ASSERT_EQ(shownPage(), 1);
+        }
+        Object& stage = ui->stageButton(c.levelClear)->gameObject();
+        Tap(select->goToCurrrentStage);
+        settle();
+        EXPECT_EQ(snap->page(), c.page);
+        EXPECT_EQ(shownPage(), c.page);
+        EXPECT_EQ(prev->activeSelf(), c.page == 1);
+        EXPECT_EQ(next->activeSelf(), c.page == 0);
+        const platform::UiRect view = platform::RectTransform::Of(snap->gameObject()).screenRect();
+        EXPECT_NEAR(Centre(*select->panelStage[static_cast<size_t>(c.page) + 1]).x, view.center().x, 0.5f)
+            << "the page sits exactly in the window";
+
+        // The arrow that shows turns to the other page, and back.
+        Tap((c.page == 0 ? next : prev)->GetComponent<platform::Button>());
+        settle();
+        EXPECT_EQ(snap->page(), 1 - c.page);
+        EXPECT_EQ(shownPage(), 1 - c.page);
+        Tap((c.page == 0 ? prev : next)->GetComponent<platform::Button>());
+        settle();
+        EXPECT_EQ(shownPage(), c.page);
+
+        Tap(stage);
+        EXPECT_EQ(stages->currStage, c.levelClear) << "the stage is on screen and can be tapped";
+    }
 }
 
 // Whatever a damaged or hand-edited progress file holds, the stage select opens at once, adds at most
