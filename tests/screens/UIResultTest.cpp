@@ -11,6 +11,7 @@
 #include "screens/StarRating.h"
 #include "screens/UIGameplay.h"
 #include "screens/UIResult.h"
+#include "screens/UIStageSelect.h"
 
 namespace {
 
@@ -185,6 +186,49 @@ TEST_F(Result, NextAndTheBackKeyLeadToTheStageSelectAndEveryThirdAsksForAnInters
         EXPECT_EQ(Sounds(), std::vector<std::string>{Sfx(0)});
         EXPECT_EQ(network->interstitialsShown(), round == 3 ? 1 : 0);
     }
+}
+
+// While an ad covers the screen the back key is the ad's: it closes the ad where the ad can be closed,
+// and the screens under it never see it.
+TEST_F(Result, TheBackKeyDuringARewardedVideoClosesTheVideoAndStaysOnTheResult) {
+    BootWithAds();
+    Clear(0, 3);
+    Tap(result->watchAds);
+    ASSERT_EQ(network->showing(), platform::SimulatedAdNetwork::Showing::Rewarded);
+    RunSeconds(0.3);
+    PressBack();
+    Step();
+    EXPECT_EQ(network->showing(), platform::SimulatedAdNetwork::Showing::None) << "the back key closed it";
+    EXPECT_EQ(State(), UIManager::kResult);
+    EXPECT_FALSE(OfferShown()) << "closed early: the cancel callback ran";
+    EXPECT_EQ(Stored("Level1"), 1);
+
+    // The back key now reaches the result screen again, which goes on to the stage select.
+    PressBack();
+    EXPECT_EQ(State(), UIManager::kStageSelect);
+    EXPECT_EQ(ui->uiStage->totalStar->text, "1");
+}
+
+TEST_F(Result, TheBackKeyDuringAnInterstitialClosesItOnlyOnceItMayBeClosed) {
+    BootWithAds();
+    for (int round = 1; round <= 3; ++round) {
+        Clear(round - 1, 0);
+        Step();
+        Tap(result->next);
+    }
+    ASSERT_EQ(network->showing(), platform::SimulatedAdNetwork::Showing::Interstitial);
+    ASSERT_EQ(State(), UIManager::kStageSelect);
+
+    PressBack();  // before its close button shows
+    EXPECT_EQ(network->showing(), platform::SimulatedAdNetwork::Showing::Interstitial);
+    EXPECT_EQ(State(), UIManager::kStageSelect) << "the stage select under the ad never saw the key";
+
+    RunSeconds(2);
+    PressBack();
+    EXPECT_EQ(network->showing(), platform::SimulatedAdNetwork::Showing::None);
+    EXPECT_EQ(State(), UIManager::kStageSelect);
+    PressBack();
+    EXPECT_EQ(State(), UIManager::kMainMenu) << "with the ad gone the key is the game's again";
 }
 
 }  // namespace
