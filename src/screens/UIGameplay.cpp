@@ -42,7 +42,9 @@ void UIGameplay::OnEnable() {
     if (currLevel && stages) currLevel->text = "Stage " + std::to_string(stages->currStage + 1);
 }
 
-void UIGameplay::OnDisable() {
+void UIGameplay::OnDisable() { ResetStars(); }
+
+void UIGameplay::ResetStars() {
     undoCount = 0;
     star = 3;
     for (platform::Object* s : starCount)

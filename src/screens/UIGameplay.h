@@ -46,6 +46,8 @@ public:
     void StarCount();
     void AddLast();
     void RemoveLast();
+    /// A fresh stage: no penalties, three stars (also when the gameplay screen closes).
+    void ResetStars();
 
     int shownStars() const { return star; }
 

@@ -17,6 +17,7 @@
 #include "screens/StageButton.h"
 #include "screens/UIGameplay.h"
 #include "screens/UIResult.h"
+#include "screens/UISettings.h"
 #include "screens/UIStageSelect.h"
 #include "stages/StageManager.h"
 
@@ -270,6 +271,13 @@ void UIManager::Update() {
 // and the pause screen's resume button.
 void UIManager::HandleBackKey() {
     static constexpr int kBackTo[] = {kLeaveConfirm, kPaused, -1, kMainMenu, kGameplay, kMainMenu};
+    // An open settings panel is on top of its screen: the key closes it and goes no further.
+    if (canvas)
+        for (UISettings* settings : canvas->GetComponentsInChildren<UISettings>())
+            if (settings->gameObject().activeInHierarchy()) {
+                settings->Close();
+                return;
+            }
     if (curState == kResult) {
         if (uiResult) uiResult->Next();
         return;
