@@ -297,8 +297,11 @@ void UIManager::OnApplicationPause(bool pausedNow) {
 void UIManager::SaveStar() {
     if (uiResult) uiResult->SaveStar();
 }
+// Only a bump comes this way (undos raise the count themselves), so it is also counted as a bump.
 void UIManager::PlusUndo() {
-    if (uiGameplay) ++uiGameplay->undoCount;
+    if (!uiGameplay) return;
+    ++uiGameplay->undoCount;
+    ++uiGameplay->bumpCount;
 }
 void UIManager::StarCountGameplay() {
     if (uiGameplay) uiGameplay->StarCount();

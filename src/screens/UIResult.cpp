@@ -11,6 +11,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "screens/StarRating.h"
 #include "screens/UIGameplay.h"
@@ -75,7 +76,9 @@ void UIResult::SaveStar() {
     UIManager* ui = UIManager::Instance();
     std::optional<StarThresholds> t = StarRating::OfStageInPlay();
     if (data && data->train == 3 && ui && ui->uiGameplay && t) {
-        rating = StarRating::Rate(ui->uiGameplay->undoCount, *t);
+        const UIGameplay& hud = *ui->uiGameplay;
+        if (penalties) penalties->text = PenaltyText(hud.undoCount - hud.bumpCount, hud.bumpCount);
+        rating = StarRating::Rate(hud.undoCount, *t);
         StarCount(rating);
         RaiseStars(scene().store(), rating);
         if (rating < 3) WatchVideo();
@@ -85,9 +88,27 @@ void UIResult::SaveStar() {
         if (GameManager* gm = GameManager::Instance()) gm->ShowBanner();
 }
 
+// The card's top stays where it is and its bottom, with Next, rises into the offer's place.
 void UIResult::ShowOffer(bool on) {
     if (watchAds) watchAds->gameObject().SetActive(on);
     if (watchAdsText) watchAdsText->gameObject().SetActive(on);
+    if (!card) return;
+    if (!cardMeasured) {  // the template's card, with room for the offer
+        cardHeight = card->sizeDelta.y;
+        cardY = card->anchoredPosition.y;
+        cardMeasured = true;
+    }
+    const float closed = on ? 0 : offerSpace;
+    card->sizeDelta.y = cardHeight - closed;
+    card->anchoredPosition.y = cardY + closed / 2;
+}
+
+std::string UIResult::PenaltyText(int undos, int bumps) {
+    if (undos == 0 && bumps == 0) return "No undos, no bumps";
+    auto count = [](int n, const char* what) {
+        return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+    };
+    return count(undos, "undo") + ", " + count(bumps, "bump");
 }
 
 void UIResult::StarCount(int star) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "screens/ScreensFixture.h"
 #include "screens/StarRating.h"
@@ -229,6 +230,53 @@ TEST_F(Result, TheBackKeyDuringAnInterstitialClosesItOnlyOnceItMayBeClosed) {
     EXPECT_EQ(State(), UIManager::kStageSelect);
     PressBack();
     EXPECT_EQ(State(), UIManager::kMainMenu) << "with the ad gone the key is the game's again";
+}
+
+// The result says what the count was made of: undos taken (the HUD's own count) and bumps (reported
+// through the screen manager); and once the offer has gone, Next moves up into its place.
+TEST_F(Result, ShowsTheUndosAndBumpsThatCostStarsAndClosesTheOffersGap) {
+    BootWithAds();
+    struct Case {
+        int undos, bumps;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, 0, "No undos, no bumps"},
+        {1, 0, "1 undo, 0 bumps"},
+        {0, 1, "0 undos, 1 bump"},
+        {2, 3, "2 undos, 3 bumps"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        stages->currStage = 0;
+        ui->UIState(UIManager::kGameplay);
+        ui->uiGameplay->undoCount = c.undos;
+        for (int b = 0; b < c.bumps; ++b) ui->PlusUndo();
+        json->train = 3;
+        ui->SaveStar();
+        EXPECT_EQ(result->penalties->text, c.text);
+    }
+
+    auto top = [](platform::Component* c) { return platform::RectTransform::Of(c->gameObject()).screenRect().max.y; };
+    Clear(0, 3);
+    ASSERT_TRUE(OfferShown());
+    const platform::UiRect watch = platform::RectTransform::Of(result->watchAds->gameObject()).screenRect();
+    const float nextWithOffer = top(result->next);
+    Tap(result->watchAds);
+    RunSeconds(1.1);
+    ASSERT_TRUE(network->CloseShownAd());
+    Step(2);
+    ASSERT_EQ(StarsShown(), 3);
+    EXPECT_GT(top(result->next), nextWithOffer + 200) << "Next rose into the offer's place";
+    EXPECT_GE(top(result->next), watch.min.y);
+    EXPECT_LT(top(result->next), platform::RectTransform::Of(result->penalties->gameObject()).screenRect().min.y)
+        << "and stops under the penalty line";
+
+    // The next result with an offer opens the card again.
+    ASSERT_TRUE(RunUntil([this] { return ads->IsRewardedVideoReady(); }, 3));
+    Clear(1, 3);
+    ASSERT_TRUE(OfferShown());
+    EXPECT_NEAR(top(result->next), nextWithOffer, 0.5f);
 }
 
 }  // namespace
