@@ -2,6 +2,7 @@
 // the locked message, the way back to the menu, and the jump to the page of the next stage.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -11,7 +12,11 @@
 
 #include "core/SavedProgress.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiImage.h"
+#include "screens/PageDots.h"
 #include "screens/ScreensFixture.h"
 #include "screens/ScrollSnapping.h"
 #include "screens/StageButton.h"
@@ -221,6 +226,118 @@ TEST_F(StageSelect, NextStageTurnsThePageThroughTheScroller) {
         Tap(stage);
         EXPECT_EQ(stages->currStage, c.levelClear) << "the stage is on screen and can be tapped";
     }
+}
+
+// What a player sees of the pages: the next-stage badge whole inside the clipping viewport on any row and
+// any screen, the page arrows large enough to hit and clear of the screen's edges, the next page right
+// behind the one being dragged away, and a dot per page that follows the drag.
+TEST_F(StageSelect, ThePagesShowWholeBadgesLargeArrowsAndDotsAtEveryAspect) {
+    // 48 dp at the density the reference screen has on a phone (2.625 pixels per dp).
+    constexpr float kMinArrow = 48 * 2.625f, kMinMargin = 24;
+    game::ScrollSnapping* snap = select->scroller;
+    auto* dots = ui->stageSelect->GetComponentInChildren<game::PageDots>(true);
+    ASSERT_NE(dots, nullptr);
+    auto* mask = select->contentPanel->gameObject().GetComponentInParent<platform::RectMask>();
+    ASSERT_NE(mask, nullptr);
+    auto units = [this](const platform::UiRect& r) {
+        const float scale = platform::Canvas::ScaleFactor({static_cast<float>(input().screenWidth),
+                                                           static_cast<float>(input().screenHeight)});
+        return platform::Vec2{r.width() / scale, r.height() / scale};
+    };
+    struct Size {
+        int w, h;
+    };
+    for (Size size : {Size{1080, 1920}, Size{432, 960}, Size{1080, 2520}}) {
+        SCOPED_TRACE(testing::Message() << size.w << "x" << size.h);
+        input().SetScreenSize(size.w, size.h);
+        for (int levelClear : {0, 10}) {  // stage 1 (top row of page 1), stage 11 (top row of page 2)
+            store.SetInt("LevelClear", levelClear);
+            Open();
+            Tap(select->goToCurrrentStage);
+            ASSERT_TRUE(RunUntil([snap] { return !snap->gliding(); }, 3));
+            const platform::UiRect view = platform::RectTransform::Of(mask->gameObject()).screenRect();
+            const platform::UiRect badge =
+                platform::RectTransform::Of(*ui->stageButton(levelClear)->selectPanel).screenRect();
+            EXPECT_TRUE(view.Contains(badge.min) && view.Contains(badge.max)) << "stage " << levelClear + 1;
+            EXPECT_EQ(dots->shown(), levelClear / 10);
+        }
+        // The header's title keeps clear of the menu button and the star total.
+        auto rectOf = [this](const char* name) {
+            for (auto* r : ui->stageSelect->GetComponentsInChildren<platform::RectTransform>())
+                if (r->gameObject().name == name) return r->screenRect();
+            ADD_FAILURE() << "no " << name;
+            return platform::UiRect{};
+        };
+        const platform::UiRect title = rectOf("Title");
+        EXPECT_GT(rectOf("StarTotal").min.x, title.max.x);
+        EXPECT_LT(platform::RectTransform::Of(select->mainMenu->gameObject()).screenRect().max.x, title.min.x);
+        for (Object* arrow : {snap->currPage[0], snap->currPage[1]}) {
+            arrow->SetActive(true);
+            const platform::UiRect r = platform::RectTransform::Of(*arrow).screenRect();
+            EXPECT_GE(units(r).x, kMinArrow);
+            EXPECT_GE(units(r).y, kMinArrow);
+            const float scale = platform::Canvas::ScaleFactor(
+                {static_cast<float>(size.w), static_cast<float>(size.h)});
+            EXPECT_GE(r.min.x / scale, kMinMargin) << arrow->name;
+            EXPECT_GE((static_cast<float>(size.w) - r.max.x) / scale, kMinMargin) << arrow->name;
+        }
+    }
+    input().SetScreenSize(1080, 1920);
+
+    // Half a page dragged to the left and held: page 2's first column follows page 1's second column
+    // at the distance the columns keep on one page, and the dot has moved on with the drag.
+    store.SetInt("LevelClear", 0);
+    Open();
+    snap->GoToPage(0);
+    ASSERT_TRUE(RunUntil([snap] { return !snap->gliding(); }, 3));
+    const float inPageGap = platform::RectTransform::Of(ui->stageButton(1)->gameObject()).screenRect().min.x -
+                            platform::RectTransform::Of(ui->stageButton(0)->gameObject()).screenRect().max.x;
+    Vec2 from{900, 960}, to{300, 960};
+    input().InjectMouseMove(from);
+    input().InjectMouseButton(0, true);
+    Step();
+    for (int i = 1; i <= 6; ++i) {
+        input().InjectMouseMove(from + (to - from) * (i / 6.0f));
+        Step();
+    }
+    const platform::UiRect stage2 = platform::RectTransform::Of(ui->stageButton(1)->gameObject()).screenRect();
+    const platform::UiRect stage11 = platform::RectTransform::Of(ui->stageButton(10)->gameObject()).screenRect();
+    EXPECT_LT(stage11.min.x, 1080) << "page 2 has come into view";
+    const float pageMargins = 1080 - 2 * stage2.width() - inPageGap;  // left and right, on one screen
+    EXPECT_LE(stage11.min.x - stage2.max.x, pageMargins + 1) << "no gap wider than the pages' own margins";
+    EXPECT_EQ(dots->shown(), 1);
+    input().InjectMouseButton(0, false);
+    Step();
+}
+
+// Locked stages read at a glance: their number against the cover at least 4.5:1, the lock and the
+// cover's edge (against the screen behind) at least 3:1.
+TEST_F(StageSelect, LockedStagesHaveReadableNumbersAndShapes) {
+    auto luminance = [](platform::Color c) {
+        auto lin = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+        return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
+    };
+    auto contrast = [&](platform::Color a, platform::Color b) {
+        const float la = luminance(a), lb = luminance(b);
+        return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+    };
+    Open();
+    Object& lock = ui->stageButton(5)->locked->gameObject();
+    ASSERT_TRUE(lock.activeInHierarchy());
+    auto& cover = *lock.GetComponent<platform::UiImage>();
+    EXPECT_EQ(cover.sprite.color.a, 1) << "the cover hides the card under it";
+    auto* number = lock.GetComponentInChildren<platform::Text>();
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(number->text, "6");
+    EXPECT_GE(contrast(number->color, cover.sprite.color), 4.5f);
+    for (auto* icon : lock.GetComponentsInChildren<platform::UiImage>())
+        if (icon != &cover) {
+            EXPECT_GE(contrast(icon->sprite.color, cover.sprite.color), 3.0f);
+        }
+    auto* background = ui->stageSelect->transform().GetChild(0)->gameObject().GetComponent<platform::UiImage>();
+    ASSERT_NE(background, nullptr);
+    EXPECT_GE(cover.outlineWidth, 3);
+    EXPECT_GE(contrast(cover.outlineColor, background->sprite.color), 3.0f);
 }
 
 // Whatever a damaged or hand-edited progress file holds, the stage select opens at once, adds at most
