@@ -112,8 +112,8 @@ void BuildMainMenu(Object& root) {
     Title(root, {0.5f, 1}, {0, -440});
     Object& tagline = Panel(root, "Tagline", {0.5f, 1}, {0, -790}, {860, 100}, kCream, 50);
     Label(tagline, "Text", "Seat every group on the train", {0.5f, 0.5f}, {}, {820, 90}, 50, kBrown);
-    menu.playButton =
-        &CaptionButton(root, "Play", "Play", UiIcon::Play, {0.5f, 0.3f}, {0, 230}, {640, 220}, kTerracotta, 96);
+    menu.playButton = &CaptionButton(root, "Play", "Play", UiIcon::Play, {0.5f, 0.3f}, {0, 230}, {640, 220},
+                                     kTerracotta, 96);
     menu.playButton->gameObject().AddComponent<game::Pulse>().amplitude = 0.04f;
     platform::Button& open = CaptionButton(root, "SettingsButton", "Settings", UiIcon::None, {0.5f, 0.3f},
                                            {0, 20}, {460, 150}, kTeal, 66);

@@ -42,11 +42,11 @@ namespace {
 
 constexpr int kStages = game::UIStageSelect::kStages;
 constexpr int kPerPage = 10;
-constexpr Vec2 kPage{1080, 1100};        ///< one page; the scroller's own rectangle is 2/3 as wide
-constexpr Vec2 kViewport{1080, 1240};    ///< clips the pages; taller than a page for the badges
-constexpr float kPagesY = 10;            ///< the pages' centre above the screen's
+constexpr Vec2 kPage{1080, 1100};      ///< one page; the scroller's own rectangle is 2/3 as wide
+constexpr Vec2 kViewport{1080, 1240};  ///< clips the pages; taller than a page for the badges
+constexpr float kPagesY = 10;          ///< the pages' centre above the screen's
 constexpr Vec2 kCard{400, 190};
-constexpr float kColumn = 225;           ///< card centres left and right of the page's middle
+constexpr float kColumn = 225;  ///< card centres left and right of the page's middle
 const Color kLockedCover = Color::Bytes(214, 204, 194);
 const Color kLockedEdge = Color::Bytes(128, 100, 80);
 

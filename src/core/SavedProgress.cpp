@@ -49,11 +49,15 @@ int SavedProgress::StarsUpTo(const platform::KeyValueStore* store, int count) {
 }
 
 bool SavedProgress::Sound(const platform::KeyValueStore* store) { return Switch(store, "IsSound", true); }
-bool SavedProgress::Music(const platform::KeyValueStore* store) { return Switch(store, "Music", Sound(store)); }
+bool SavedProgress::Music(const platform::KeyValueStore* store) {
+    return Switch(store, "Music", Sound(store));
+}
 bool SavedProgress::Effects(const platform::KeyValueStore* store) {
     return Switch(store, "Effects", Sound(store));
 }
-bool SavedProgress::Vibration(const platform::KeyValueStore* store) { return Switch(store, "Vibration", true); }
+bool SavedProgress::Vibration(const platform::KeyValueStore* store) {
+    return Switch(store, "Vibration", true);
+}
 
 void SavedProgress::SetSound(platform::KeyValueStore* store, bool on) {
     Write(store, "Music", on ? 1 : 0);
@@ -75,6 +79,8 @@ void SavedProgress::SetEffects(platform::KeyValueStore* store, bool on) {
     Write(store, "IsSound", on || music ? 1 : 0);
 }
 
-void SavedProgress::SetVibration(platform::KeyValueStore* store, bool on) { Write(store, "Vibration", on ? 1 : 0); }
+void SavedProgress::SetVibration(platform::KeyValueStore* store, bool on) {
+    Write(store, "Vibration", on ? 1 : 0);
+}
 
 }  // namespace game

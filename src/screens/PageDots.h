@@ -17,10 +17,10 @@ class ScrollSnapping;
 
 class PageDots : public platform::Component {
 public:
-    ScrollSnapping* scroller = nullptr;      ///< (template)
-    std::vector<platform::UiImage*> dots;    ///< one per page, in page order (template)
-    platform::Color on{1, 1, 1, 1};          ///< the shown page's dot
-    platform::Color off{1, 1, 1, 0.4f};      ///< the others
+    ScrollSnapping* scroller = nullptr;    ///< (template)
+    std::vector<platform::UiImage*> dots;  ///< one per page, in page order (template)
+    platform::Color on{1, 1, 1, 1};        ///< the shown page's dot
+    platform::Color off{1, 1, 1, 0.4f};    ///< the others
 
     void Update() override;
 

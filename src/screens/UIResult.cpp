@@ -65,7 +65,8 @@ void UIResult::OnDisable() {
 // stages never move it.
 void UIResult::RaiseLevelClear() {
     platform::KeyValueStore* store = scene().store();
-    if (SavedProgress::LevelClear(store) == CurrentStage()) SavedProgress::SetLevelClear(store, CurrentStage() + 1);
+    if (SavedProgress::LevelClear(store) == CurrentStage())
+        SavedProgress::SetLevelClear(store, CurrentStage() + 1);
 }
 
 void UIResult::SaveStar() {
@@ -105,9 +106,7 @@ void UIResult::ShowOffer(bool on) {
 
 std::string UIResult::PenaltyText(int undos, int bumps) {
     if (undos == 0 && bumps == 0) return "No undos, no bumps";
-    auto count = [](int n, const char* what) {
-        return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
-    };
+    auto count = [](int n, const char* what) { return std::to_string(n) + " " + what + (n == 1 ? "" : "s"); };
     return count(undos, "undo") + ", " + count(bumps, "bump");
 }
 

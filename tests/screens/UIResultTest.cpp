@@ -257,7 +257,9 @@ TEST_F(Result, ShowsTheUndosAndBumpsThatCostStarsAndClosesTheOffersGap) {
         EXPECT_EQ(result->penalties->text, c.text);
     }
 
-    auto top = [](platform::Component* c) { return platform::RectTransform::Of(c->gameObject()).screenRect().max.y; };
+    auto top = [](platform::Component* c) {
+        return platform::RectTransform::Of(c->gameObject()).screenRect().max.y;
+    };
     Clear(0, 3);
     ASSERT_TRUE(OfferShown());
     const platform::UiRect watch = platform::RectTransform::Of(result->watchAds->gameObject()).screenRect();
@@ -269,7 +271,8 @@ TEST_F(Result, ShowsTheUndosAndBumpsThatCostStarsAndClosesTheOffersGap) {
     ASSERT_EQ(StarsShown(), 3);
     EXPECT_GT(top(result->next), nextWithOffer + 200) << "Next rose into the offer's place";
     EXPECT_GE(top(result->next), watch.min.y);
-    EXPECT_LT(top(result->next), platform::RectTransform::Of(result->penalties->gameObject()).screenRect().min.y)
+    EXPECT_LT(top(result->next),
+              platform::RectTransform::Of(result->penalties->gameObject()).screenRect().min.y)
         << "and stops under the penalty line";
 
     // The next result with an offer opens the card again.

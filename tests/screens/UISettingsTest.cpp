@@ -126,7 +126,8 @@ TEST_F(Settings, TheStoredSwitchesReachTheAudioAtStart) {
 TEST_F(Settings, VibrationSwitchedOffSendsNoRequestToTheDevice) {
     Boot();
     auto& vibrator = scene().AddSystem<platform::Vibrator>();
-    gm->vibrateController = &scene().CreateObject("VibrateController").AddComponent<game::VibrateController>();
+    gm->vibrateController =
+        &scene().CreateObject("VibrateController").AddComponent<game::VibrateController>();
     gm->DoVibrate();
     ASSERT_EQ(vibrator.requestCount(), 1);
 

@@ -240,8 +240,8 @@ TEST_F(StageSelect, ThePagesShowWholeBadgesLargeArrowsAndDotsAtEveryAspect) {
     auto* mask = select->contentPanel->gameObject().GetComponentInParent<platform::RectMask>();
     ASSERT_NE(mask, nullptr);
     auto units = [this](const platform::UiRect& r) {
-        const float scale = platform::Canvas::ScaleFactor({static_cast<float>(input().screenWidth),
-                                                           static_cast<float>(input().screenHeight)});
+        const float scale = platform::Canvas::ScaleFactor(
+            {static_cast<float>(input().screenWidth), static_cast<float>(input().screenHeight)});
         return platform::Vec2{r.width() / scale, r.height() / scale};
     };
     struct Size {
@@ -270,14 +270,15 @@ TEST_F(StageSelect, ThePagesShowWholeBadgesLargeArrowsAndDotsAtEveryAspect) {
         };
         const platform::UiRect title = rectOf("Title");
         EXPECT_GT(rectOf("StarTotal").min.x, title.max.x);
-        EXPECT_LT(platform::RectTransform::Of(select->mainMenu->gameObject()).screenRect().max.x, title.min.x);
+        EXPECT_LT(platform::RectTransform::Of(select->mainMenu->gameObject()).screenRect().max.x,
+                  title.min.x);
         for (Object* arrow : {snap->currPage[0], snap->currPage[1]}) {
             arrow->SetActive(true);
             const platform::UiRect r = platform::RectTransform::Of(*arrow).screenRect();
             EXPECT_GE(units(r).x, kMinArrow);
             EXPECT_GE(units(r).y, kMinArrow);
-            const float scale = platform::Canvas::ScaleFactor(
-                {static_cast<float>(size.w), static_cast<float>(size.h)});
+            const float scale =
+                platform::Canvas::ScaleFactor({static_cast<float>(size.w), static_cast<float>(size.h)});
             EXPECT_GE(r.min.x / scale, kMinMargin) << arrow->name;
             EXPECT_GE((static_cast<float>(size.w) - r.max.x) / scale, kMinMargin) << arrow->name;
         }
@@ -300,8 +301,10 @@ TEST_F(StageSelect, ThePagesShowWholeBadgesLargeArrowsAndDotsAtEveryAspect) {
         input().InjectMouseMove(from + (to - from) * (i / 6.0f));
         Step();
     }
-    const platform::UiRect stage2 = platform::RectTransform::Of(ui->stageButton(1)->gameObject()).screenRect();
-    const platform::UiRect stage11 = platform::RectTransform::Of(ui->stageButton(10)->gameObject()).screenRect();
+    const platform::UiRect stage2 =
+        platform::RectTransform::Of(ui->stageButton(1)->gameObject()).screenRect();
+    const platform::UiRect stage11 =
+        platform::RectTransform::Of(ui->stageButton(10)->gameObject()).screenRect();
     EXPECT_LT(stage11.min.x, 1080) << "page 2 has come into view";
     const float pageMargins = 1080 - 2 * stage2.width() - inPageGap;  // left and right, on one screen
     EXPECT_LE(stage11.min.x - stage2.max.x, pageMargins + 1) << "no gap wider than the pages' own margins";
@@ -334,7 +337,8 @@ TEST_F(StageSelect, LockedStagesHaveReadableNumbersAndShapes) {
         if (icon != &cover) {
             EXPECT_GE(contrast(icon->sprite.color, cover.sprite.color), 3.0f);
         }
-    auto* background = ui->stageSelect->transform().GetChild(0)->gameObject().GetComponent<platform::UiImage>();
+    auto* background =
+        ui->stageSelect->transform().GetChild(0)->gameObject().GetComponent<platform::UiImage>();
     ASSERT_NE(background, nullptr);
     EXPECT_GE(cover.outlineWidth, 3);
     EXPECT_GE(contrast(cover.outlineColor, background->sprite.color), 3.0f);
@@ -353,7 +357,7 @@ TEST_F(StageSelect, StoredProgressIsReadWithinItsMeaningFromTheProgressFile) {
         int stars;  // stored under every stage's key
         const char* total;
         const char* shown;
-        int open;                // stages unlocked
+        int open;  // stages unlocked
         std::vector<int> marked;
         int afterClearingStage1;  // "LevelClear" as read after stage 1 is cleared again
     };
@@ -379,7 +383,8 @@ TEST_F(StageSelect, StoredProgressIsReadWithinItsMeaningFromTheProgressFile) {
         ScreensFixture::SetUp();
         Boot();
         select = ui->uiStage;
-        EXPECT_EQ(stages->currStage, std::min(std::max(c.levelClear, 0), 20) + 1) << "the first stage to play";
+        EXPECT_EQ(stages->currStage, std::min(std::max(c.levelClear, 0), 20) + 1)
+            << "the first stage to play";
         Open();
         EXPECT_EQ(select->totalStar->text, c.total);
         EXPECT_EQ(StarsShown(), c.shown);
