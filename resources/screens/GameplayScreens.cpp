@@ -32,8 +32,9 @@ void BuildGameplay(Object& root) {
 
     hud.pause = &IconButton(panel, "Pause", UiIcon::Pause, {0, 1}, {115, -115}, 160, kTerracotta);
 
-    Object& stage = Panel(panel, "StageChip", {0.5f, 1}, {-40, -115}, {340, 120}, kCream, 60);
-    hud.currLevel = &Label(stage, "Text", "Stage 1", {0.5f, 0.5f}, {}, {320, 110}, 62, kBrown);
+    Object& stage = Panel(panel, "StageChip", {0.5f, 1}, {-40, -115}, {340, 140}, kCream, 60);
+    hud.currLevel = &Label(stage, "Text", "Stage 1", {0.5f, 0.5f}, {0, 22}, {320, 80}, 58, kBrown);
+    hud.trainText = &Label(stage, "Train", "Train 1 of 3", {0.5f, 0.5f}, {0, -36}, {320, 50}, 38, kTealDark);
 
     Object& stars = Panel(panel, "Stars", {1, 1}, {-175, -115}, {290, 120}, kCream, 60);
     for (int k = 0; k < 3; ++k) {

@@ -12,6 +12,7 @@
 #include "screens/UILeaveConfirm.h"
 #include "screens/UIMenu.h"
 #include "screens/UIPaused.h"
+#include "screens/UISettings.h"
 
 namespace content::screens {
 
@@ -68,7 +69,39 @@ void BuildSoundToggle(Object& root, game::UIMenu& menu) {
     menu.soundOffX.pressedSprite = Sprite::Shape(UiShape::Circle, Color::Bytes(120, 110, 100));
 }
 
+// One switch row of the settings panel: the name on the left, a pill on the right that is teal with a
+// check mark while on and grey while off, so the state reads without colour too.
+platform::Toggle& SettingsSwitch(Object& card, const char* name, const char* caption, float y) {
+    Label(card, std::string(name) + "Label", caption, {0.5f, 0.5f}, {-130, y}, {500, 110}, 58, kBrown)
+        .alignX = platform::UiAlign::Start;
+    Object& o = Element(card, name, {0.5f, 0.5f}, {260, y}, {200, 120});
+    auto& track = Paint(o, Sprite::Rounded(60, kTeal), true, true);
+    auto& toggle = o.AddComponent<platform::Toggle>();
+    toggle.targetGraphic = &track;
+    toggle.onSprite = Sprite::Rounded(60, kTeal);
+    toggle.offSprite = Sprite::Rounded(60, Color::Bytes(150, 140, 130));
+    Object& check = Icon(o, "Check", UiIcon::Check, {0.5f, 0.5f}, {}, {80, 80}, kWhite);
+    toggle.graphic = check.GetComponent<platform::UiImage>();
+    toggle.SetIsOnWithoutNotify(true);
+    o.AddComponent<game::SqueezeAnimation>();
+    return toggle;
+}
+
 }  // namespace
+
+game::UISettings& BuildSettings(Object& screen) {
+    Object& root = Fill(screen, "Settings");
+    auto& settings = root.AddComponent<game::UISettings>();
+    Object& card = Dialog(root, {860, 1000});
+    Label(card, "Title", "Settings", {0.5f, 1}, {0, -120}, {760, 150}, 96, kWhite, true);
+    settings.music = &SettingsSwitch(card, "Music", "Music", 210);
+    settings.effects = &SettingsSwitch(card, "Effects", "Sound effects", 50);
+    settings.vibration = &SettingsSwitch(card, "Vibration", "Vibration", -110);
+    settings.close =
+        &CaptionButton(card, "Done", "Done", UiIcon::Check, {0.5f, 0}, {0, 140}, {480, 170}, kTeal, 76);
+    root.SetActive(false);
+    return settings;
+}
 
 void BuildMainMenu(Object& root) {
     MakeScreenRoot(root);
@@ -79,22 +112,32 @@ void BuildMainMenu(Object& root) {
     Title(root, {0.5f, 1}, {0, -440});
     Object& tagline = Panel(root, "Tagline", {0.5f, 1}, {0, -790}, {860, 100}, kCream, 50);
     Label(tagline, "Text", "Seat every group on the train", {0.5f, 0.5f}, {}, {820, 90}, 50, kBrown);
-    menu.playButton =
-        &CaptionButton(root, "Play", "Play", UiIcon::Play, {0.5f, 0.3f}, {}, {640, 220}, kTerracotta, 96);
+    menu.playButton = &CaptionButton(root, "Play", "Play", UiIcon::Play, {0.5f, 0.3f}, {0, 230}, {640, 220},
+                                     kTerracotta, 96);
     menu.playButton->gameObject().AddComponent<game::Pulse>().amplitude = 0.04f;
+    platform::Button& open = CaptionButton(root, "SettingsButton", "Settings", UiIcon::None, {0.5f, 0.3f},
+                                           {0, 20}, {460, 150}, kTeal, 66);
     BuildSoundToggle(root, menu);
+    game::UISettings& settings = BuildSettings(root);
+    open.onClick.AddListener([&settings] { settings.Open(); });
 }
 
 void BuildPause(Object& root) {
     MakeScreenRoot(root);
     root.SetActive(false);
     auto& pause = root.AddComponent<game::UIPaused>();
-    Object& card = Dialog(root, {780, 820}, {0, 80});
-    Label(card, "Title", "Paused", {0.5f, 1}, {0, -130}, {700, 150}, 110, kWhite, true);
+    Object& card = Dialog(root, {780, 1180}, {0, 60});
+    Label(card, "Title", "Paused", {0.5f, 1}, {0, -125}, {700, 150}, 110, kWhite, true);
     pause.resume =
-        &CaptionButton(card, "Resume", "Resume", UiIcon::Play, {0.5f, 0.5f}, {0, 0}, {600, 190}, kTeal);
-    pause.backMenu =
-        &CaptionButton(card, "Menu", "Menu", UiIcon::Home, {0.5f, 0.5f}, {0, -240}, {600, 190}, kTerracotta);
+        &CaptionButton(card, "Resume", "Resume", UiIcon::Play, {0.5f, 0.5f}, {0, 230}, {640, 170}, kTeal, 80);
+    pause.restart = &CaptionButton(card, "Restart", "Restart stage", UiIcon::Undo, {0.5f, 0.5f}, {0, 30},
+                                   {640, 170}, kApricot, 58);
+    platform::Button& open = CaptionButton(card, "SettingsButton", "Settings", UiIcon::None, {0.5f, 0.5f},
+                                           {0, -170}, {640, 170}, kTealDark, 72);
+    pause.backMenu = &CaptionButton(card, "Menu", "Menu", UiIcon::Home, {0.5f, 0.5f}, {0, -370}, {640, 170},
+                                    kTerracotta, 80);
+    game::UISettings& settings = BuildSettings(root);
+    open.onClick.AddListener([&settings] { settings.Open(); });
 }
 
 void BuildLeaveConfirm(Object& root) {

@@ -5,6 +5,7 @@
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "screens/Pulse.h"
 #include "screens/StarPop.h"
@@ -21,7 +22,11 @@ void BuildResult(Object& root) {
     MakeScreenRoot(root);
     root.SetActive(false);
     auto& result = root.AddComponent<game::UIResult>();
-    Object& card = Dialog(root, {860, 1120}, {0, 40});
+    // Measured from the card's top, except the offer and Next, which sit on its bottom: when the offer
+    // hides, the card's bottom rises by offerSpace and Next takes the offer's place.
+    Object& card = Dialog(root, {860, 1200}, {0, 40});
+    result.card = card.GetComponent<platform::RectTransform>();
+    result.offerSpace = 270;
     Panel(card, "Ribbon", {0.5f, 1}, {0, 0}, {700, 170}, kTerracotta, 85, true);
     result.levelCleared = &Label(card, "Stage", "Stage 1", {0.5f, 1}, {0, 0}, {660, 150}, 96, kWhite, true);
     Label(card, "Cleared", "Cleared!", {0.5f, 1}, {0, -180}, {700, 120}, 84, kTeal);
@@ -29,7 +34,7 @@ void BuildResult(Object& root) {
     // The middle star stands higher and larger, the three on a gentle arc.
     const Vec2 at[3] = {{-230, 20}, {0, 70}, {230, 20}};
     const float size[3] = {200, 250, 200};
-    Object& stars = Element(card, "Stars", {0.5f, 0.5f}, {0, 90}, {760, 320});
+    Object& stars = Element(card, "Stars", {0.5f, 1}, {0, -470}, {760, 320});
     for (int k = 0; k < 3; ++k) {
         Star(stars, "Empty", {0.5f, 0.5f}, at[k], size[k], kStarEmpty);
         Object& star = Star(stars, "Star", {0.5f, 0.5f}, at[k], size[k], kStar);
@@ -38,12 +43,14 @@ void BuildResult(Object& root) {
         result.starRes[static_cast<size_t>(k)] = &star;
     }
 
+    result.penalties =
+        &Label(card, "Penalties", "No undos, no bumps", {0.5f, 1}, {0, -625}, {760, 70}, 50, kBrown);
     result.watchAds =
-        &CaptionButton(card, "WatchVideo", "Watch", UiIcon::Play, {0.5f, 0}, {0, 380}, {560, 160}, kTeal, 70);
+        &CaptionButton(card, "WatchVideo", "Watch", UiIcon::Play, {0.5f, 0}, {0, 350}, {560, 160}, kTeal, 70);
     result.watchAds->gameObject().AddComponent<game::Pulse>().amplitude = 0.04f;
     result.watchAdsText =
-        &Label(card, "WatchText", "Watch a video for 3 stars", {0.5f, 0}, {0, 525}, {760, 80}, 48, kBrown);
-    result.next = &CaptionButton(card, "Next", "Next", UiIcon::ArrowRight, {0.5f, 0}, {0, 160}, {560, 180},
+        &Label(card, "WatchText", "Watch a video for 3 stars", {0.5f, 0}, {0, 470}, {760, 70}, 46, kTealDark);
+    result.next = &CaptionButton(card, "Next", "Next", UiIcon::ArrowRight, {0.5f, 0}, {0, 140}, {560, 180},
                                  kTerracotta, 84);
     result.watchAds->gameObject().SetActive(false);
     result.watchAdsText->gameObject().SetActive(false);

@@ -17,7 +17,8 @@ class TemplateLibrary;
 
 namespace game {
 class UIManager;
-}
+class UISettings;
+}  // namespace game
 
 namespace content {
 
@@ -38,6 +39,8 @@ void BuildTutorial(platform::Object& root);
 void BuildPause(platform::Object& root);
 void BuildLeaveConfirm(platform::Object& root);
 void BuildResult(platform::Object& root);
+/// The settings panel over `screen` (the main menu, the pause screen), hidden until opened.
+game::UISettings& BuildSettings(platform::Object& screen);
 }  // namespace screens
 
 }  // namespace content

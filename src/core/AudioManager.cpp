@@ -35,4 +35,9 @@ const platform::AudioClipPtr* AudioManager::Pick(const std::vector<platform::Aud
     return &list[static_cast<size_t>(i)];
 }
 
+void AudioManager::SetSoundOn(bool musicOn, bool effectsOn) {
+    if (audioSourceBGM) audioSourceBGM->SetMute(!musicOn);
+    if (audioSourceSFX) audioSourceSFX->SetMute(!effectsOn);
+}
+
 }  // namespace game

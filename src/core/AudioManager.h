@@ -22,6 +22,8 @@ public:
     void PlayBGM(int i);
     /// Plays effect clip `i` once, over any effects still sounding on the same source.
     void PlaySFX(int i);
+    /// Mutes or unmutes the music source, then the effect source (the player's sound settings).
+    void SetSoundOn(bool musicOn, bool effectsOn);
 
 private:
     static const platform::AudioClipPtr* Pick(const std::vector<platform::AudioClipPtr>& list, int i,

@@ -13,7 +13,8 @@ public:
     /// Vibrates for `ms` milliseconds (the value widened to 64 bits for DoVibrate).
     void Vib(int ms);
     /// Asks the device vibration service to vibrate for `ms` milliseconds. A desktop only records the
-    /// request; a scene without the service does nothing.
+    /// request; a scene without the service does nothing, and neither does a player who switched
+    /// vibration off (the stored "Vibration" setting).
     void DoVibrate(std::int64_t ms);
 };
 

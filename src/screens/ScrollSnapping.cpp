@@ -94,6 +94,11 @@ void ScrollSnapping::PrevChoice() {
     UpdateArrows();
 }
 
+void ScrollSnapping::GoToPage(int aIndex) {
+    LerpToPage(aIndex);
+    UpdateArrows();
+}
+
 void ScrollSnapping::UpdateArrows() {
     platform::Object* next = currPage[0];
     platform::Object* prev = currPage[1];

@@ -60,6 +60,9 @@ public:
     void LerpToPage(int aIndex);
     void NextChoice();
     void PrevChoice();
+    /// Glides to page `aIndex` (clamped) and updates the arrows, as the arrows themselves do; the way
+    /// for other controls to turn the page, so the page, the arrows and the glide always agree.
+    void GoToPage(int aIndex);
     int GetNearestPage() const;
 
     void OnBeginDrag(platform::PointerEventData& event) override;

@@ -13,6 +13,7 @@
 #include "platform/ui/Text.h"
 #include "screens/StarRating.h"
 #include "screens/UIManager.h"
+#include "stages/Json.h"
 #include "stages/StageManager.h"
 
 namespace game {
@@ -40,10 +41,24 @@ void UIGameplay::OnEnable() {
     if (rushHour) rushHour->SetActive(false);
     StageManager* stages = StageManager::Instance();
     if (currLevel && stages) currLevel->text = "Stage " + std::to_string(stages->currStage + 1);
+    ShowTrain();
 }
 
-void UIGameplay::OnDisable() {
+void UIGameplay::Update() { ShowTrain(); }
+
+// The text changes only when the train does, so the label is not rebuilt every frame.
+void UIGameplay::ShowTrain() {
+    const int train = Json::Instance ? Json::Instance->train : 1;
+    if (!trainText || train == shownTrain) return;
+    shownTrain = train;
+    trainText->text = "Train " + std::to_string(train) + " of 3";
+}
+
+void UIGameplay::OnDisable() { ResetStars(); }
+
+void UIGameplay::ResetStars() {
     undoCount = 0;
+    bumpCount = 0;
     star = 3;
     for (platform::Object* s : starCount)
         if (s) s->SetActive(true);

@@ -7,6 +7,7 @@
 #include "core/AudioManager.h"
 #include "core/GameManager.h"
 #include "core/LevelManager.h"
+#include "core/SavedProgress.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
@@ -16,6 +17,7 @@
 #include "screens/StageButton.h"
 #include "screens/UIGameplay.h"
 #include "screens/UIResult.h"
+#include "screens/UISettings.h"
 #include "screens/UIStageSelect.h"
 #include "stages/StageManager.h"
 
@@ -34,10 +36,7 @@ void Show(Object* screen, bool on) {
     if (screen) screen->SetActive(on);
 }
 
-int StoredLevelClear(const platform::Scene& scene) {
-    const platform::KeyValueStore* store = scene.store();
-    return store ? store->GetInt("LevelClear", 0) : 0;
-}
+int StoredLevelClear(const platform::Scene& scene) { return SavedProgress::LevelClear(scene.store()); }
 
 void ShowPromotion(bool on) {
     SDKController* sdk = SDKController::Instance();
@@ -272,6 +271,13 @@ void UIManager::Update() {
 // and the pause screen's resume button.
 void UIManager::HandleBackKey() {
     static constexpr int kBackTo[] = {kLeaveConfirm, kPaused, -1, kMainMenu, kGameplay, kMainMenu};
+    // An open settings panel is on top of its screen: the key closes it and goes no further.
+    if (canvas)
+        for (UISettings* settings : canvas->GetComponentsInChildren<UISettings>())
+            if (settings->gameObject().activeInHierarchy()) {
+                settings->Close();
+                return;
+            }
     if (curState == kResult) {
         if (uiResult) uiResult->Next();
         return;
@@ -291,8 +297,11 @@ void UIManager::OnApplicationPause(bool pausedNow) {
 void UIManager::SaveStar() {
     if (uiResult) uiResult->SaveStar();
 }
+// Only a bump comes this way (undos raise the count themselves), so it is also counted as a bump.
 void UIManager::PlusUndo() {
-    if (uiGameplay) ++uiGameplay->undoCount;
+    if (!uiGameplay) return;
+    ++uiGameplay->undoCount;
+    ++uiGameplay->bumpCount;
 }
 void UIManager::StarCountGameplay() {
     if (uiGameplay) uiGameplay->StarCount();

@@ -2,6 +2,7 @@
 
 #include "core/AudioManager.h"
 #include "core/GameManager.h"
+#include "core/SavedProgress.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
@@ -15,13 +16,27 @@
 namespace game {
 
 // Setting the toggle fires MuteSound only when the stored value differs from the toggle's state in the
-// template; that event is the one way the stored setting reaches the audio at start-up.
+// template. The two switches are applied after it, since with only one of them off the toggle stays on.
 void UIMenu::Start() {
+    started = true;
     if (playButton) playButton->onClick.AddListener([this] { PlayButton(); });
     if (soundToggle) soundToggle->onValueChanged.AddListener([this](bool on) { MuteSound(on); });
     const platform::KeyValueStore* store = scene().store();
-    const bool on = (store ? store->GetInt("IsSound", 1) : 1) != 0;
+    const bool on = SavedProgress::Sound(store);
     if (soundToggle) soundToggle->SetIsOn(on);
+    ShowSound(on);
+    if (AudioManager* audio = AudioManager::Instance())
+        audio->SetSoundOn(SavedProgress::Music(store), SavedProgress::Effects(store));
+}
+
+// Before Start the toggle is left as the template made it, so that Start's change still fires.
+void UIMenu::OnEnable() {
+    if (started) ShowStoredSound();
+}
+
+void UIMenu::ShowStoredSound() {
+    const bool on = SavedProgress::Sound(scene().store());
+    if (soundToggle) soundToggle->SetIsOnWithoutNotify(on);
     ShowSound(on);
 }
 
@@ -33,9 +48,8 @@ void UIMenu::ShowSound(bool on) {
 void UIMenu::MuteSound(bool value) {
     AudioManager* audio = AudioManager::Instance();
     if (audio) audio->PlaySFX(0);
-    if (platform::KeyValueStore* store = scene().store()) store->SetInt("IsSound", value ? 1 : 0);
-    if (audio && audio->audioSourceBGM) audio->audioSourceBGM->SetMute(!value);
-    if (audio && audio->audioSourceSFX) audio->audioSourceSFX->SetMute(!value);
+    SavedProgress::SetSound(scene().store(), value);
+    if (audio) audio->SetSoundOn(value, value);
     ShowSound(value);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The main menu: Play, and the sound toggle whose stored value ("IsSound", 1 on by default) reaches the
-// audio sources only through the toggle's value-changed event. Main thread.
+// The main menu: Play, the settings panel, and the sound toggle whose stored value ("IsSound", 1 on by
+// default) switches music and effects together; the settings panel switches them one by one. Main
+// thread.
 
 #include "platform/scene/Component.h"
 #include "platform/ui/Selectable.h"
@@ -24,8 +25,14 @@ public:
     platform::SpriteState soundOffX;
     platform::UiImage* sound = nullptr;  ///< the image that shows the setting (template)
 
-    /// Binds the controls, then sets the toggle from the stored setting.
+    /// Binds the controls, then sets the toggle from the stored setting and applies the two sound
+    /// switches to the audio.
     void Start() override;
+    /// Back on the menu (after the settings changed elsewhere): the toggle shows the stored setting.
+    void OnEnable() override;
+
+    /// The toggle and its pictures show the stored setting, without applying it.
+    void ShowStoredSound();
 
     void PlayButton();
     /// `value`: true for sound on.
@@ -33,6 +40,7 @@ public:
 
 private:
     void ShowSound(bool on);
+    bool started = false;
 };
 
 }  // namespace game

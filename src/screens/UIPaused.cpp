@@ -4,6 +4,7 @@
 #include "core/GameManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/Button.h"
+#include "screens/UIGameplay.h"
 #include "screens/UIManager.h"
 #include "stages/Json.h"
 
@@ -20,6 +21,7 @@ void Click() {
 void UIPaused::Start() {
     if (resume) resume->onClick.AddListener([this] { Paused(); });
     if (backMenu) backMenu->onClick.AddListener([this] { BackMenu(); });
+    if (restart) restart->onClick.AddListener([this] { Restart(); });
 }
 
 void UIPaused::OnEnable() {
@@ -43,6 +45,19 @@ void UIPaused::BackMenu() {
     Click();
     if (UIManager* ui = UIManager::Instance()) ui->UIState(UIManager::kMainMenu);
     if (GameManager* gm = GameManager::Instance()) gm->ResetGame();
+}
+
+// The same reset as leaving for the menu, then the same start as choosing the stage, without passing
+// through the menu. The gameplay screen stays open under the pause screen, so its count is reset here
+// rather than by its closing.
+void UIPaused::Restart() {
+    Click();
+    GameManager* gm = GameManager::Instance();
+    UIManager* ui = UIManager::Instance();
+    if (gm) gm->ResetGame();
+    if (ui && ui->uiGameplay) ui->uiGameplay->ResetStars();
+    if (gm) gm->StartGame();
+    if (ui) ui->UIState(UIManager::kGameplay);
 }
 
 }  // namespace game

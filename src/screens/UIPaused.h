@@ -1,6 +1,6 @@
 #pragma once
-// The pause screen over the gameplay screen: resume or go back to the menu. The banner shows while it
-// is up. Main thread.
+// The pause screen over the gameplay screen: resume, restart the stage, or go back to the menu. The
+// banner shows while it is up. Main thread.
 
 #include "platform/scene/Component.h"
 
@@ -14,6 +14,7 @@ class UIPaused : public platform::Component {
 public:
     platform::Button* resume = nullptr;    ///< (template)
     platform::Button* backMenu = nullptr;  ///< (template)
+    platform::Button* restart = nullptr;   ///< (template)
 
     void Start() override;
     void OnEnable() override;
@@ -23,6 +24,9 @@ public:
     void Paused();
     /// To the main menu; the stage is reset and nothing is stored.
     void BackMenu();
+    /// The stage in play starts again from its first train, with a fresh penalty count; nothing is
+    /// stored.
+    void Restart();
 };
 
 }  // namespace game

@@ -6,10 +6,12 @@
 #include "ads/AdsManager.h"
 #include "core/AudioManager.h"
 #include "core/GameManager.h"
+#include "core/SavedProgress.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "screens/StarRating.h"
 #include "screens/UIGameplay.h"
@@ -30,11 +32,10 @@ int CurrentStage() {
     return stages ? stages->currStage : 0;
 }
 
-std::string StarKey() { return "Level" + std::to_string(CurrentStage() + 1); }
-
 // The stored best rating only rises.
 void RaiseStars(platform::KeyValueStore* store, int rating) {
-    if (store && store->GetInt(StarKey(), 0) <= rating - 1) store->SetInt(StarKey(), rating);
+    if (SavedProgress::Stars(store, CurrentStage() + 1) <= rating - 1)
+        SavedProgress::SetStars(store, CurrentStage() + 1, rating);
 }
 
 AdsManager* Ads() {
@@ -64,8 +65,8 @@ void UIResult::OnDisable() {
 // stages never move it.
 void UIResult::RaiseLevelClear() {
     platform::KeyValueStore* store = scene().store();
-    if (store && store->GetInt("LevelClear", 0) == CurrentStage())
-        store->SetInt("LevelClear", CurrentStage() + 1);
+    if (SavedProgress::LevelClear(store) == CurrentStage())
+        SavedProgress::SetLevelClear(store, CurrentStage() + 1);
 }
 
 void UIResult::SaveStar() {
@@ -76,7 +77,9 @@ void UIResult::SaveStar() {
     UIManager* ui = UIManager::Instance();
     std::optional<StarThresholds> t = StarRating::OfStageInPlay();
     if (data && data->train == 3 && ui && ui->uiGameplay && t) {
-        rating = StarRating::Rate(ui->uiGameplay->undoCount, *t);
+        const UIGameplay& hud = *ui->uiGameplay;
+        if (penalties) penalties->text = PenaltyText(hud.undoCount - hud.bumpCount, hud.bumpCount);
+        rating = StarRating::Rate(hud.undoCount, *t);
         StarCount(rating);
         RaiseStars(scene().store(), rating);
         if (rating < 3) WatchVideo();
@@ -86,9 +89,25 @@ void UIResult::SaveStar() {
         if (GameManager* gm = GameManager::Instance()) gm->ShowBanner();
 }
 
+// The card's top stays where it is and its bottom, with Next, rises into the offer's place.
 void UIResult::ShowOffer(bool on) {
     if (watchAds) watchAds->gameObject().SetActive(on);
     if (watchAdsText) watchAdsText->gameObject().SetActive(on);
+    if (!card) return;
+    if (!cardMeasured) {  // the template's card, with room for the offer
+        cardHeight = card->sizeDelta.y;
+        cardY = card->anchoredPosition.y;
+        cardMeasured = true;
+    }
+    const float closed = on ? 0 : offerSpace;
+    card->sizeDelta.y = cardHeight - closed;
+    card->anchoredPosition.y = cardY + closed / 2;
+}
+
+std::string UIResult::PenaltyText(int undos, int bumps) {
+    if (undos == 0 && bumps == 0) return "No undos, no bumps";
+    auto count = [](int n, const char* what) { return std::to_string(n) + " " + what + (n == 1 ? "" : "s"); };
+    return count(undos, "undo") + ", " + count(bumps, "bump");
 }
 
 void UIResult::StarCount(int star) {
@@ -121,7 +140,7 @@ void UIResult::RewardVideo() {
 void UIResult::SaveStarAds() {
     RaiseLevelClear();
     StarCount(3);
-    if (platform::KeyValueStore* store = scene().store()) store->SetInt(StarKey(), 3);
+    SavedProgress::SetStars(scene().store(), CurrentStage() + 1, 3);
 }
 
 void UIResult::CancelVideo() { ShowOffer(false); }

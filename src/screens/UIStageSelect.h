@@ -1,6 +1,7 @@
 #pragma once
 // The stage select's logic: the star total, each stage's earned stars, the way back to the main menu and
 // the jump to the next stage to play. The screen manager refreshes it each time it opens the screen.
+// The jump turns the page through the page snapper, so its page, its arrows and its glide stay true.
 //
 // Stars are read from the store's "Level<n>" keys. A stage's earned-star images are found by position:
 // child s of panelStage[0] is stage s + 1, its child 2 holds the three star slots in star order, and
@@ -19,6 +20,7 @@ class Text;
 
 namespace game {
 
+class ScrollSnapping;
 class StageButton;
 
 class UIStageSelect : public platform::Component {
@@ -32,6 +34,7 @@ public:
     platform::Text* lockedStage = nullptr;      ///< the locked message; its parent is the panel (template)
     std::vector<StageButton*> stages;           ///< the stage buttons in stage order (template)
     std::vector<platform::Object*> panelStage;  ///< [0]: holds the stage buttons; then the pages (template)
+    ScrollSnapping* scroller = nullptr;         ///< the page snapper of the scrolled view (template)
 
 private:
     platform::Object* currentStage = nullptr;  ///< the button of the next stage to play

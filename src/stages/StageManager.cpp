@@ -4,6 +4,7 @@
 #include "core/GameManager.h"
 #include "core/MobManager.h"
 #include "core/MouseStatus.h"
+#include "core/SavedProgress.h"
 #include "pieces/Drags.h"
 #include "pieces/Drops.h"
 #include "pieces/ObjectHoldPosition.h"
@@ -49,8 +50,7 @@ void SetMusicPitch(float pitch) {
 }  // namespace
 
 void StageManager::Start() {
-    platform::KeyValueStore* store = scene().store();
-    currStage = (store ? store->GetInt("LevelClear", 0) : 0) + 1;
+    currStage = SavedProgress::LevelClear(scene().store()) + 1;
 }
 
 // ---------------------------------------------------------------- the pool

@@ -49,7 +49,14 @@ protected:
     game::UIGameplay* hud = nullptr;
 };
 
-TEST_F(Hud, ShowsTheStageNumber) { EXPECT_EQ(hud->currLevel->text, "Stage 5"); }
+TEST_F(Hud, ShowsTheStageNumberAndWhichTrainIsAtThePlatform) {
+    EXPECT_EQ(hud->currLevel->text, "Stage 5");
+    for (int train : {1, 2, 3, 1}) {
+        json->train = train;
+        Step();
+        EXPECT_EQ(hud->trainText->text, "Train " + std::to_string(train) + " of 3");
+    }
+}
 
 TEST_F(Hud, StarsDropAsThePenaltyCountMeetsTheThresholds) {
     struct Case {

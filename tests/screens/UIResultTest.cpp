@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "screens/ScreensFixture.h"
 #include "screens/StarRating.h"
 #include "screens/UIGameplay.h"
 #include "screens/UIResult.h"
+#include "screens/UIStageSelect.h"
 
 namespace {
 
@@ -185,6 +187,99 @@ TEST_F(Result, NextAndTheBackKeyLeadToTheStageSelectAndEveryThirdAsksForAnInters
         EXPECT_EQ(Sounds(), std::vector<std::string>{Sfx(0)});
         EXPECT_EQ(network->interstitialsShown(), round == 3 ? 1 : 0);
     }
+}
+
+// While an ad covers the screen the back key is the ad's: it closes the ad where the ad can be closed,
+// and the screens under it never see it.
+TEST_F(Result, TheBackKeyDuringARewardedVideoClosesTheVideoAndStaysOnTheResult) {
+    BootWithAds();
+    Clear(0, 3);
+    Tap(result->watchAds);
+    ASSERT_EQ(network->showing(), platform::SimulatedAdNetwork::Showing::Rewarded);
+    RunSeconds(0.3);
+    PressBack();
+    Step();
+    EXPECT_EQ(network->showing(), platform::SimulatedAdNetwork::Showing::None) << "the back key closed it";
+    EXPECT_EQ(State(), UIManager::kResult);
+    EXPECT_FALSE(OfferShown()) << "closed early: the cancel callback ran";
+    EXPECT_EQ(Stored("Level1"), 1);
+
+    // The back key now reaches the result screen again, which goes on to the stage select.
+    PressBack();
+    EXPECT_EQ(State(), UIManager::kStageSelect);
+    EXPECT_EQ(ui->uiStage->totalStar->text, "1");
+}
+
+TEST_F(Result, TheBackKeyDuringAnInterstitialClosesItOnlyOnceItMayBeClosed) {
+    BootWithAds();
+    for (int round = 1; round <= 3; ++round) {
+        Clear(round - 1, 0);
+        Step();
+        Tap(result->next);
+    }
+    ASSERT_EQ(network->showing(), platform::SimulatedAdNetwork::Showing::Interstitial);
+    ASSERT_EQ(State(), UIManager::kStageSelect);
+
+    PressBack();  // before its close button shows
+    EXPECT_EQ(network->showing(), platform::SimulatedAdNetwork::Showing::Interstitial);
+    EXPECT_EQ(State(), UIManager::kStageSelect) << "the stage select under the ad never saw the key";
+
+    RunSeconds(2);
+    PressBack();
+    EXPECT_EQ(network->showing(), platform::SimulatedAdNetwork::Showing::None);
+    EXPECT_EQ(State(), UIManager::kStageSelect);
+    PressBack();
+    EXPECT_EQ(State(), UIManager::kMainMenu) << "with the ad gone the key is the game's again";
+}
+
+// The result says what the count was made of: undos taken (the HUD's own count) and bumps (reported
+// through the screen manager); and once the offer has gone, Next moves up into its place.
+TEST_F(Result, ShowsTheUndosAndBumpsThatCostStarsAndClosesTheOffersGap) {
+    BootWithAds();
+    struct Case {
+        int undos, bumps;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, 0, "No undos, no bumps"},
+        {1, 0, "1 undo, 0 bumps"},
+        {0, 1, "0 undos, 1 bump"},
+        {2, 3, "2 undos, 3 bumps"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        stages->currStage = 0;
+        ui->UIState(UIManager::kGameplay);
+        ui->uiGameplay->undoCount = c.undos;
+        for (int b = 0; b < c.bumps; ++b) ui->PlusUndo();
+        json->train = 3;
+        ui->SaveStar();
+        EXPECT_EQ(result->penalties->text, c.text);
+    }
+
+    auto top = [](platform::Component* c) {
+        return platform::RectTransform::Of(c->gameObject()).screenRect().max.y;
+    };
+    Clear(0, 3);
+    ASSERT_TRUE(OfferShown());
+    const platform::UiRect watch = platform::RectTransform::Of(result->watchAds->gameObject()).screenRect();
+    const float nextWithOffer = top(result->next);
+    Tap(result->watchAds);
+    RunSeconds(1.1);
+    ASSERT_TRUE(network->CloseShownAd());
+    Step(2);
+    ASSERT_EQ(StarsShown(), 3);
+    EXPECT_GT(top(result->next), nextWithOffer + 200) << "Next rose into the offer's place";
+    EXPECT_GE(top(result->next), watch.min.y);
+    EXPECT_LT(top(result->next),
+              platform::RectTransform::Of(result->penalties->gameObject()).screenRect().min.y)
+        << "and stops under the penalty line";
+
+    // The next result with an offer opens the card again.
+    ASSERT_TRUE(RunUntil([this] { return ads->IsRewardedVideoReady(); }, 3));
+    Clear(1, 3);
+    ASSERT_TRUE(OfferShown());
+    EXPECT_NEAR(top(result->next), nextWithOffer, 0.5f);
 }
 
 }  // namespace

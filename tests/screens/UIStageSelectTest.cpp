@@ -2,14 +2,25 @@
 // the locked message, the way back to the menu, and the jump to the page of the next stage.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "core/SavedProgress.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiImage.h"
+#include "screens/PageDots.h"
 #include "screens/ScreensFixture.h"
 #include "screens/ScrollSnapping.h"
 #include "screens/StageButton.h"
+#include "screens/UIResult.h"
 #include "screens/UIStageSelect.h"
 
 namespace {
@@ -47,6 +58,19 @@ protected:
             if (ui->stageButton(s)->selectPanel->activeSelf()) out.push_back(s + 1);
         return out;
     }
+    /// A quick swipe to the left over the pages.
+    void SwipeLeft() {
+        Vec2 from{800, 960}, to{300, 960};
+        input().InjectMouseMove(from);
+        input().InjectMouseButton(0, true);
+        Step();
+        for (int i = 1; i <= 4; ++i) {
+            input().InjectMouseMove(from + (to - from) * (i / 4.0f));
+            Step();
+        }
+        input().InjectMouseButton(0, false);
+        Step();
+    }
     Object* MessagePanel() const { return &ui->LockedStage()->transform().parent()->gameObject(); }
     game::UIStageSelect* select = nullptr;
 };
@@ -63,7 +87,7 @@ TEST_F(StageSelect, ShowsTheStoredStarsTheirTotalAndTheNextStage) {
     const Case cases[] = {
         {"nothing stored", -1, {}, "0", "00000000000000000000", {1}},
         {"three cleared", 3, {3, 1, 2}, "6", "31200000000000000000", {4}},
-        {"a rating outside 1..3 counts but shows nothing", 2, {3, 7}, "10", "30000000000000000000", {3}},
+        {"a rating above 3 reads as 3", 2, {3, 7}, "6", "33000000000000000000", {3}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -135,17 +159,7 @@ TEST_F(StageSelect, SwipingShowsTheSecondPageAndItsStagesCanBeTapped) {
     const platform::UiRect window = platform::RectTransform::Of(snap->gameObject()).screenRect();
     EXPECT_GT(Centre(stage13).x, window.max.x) << "stage 13 starts off screen, on the second page";
 
-    // A quick swipe to the left.
-    Vec2 from{800, 960}, to{300, 960};
-    input().InjectMouseMove(from);
-    input().InjectMouseButton(0, true);
-    Step();
-    for (int i = 1; i <= 4; ++i) {
-        input().InjectMouseMove(from + (to - from) * (i / 4.0f));
-        Step();
-    }
-    input().InjectMouseButton(0, false);
-    Step();
+    SwipeLeft();
     ASSERT_TRUE(RunUntil([snap] { return !snap->gliding(); }, 3));
     EXPECT_EQ(snap->page(), 1);
     EXPECT_FALSE(snap->currPage[0]->activeSelf()) << "no page after the last";
@@ -156,19 +170,238 @@ TEST_F(StageSelect, SwipingShowsTheSecondPageAndItsStagesCanBeTapped) {
     EXPECT_EQ(stages->currStage, 12);
 }
 
-TEST_F(StageSelect, GoToStageBringsThePageOfTheNextStageIntoView) {
-    store.SetInt("LevelClear", 14);  // stage 15, on the second page, is next
+// "Next Stage" turns the page through the snapper: afterwards the snapper's page, both arrows and the
+// content agree, and each arrow then turns the page it shows.
+TEST_F(StageSelect, NextStageTurnsThePageThroughTheScroller) {
+    struct Case {
+        const char* name;
+        int levelClear;
+        bool swipeFirst;  // start from the second page
+        int page;         // the page of the next stage
+    };
+    const Case cases[] = {
+        {"stage 15 from the first page", 14, false, 1},
+        {"stage 4 from the second page", 3, true, 0},
+    };
+    game::ScrollSnapping* snap = select->scroller;
+    ASSERT_NE(snap, nullptr);
+    platform::Object* next = snap->currPage[0];
+    platform::Object* prev = snap->currPage[1];
+    auto settle = [&] { ASSERT_TRUE(RunUntil([snap] { return !snap->gliding(); }, 3)); };
+    auto shownPage = [&] {
+        const platform::Vec2 at = select->contentPanel->anchoredPosition;
+        for (int k = 0; k < snap->pages(); ++k)
+            if (std::abs(at.x - snap->pagePositions()[static_cast<size_t>(k)].x) < 0.5f) return k;
+        return -1;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store.SetInt("LevelClear", c.levelClear);
+        Open();
+        if (c.swipeFirst) {
+            SwipeLeft();
+            settle();
+            ASSERT_EQ(shownPage(), 1);
+        }
+        Object& stage = ui->stageButton(c.levelClear)->gameObject();
+        Tap(select->goToCurrrentStage);
+        settle();
+        EXPECT_EQ(snap->page(), c.page);
+        EXPECT_EQ(shownPage(), c.page);
+        EXPECT_EQ(prev->activeSelf(), c.page == 1);
+        EXPECT_EQ(next->activeSelf(), c.page == 0);
+        const platform::UiRect view = platform::RectTransform::Of(snap->gameObject()).screenRect();
+        EXPECT_NEAR(Centre(*select->panelStage[static_cast<size_t>(c.page) + 1]).x, view.center().x, 0.5f)
+            << "the page sits exactly in the window";
+
+        // The arrow that shows turns to the other page, and back.
+        Tap((c.page == 0 ? next : prev)->GetComponent<platform::Button>());
+        settle();
+        EXPECT_EQ(snap->page(), 1 - c.page);
+        EXPECT_EQ(shownPage(), 1 - c.page);
+        Tap((c.page == 0 ? prev : next)->GetComponent<platform::Button>());
+        settle();
+        EXPECT_EQ(shownPage(), c.page);
+
+        Tap(stage);
+        EXPECT_EQ(stages->currStage, c.levelClear) << "the stage is on screen and can be tapped";
+    }
+}
+
+// What a player sees of the pages: the next-stage badge whole inside the clipping viewport on any row and
+// any screen, the page arrows large enough to hit and clear of the screen's edges, the next page right
+// behind the one being dragged away, and a dot per page that follows the drag.
+TEST_F(StageSelect, ThePagesShowWholeBadgesLargeArrowsAndDotsAtEveryAspect) {
+    // 48 dp at the density the reference screen has on a phone (2.625 pixels per dp).
+    constexpr float kMinArrow = 48 * 2.625f, kMinMargin = 24;
+    game::ScrollSnapping* snap = select->scroller;
+    auto* dots = ui->stageSelect->GetComponentInChildren<game::PageDots>(true);
+    ASSERT_NE(dots, nullptr);
+    auto* mask = select->contentPanel->gameObject().GetComponentInParent<platform::RectMask>();
+    ASSERT_NE(mask, nullptr);
+    auto units = [this](const platform::UiRect& r) {
+        const float scale = platform::Canvas::ScaleFactor(
+            {static_cast<float>(input().screenWidth), static_cast<float>(input().screenHeight)});
+        return platform::Vec2{r.width() / scale, r.height() / scale};
+    };
+    struct Size {
+        int w, h;
+    };
+    for (Size size : {Size{1080, 1920}, Size{432, 960}, Size{1080, 2520}}) {
+        SCOPED_TRACE(testing::Message() << size.w << "x" << size.h);
+        input().SetScreenSize(size.w, size.h);
+        for (int levelClear : {0, 10}) {  // stage 1 (top row of page 1), stage 11 (top row of page 2)
+            store.SetInt("LevelClear", levelClear);
+            Open();
+            Tap(select->goToCurrrentStage);
+            ASSERT_TRUE(RunUntil([snap] { return !snap->gliding(); }, 3));
+            const platform::UiRect view = platform::RectTransform::Of(mask->gameObject()).screenRect();
+            const platform::UiRect badge =
+                platform::RectTransform::Of(*ui->stageButton(levelClear)->selectPanel).screenRect();
+            EXPECT_TRUE(view.Contains(badge.min) && view.Contains(badge.max)) << "stage " << levelClear + 1;
+            EXPECT_EQ(dots->shown(), levelClear / 10);
+        }
+        // The header's title keeps clear of the menu button and the star total.
+        auto rectOf = [this](const char* name) {
+            for (auto* r : ui->stageSelect->GetComponentsInChildren<platform::RectTransform>())
+                if (r->gameObject().name == name) return r->screenRect();
+            ADD_FAILURE() << "no " << name;
+            return platform::UiRect{};
+        };
+        const platform::UiRect title = rectOf("Title");
+        EXPECT_GT(rectOf("StarTotal").min.x, title.max.x);
+        EXPECT_LT(platform::RectTransform::Of(select->mainMenu->gameObject()).screenRect().max.x,
+                  title.min.x);
+        for (Object* arrow : {snap->currPage[0], snap->currPage[1]}) {
+            arrow->SetActive(true);
+            const platform::UiRect r = platform::RectTransform::Of(*arrow).screenRect();
+            EXPECT_GE(units(r).x, kMinArrow);
+            EXPECT_GE(units(r).y, kMinArrow);
+            const float scale =
+                platform::Canvas::ScaleFactor({static_cast<float>(size.w), static_cast<float>(size.h)});
+            EXPECT_GE(r.min.x / scale, kMinMargin) << arrow->name;
+            EXPECT_GE((static_cast<float>(size.w) - r.max.x) / scale, kMinMargin) << arrow->name;
+        }
+    }
+    input().SetScreenSize(1080, 1920);
+
+    // Half a page dragged to the left and held: page 2's first column follows page 1's second column
+    // at the distance the columns keep on one page, and the dot has moved on with the drag.
+    store.SetInt("LevelClear", 0);
     Open();
-    Object& stage15 = ui->stageButton(14)->gameObject();
-    Tap(select->goToCurrrentStage);
+    snap->GoToPage(0);
+    ASSERT_TRUE(RunUntil([snap] { return !snap->gliding(); }, 3));
+    const float inPageGap = platform::RectTransform::Of(ui->stageButton(1)->gameObject()).screenRect().min.x -
+                            platform::RectTransform::Of(ui->stageButton(0)->gameObject()).screenRect().max.x;
+    Vec2 from{900, 960}, to{300, 960};
+    input().InjectMouseMove(from);
+    input().InjectMouseButton(0, true);
     Step();
-    const platform::UiRect view =
-        platform::RectTransform::Of(select->contentPanel->transform().parent()->gameObject()).screenRect();
-    EXPECT_TRUE(view.Contains(Centre(stage15)));
-    const platform::UiRect page = platform::RectTransform::Of(*select->panelStage[2]).screenRect();
-    EXPECT_NEAR(page.center().x, view.center().x, 0.5f) << "the page sits exactly in the window";
-    Tap(stage15);
-    EXPECT_EQ(stages->currStage, 14);
+    for (int i = 1; i <= 6; ++i) {
+        input().InjectMouseMove(from + (to - from) * (i / 6.0f));
+        Step();
+    }
+    const platform::UiRect stage2 =
+        platform::RectTransform::Of(ui->stageButton(1)->gameObject()).screenRect();
+    const platform::UiRect stage11 =
+        platform::RectTransform::Of(ui->stageButton(10)->gameObject()).screenRect();
+    EXPECT_LT(stage11.min.x, 1080) << "page 2 has come into view";
+    const float pageMargins = 1080 - 2 * stage2.width() - inPageGap;  // left and right, on one screen
+    EXPECT_LE(stage11.min.x - stage2.max.x, pageMargins + 1) << "no gap wider than the pages' own margins";
+    EXPECT_EQ(dots->shown(), 1);
+    input().InjectMouseButton(0, false);
+    Step();
+}
+
+// Locked stages read at a glance: their number against the cover at least 4.5:1, the lock and the
+// cover's edge (against the screen behind) at least 3:1.
+TEST_F(StageSelect, LockedStagesHaveReadableNumbersAndShapes) {
+    auto luminance = [](platform::Color c) {
+        auto lin = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+        return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
+    };
+    auto contrast = [&](platform::Color a, platform::Color b) {
+        const float la = luminance(a), lb = luminance(b);
+        return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+    };
+    Open();
+    Object& lock = ui->stageButton(5)->locked->gameObject();
+    ASSERT_TRUE(lock.activeInHierarchy());
+    auto& cover = *lock.GetComponent<platform::UiImage>();
+    EXPECT_EQ(cover.sprite.color.a, 1) << "the cover hides the card under it";
+    auto* number = lock.GetComponentInChildren<platform::Text>();
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(number->text, "6");
+    EXPECT_GE(contrast(number->color, cover.sprite.color), 4.5f);
+    for (auto* icon : lock.GetComponentsInChildren<platform::UiImage>())
+        if (icon != &cover) {
+            EXPECT_GE(contrast(icon->sprite.color, cover.sprite.color), 3.0f);
+        }
+    auto* background =
+        ui->stageSelect->transform().GetChild(0)->gameObject().GetComponent<platform::UiImage>();
+    ASSERT_NE(background, nullptr);
+    EXPECT_GE(cover.outlineWidth, 3);
+    EXPECT_GE(contrast(cover.outlineColor, background->sprite.color), 3.0f);
+}
+
+// Whatever a damaged or hand-edited progress file holds, the stage select opens at once, adds at most
+// 3 stars per stage, keeps stage 1 open, and the next clear is stored as it should be. Read from a real
+// SQLite file, as the game reads it.
+TEST_F(StageSelect, StoredProgressIsReadWithinItsMeaningFromTheProgressFile) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "boarding-progress-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path folder = pattern;
+    struct Case {
+        const char* name;
+        int levelClear;
+        int stars;  // stored under every stage's key
+        const char* total;
+        const char* shown;
+        int open;  // stages unlocked
+        std::vector<int> marked;
+        int afterClearingStage1;  // "LevelClear" as read after stage 1 is cleared again
+    };
+    const Case cases[] = {
+        {"a billion stages cleared", 1'000'000'000, 0, "0", "00000000000000000000", 20, {}, 20},
+        {"the largest count", INT_MAX, 2, "40", "22222222222222222222", 20, {}, 20},
+        {"a negative count", -5, 3, "3", "33333333333333333333", 1, {1}, 1},
+        {"the smallest count", INT_MIN, 0, "0", "00000000000000000000", 1, {1}, 1},
+        {"the largest stars", 20, INT_MAX, "60", "33333333333333333333", 20, {}, 20},
+        {"negative stars", 3, -100, "0", "00000000000000000000", 4, {4}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetScene();
+        const std::filesystem::path file = folder / (std::string(c.name) + ".db");
+        {
+            platform::KeyValueStore written = platform::KeyValueStore::Open(file);
+            written.SetInt("LevelClear", c.levelClear);
+            for (int n = 1; n <= 20; ++n) written.SetInt("Level" + std::to_string(n), c.stars);
+        }
+        store = platform::KeyValueStore::Open(file);
+        ASSERT_TRUE(store.IsPersistent());
+        ScreensFixture::SetUp();
+        Boot();
+        select = ui->uiStage;
+        EXPECT_EQ(stages->currStage, std::min(std::max(c.levelClear, 0), 20) + 1)
+            << "the first stage to play";
+        Open();
+        EXPECT_EQ(select->totalStar->text, c.total);
+        EXPECT_EQ(StarsShown(), c.shown);
+        EXPECT_EQ(Marked(), c.marked);
+        int open = 0;
+        for (int s = 0; s < 20; ++s)
+            open += ui->stageButton(s)->gameObject().GetComponent<platform::Button>()->interactable ? 1 : 0;
+        EXPECT_EQ(open, c.open);
+
+        stages->currStage = 0;
+        ui->UIState(UIManager::kGameplay);
+        json->train = 3;
+        ui->SaveStar();
+        EXPECT_EQ(game::SavedProgress::LevelClear(&store), c.afterClearingStage1);
+    }
+    store = platform::KeyValueStore::InMemory();
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

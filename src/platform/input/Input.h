@@ -41,6 +41,9 @@ public:
     bool GetKey(Key k) const { return keyHeld_[Index(k)]; }
     bool GetKeyDown(Key k) const { return keyDown_[Index(k)]; }
     bool GetKeyUp(Key k) const { return keyUp_[Index(k)]; }
+    /// Takes this frame's press of `k` for whatever covers the screen (an ad): later readers in the frame
+    /// see no press. The key stays held; its release is reported as usual.
+    void TakeKeyDown(Key k) { keyDown_[Index(k)] = false; }
     /// "Mouse ScrollWheel" (wheel movement this frame), "Horizontal" and "Vertical" (arrow keys and
     /// WASD, -1 to 1), "Mouse X" and "Mouse Y" (pointer movement in pixels); 0 for any other name.
     float GetAxis(std::string_view name) const;

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/random/Random.h"
 #include "platform/scene/Object.h"
@@ -368,7 +369,15 @@ std::shared_ptr<RewardedAd> SimulatedAdNetwork::CreateRewarded(const std::string
     return std::make_shared<Rewarded>(core_, unitId);
 }
 
-void SimulatedAdNetwork::AfterInput() { WaitForEvents(); }
+// A covering ad sits over the whole app, as on a phone: the back key is the ad's (it closes the ad when
+// the ad can be closed) and never reaches the game's screens under it, any more than a press does.
+void SimulatedAdNetwork::AfterInput() {
+    WaitForEvents();
+    Input& in = scene_.input();
+    if (showing() == Showing::None || !in.GetKeyDown(Key::Back)) return;
+    in.TakeKeyDown(Key::Back);
+    CloseShownAd();
+}
 
 void SimulatedAdNetwork::WaitForEvents() {
     if (!core_->settings.eventsOnWorkerThread) return;

@@ -15,8 +15,9 @@
 // order the loads complete).
 //
 // The overlays are interface objects on their own canvas (sort order kSortOrder) built once at
-// construction; a covering ad blocks the pointer from the game. The player closes an ad with its close
-// button; tests may call CloseShownAd / ClickShownAd, which do the same.
+// construction; a covering ad blocks the pointer from the game, and takes the back key, which closes it
+// as the close button would (an interstitial only once it may be closed). The player closes an ad with
+// its close button or the back key; tests may call CloseShownAd / ClickShownAd, which do the same.
 //
 // Threads: the AdNetwork calls as AdNetwork.h says; everything else here on the main thread.
 

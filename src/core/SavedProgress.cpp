@@ -1,0 +1,86 @@
+#include "core/SavedProgress.h"
+
+#include <algorithm>
+
+#include "platform/store/KeyValueStore.h"
+
+namespace game {
+
+namespace {
+
+int Read(const platform::KeyValueStore* store, const std::string& key, int absent) {
+    return store ? store->GetInt(key, absent) : absent;
+}
+
+void Write(platform::KeyValueStore* store, const std::string& key, int value) {
+    if (store) store->SetInt(key, value);
+}
+
+bool Switch(const platform::KeyValueStore* store, const std::string& key, bool absent) {
+    return Read(store, key, absent ? 1 : 0) != 0;
+}
+
+}  // namespace
+
+int SavedProgress::LevelClear(const platform::KeyValueStore* store) {
+    return std::clamp(Read(store, "LevelClear", 0), 0, kStages);
+}
+
+void SavedProgress::SetLevelClear(platform::KeyValueStore* store, int value) {
+    Write(store, "LevelClear", std::clamp(value, 0, kStages));
+}
+
+std::string SavedProgress::StarKey(int stageNumber) { return "Level" + std::to_string(stageNumber); }
+
+int SavedProgress::Stars(const platform::KeyValueStore* store, int stageNumber) {
+    if (stageNumber < 1 || stageNumber > kStages) return 0;
+    return std::clamp(Read(store, StarKey(stageNumber), 0), 0, kMaxStars);
+}
+
+void SavedProgress::SetStars(platform::KeyValueStore* store, int stageNumber, int stars) {
+    if (stageNumber < 1 || stageNumber > kStages) return;
+    Write(store, StarKey(stageNumber), std::clamp(stars, 0, kMaxStars));
+}
+
+int SavedProgress::StarsUpTo(const platform::KeyValueStore* store, int count) {
+    int total = 0;
+    for (int n = 1; n <= std::clamp(count, 0, kStages); ++n) total += Stars(store, n);
+    return total;
+}
+
+bool SavedProgress::Sound(const platform::KeyValueStore* store) { return Switch(store, "IsSound", true); }
+bool SavedProgress::Music(const platform::KeyValueStore* store) {
+    return Switch(store, "Music", Sound(store));
+}
+bool SavedProgress::Effects(const platform::KeyValueStore* store) {
+    return Switch(store, "Effects", Sound(store));
+}
+bool SavedProgress::Vibration(const platform::KeyValueStore* store) {
+    return Switch(store, "Vibration", true);
+}
+
+void SavedProgress::SetSound(platform::KeyValueStore* store, bool on) {
+    Write(store, "Music", on ? 1 : 0);
+    Write(store, "Effects", on ? 1 : 0);
+    Write(store, "IsSound", on ? 1 : 0);
+}
+
+void SavedProgress::SetMusic(platform::KeyValueStore* store, bool on) {
+    const bool effects = Effects(store);
+    Write(store, "Music", on ? 1 : 0);
+    Write(store, "Effects", effects ? 1 : 0);
+    Write(store, "IsSound", on || effects ? 1 : 0);
+}
+
+void SavedProgress::SetEffects(platform::KeyValueStore* store, bool on) {
+    const bool music = Music(store);
+    Write(store, "Effects", on ? 1 : 0);
+    Write(store, "Music", music ? 1 : 0);
+    Write(store, "IsSound", on || music ? 1 : 0);
+}
+
+void SavedProgress::SetVibration(platform::KeyValueStore* store, bool on) {
+    Write(store, "Vibration", on ? 1 : 0);
+}
+
+}  // namespace game
