@@ -24,6 +24,7 @@
 #include "screens/StageButton.h"
 #include "screens/UIMenu.h"
 #include "screens/UIResult.h"
+#include "screens/ScrollSnapping.h"
 #include "screens/UIStageSelect.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Scene.h"
@@ -46,6 +47,13 @@ using platform::Wait;
 namespace {
 
 constexpr float kSeatHeight = 0.1f;
+// Every wait counts frames, never seconds of a clock: on a slow machine a real-time wait would end after
+// fewer frames than the game needs, and the run would act too early.
+constexpr int kFramesPerSecond = 30;
+constexpr int kStateFrames = 5 * kFramesPerSecond;  ///< a screen switch, at most
+constexpr int kGlideFrames = 3 * kFramesPerSecond;  ///< a page of the stage select gliding into place
+constexpr int kSlideFrames = 33;                    ///< the pieces sliding into their slots (1.1 s)
+constexpr int kAdCloseTries = 10;                   ///< one a second while an interstitial shows
 
 /// Where a ray meets the horizontal plane at `height`; nothing when it runs parallel or away.
 std::optional<Vec3> OnPlane(Vec3 origin, Vec3 direction, float height) {
@@ -117,8 +125,9 @@ Routine AutoPlayer::Run() {
 Routine AutoPlayer::PlayStage(int stage) {
     double began = time().time;
     co_await StartRoutine(EnterStage(stage));
+    if (failed_) co_return;
     Json* data = Json::Instance;
-    if (failed_ || !data || !data->IsStagePlayable(stage - 1) || !GameManager::Instance() ||
+    if (!data || !data->IsStagePlayable(stage - 1) || !GameManager::Instance() ||
         StageManager::Instance()->currStage != stage - 1) {
         Fail("stage " + std::to_string(stage) + " did not start");
         co_return;
@@ -148,10 +157,9 @@ Routine AutoPlayer::Tap(platform::Object& target) {
     co_await StartRoutine(Frames(2));
 }
 
-Routine AutoPlayer::WaitForState(int state, double seconds) {
+Routine AutoPlayer::WaitForState(int state, int frames) {
     game::UIManager* ui = game::UIManager::Instance();
-    double until = time().realtimeSinceStartup + seconds;
-    while (ui && ui->currentState() != state && time().realtimeSinceStartup < until) co_await Wait::NextFrame();
+    for (int i = 0; i < frames && ui && ui->currentState() != state; ++i) co_await Wait::NextFrame();
 }
 
 Routine AutoPlayer::EnterStage(int stage) {
@@ -169,44 +177,78 @@ Routine AutoPlayer::EnterStage(int stage) {
         // On a first run Play goes straight into the first stage not yet cleared, with the tutorial.
         co_await StartRoutine(Tap(menu->playButton->gameObject()));
         co_await StartRoutine(Frames(5));
+        StageManager* stages = StageManager::Instance();
+        if (ui->currentState() == game::UIManager::kGameplay && stages && stages->currStage != stage - 1) {
+            Fail("stage " + std::to_string(stage) + " is locked: a first run begins at stage " +
+                 std::to_string(stages->currStage + 1));
+            co_return;
+        }
     }
     if (ui->currentState() == game::UIManager::kStageSelect) {
         game::StageButton* button = ui->stageButton(stage - 1);
-        if (!button) {
+        auto* clickable = button ? button->GetComponent<platform::Button>() : nullptr;
+        if (!clickable) {
             Fail("no button for stage " + std::to_string(stage));
             co_return;
         }
-        // The second page's stages come into view with the stage select's jump to the next stage.
-        auto onScreen = [&] {
-            auto* rect = button->GetComponent<platform::RectTransform>();
-            platform::Vec2 c = rect ? rect->screenRect().center() : platform::Vec2{-1, -1};
-            return c.x > 0 && c.y > 0 && c.x < input().screenWidth && c.y < input().screenHeight;
-        };
-        if (!onScreen() && ui->uiStage && ui->uiStage->goToCurrrentStage) {
-            co_await StartRoutine(Tap(ui->uiStage->goToCurrrentStage->gameObject()));
-            co_await Wait::RealSeconds(1.0);  // the page glides into place
+        if (!clickable->interactable) {
+            Fail("stage " + std::to_string(stage) + " is locked: clear stage " + std::to_string(stage - 1) + " first");
+            co_return;
         }
+        co_await StartRoutine(TurnPagesTo(button->gameObject()));
+        if (failed_) co_return;
         co_await StartRoutine(Tap(button->gameObject()));
     }
-    co_await StartRoutine(WaitForState(game::UIManager::kGameplay, 5));
+    co_await StartRoutine(WaitForState(game::UIManager::kGameplay, kStateFrames));
     if (ui->currentState() != game::UIManager::kGameplay) Fail("stage " + std::to_string(stage) + " did not open");
+}
+
+bool AutoPlayer::OnScreen(platform::Object& target) const {
+    auto* rect = target.GetComponent<platform::RectTransform>();
+    if (!rect) return false;
+    platform::UiRect r = rect->screenRect();
+    return r.min.x >= 0 && r.min.y >= 0 && r.max.x <= input().screenWidth && r.max.y <= input().screenHeight;
+}
+
+Routine AutoPlayer::TurnPagesTo(platform::Object& target) {
+    // A returning player finds the stage select on whatever page it was left at: they turn pages with
+    // the arrows towards the stage until its button is in view and the page has come to rest.
+    game::UIManager* ui = game::UIManager::Instance();
+    auto* pages = ui->stageSelect->GetComponentInChildren<game::ScrollSnapping>(true);
+    auto* rect = target.GetComponent<platform::RectTransform>();
+    if (!rect) {
+        Fail("cannot find " + target.name + " on the stage select");
+        co_return;
+    }
+    const int turns = pages ? pages->pages() + 1 : 0;
+    for (int turn = 0; turn <= turns; ++turn) {
+        for (int f = 0; f < kGlideFrames && pages && pages->gliding(); ++f) co_await Wait::NextFrame();
+        if (OnScreen(target)) co_return;
+        if (!pages || turn == turns) break;
+        bool ahead = rect->screenRect().center().x > input().screenWidth * 0.5f;
+        platform::Object* arrow = pages->currPage[ahead ? 0 : 1];
+        if (!arrow || !arrow->activeInHierarchy()) break;
+        co_await StartRoutine(Tap(*arrow));
+    }
+    Fail(target.name + " never came into view on the stage select");
 }
 
 Routine AutoPlayer::LeaveResult() {
     game::UIManager* ui = game::UIManager::Instance();
     if (!ui || !ui->resultComponent()) co_return;
-    co_await StartRoutine(WaitForState(game::UIManager::kResult, 10));
+    co_await StartRoutine(WaitForState(game::UIManager::kResult, 10 * kFramesPerSecond));
     if (ui->currentState() != game::UIManager::kResult) co_return;
-    co_await Wait::RealSeconds(2.0);  // the stars pop in one after another
+    co_await StartRoutine(Frames(2 * kFramesPerSecond));  // the stars pop in one after another
     if (ui->resultComponent()->next) co_await StartRoutine(Tap(ui->resultComponent()->next->gameObject()));
-    co_await StartRoutine(WaitForState(game::UIManager::kStageSelect, 5));
+    co_await StartRoutine(WaitForState(game::UIManager::kStageSelect, kStateFrames));
     // Every third Next brings an interstitial; like a player, wait until it may be closed, then close it.
     if (auto* network = scene().GetSystem<platform::SimulatedAdNetwork>()) {
         co_await StartRoutine(Frames(3));
-        if (network->showing() != platform::SimulatedAdNetwork::Showing::None) {
-            co_await Wait::RealSeconds(2.2);
-            network->CloseShownAd();
-            co_await StartRoutine(Frames(3));
+        // The close button appears after a few seconds of the ad; try it once a second, as a player would.
+        for (int tries = 0; tries < kAdCloseTries && network->showing() != platform::SimulatedAdNetwork::Showing::None;
+             ++tries) {
+            co_await StartRoutine(Frames(kFramesPerSecond));
+            if (network->CloseShownAd()) co_await StartRoutine(Frames(3));
         }
     }
 }
@@ -215,17 +257,17 @@ Routine AutoPlayer::PlayTrain(int stage, int train) {
     GameManager* gm = GameManager::Instance();
     Json* data = Json::Instance;
     StageManager* stages = StageManager::Instance();
-    double deadline = time().time + trainTimeoutSeconds;
+    const long deadline = time().frameCount + trainTimeoutFrames;
     std::string name = "stage " + std::to_string(stage) + " train " + std::to_string(train);
 
     while (!(gm->isGameplay && data->train == train)) {
-        if (time().time > deadline) {
+        if (time().frameCount > deadline) {
             Fail(name + ": play never opened");
             co_return;
         }
         co_await Wait::NextFrame();
     }
-    co_await Wait::Seconds(1.1);  // the pieces slide into their slots
+    co_await StartRoutine(Frames(kSlideFrames));  // the pieces slide into their slots
 
     std::vector<int> variants(data->piece.begin(), data->piece.begin() + data->limitPlace);
     auto free = game::PlacementSolver::FreeSeats(data->isPlaced1, data->isPlaced2, data->isPlaced3);
@@ -259,7 +301,7 @@ Routine AutoPlayer::PlayTrain(int stage, int train) {
         // each other, and a player waits for the walk to end anyway.
         while (gm->checkDrop != gm->hasArrived && data->train == train) {
             penalties_ = std::max(penalties_, Penalties());
-            if (time().time > deadline) {
+            if (time().frameCount > deadline) {
                 Fail(name + ": people never reached their seats");
                 co_return;
             }
@@ -269,7 +311,7 @@ Routine AutoPlayer::PlayTrain(int stage, int train) {
     // The train leaves once everybody has arrived; then the next one comes (or the stage ends).
     while (data->train == train && (train < 3 || gm->isGameplay || game::MouseStatus::Instance->moved > 0)) {
         penalties_ = std::max(penalties_, Penalties());
-        if (time().time > deadline) {
+        if (time().frameCount > deadline) {
             Fail(name + ": the train never departed");
             co_return;
         }

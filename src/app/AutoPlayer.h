@@ -30,7 +30,7 @@ public:
     int firstStage = 1;
     int lastStage = 20;
     bool joystick = false;  ///< steer with the HUD's arrows and the on-screen joystick instead of dragging
-    double trainTimeoutSeconds = 90;  ///< game seconds a train may take before the run counts as failed
+    int trainTimeoutFrames = 90 * 30;  ///< frames a train may take before the run counts as failed
     std::function<void(const std::string&)> report;  ///< one line of the run's report
 
     bool finished() const { return finished_; }
@@ -46,7 +46,11 @@ private:
     /// From the result screen back to the stage select with its Next button, closing an ad if one covers.
     platform::Routine LeaveResult();
     platform::Routine Tap(platform::Object& target);
-    platform::Routine WaitForState(int state, double seconds);
+    /// Waits until the screen manager is in `state`, for at most `frames` frames.
+    platform::Routine WaitForState(int state, int frames);
+    /// Turns the stage select's pages with its arrows until `target` (a stage button) is in view.
+    platform::Routine TurnPagesTo(platform::Object& target);
+    bool OnScreen(platform::Object& target) const;
     platform::Routine PlayTrain(int stage, int train);
     platform::Routine DropPiece(platform::Object& piece, std::vector<int> seats);
     platform::Routine MovePointer(platform::Vec2 to, int frames);

@@ -92,6 +92,17 @@ TEST_F(AutoplayTest, EveryStageIsClearedAndTheProgressIsStored) {
     }
 }
 
+TEST_F(AutoplayTest, ALockedStageIsNamedAndNothingIsStored) {
+    RunResult run = Autoplay(data, "11-12");
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_NE(run.out.find("autoplay: stage 11 is locked"), std::string::npos) << run.out;
+    ASSERT_EQ(Autoplay(data, "1").exitCode, 0);
+    run = Autoplay(data, "3");
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_NE(run.out.find("autoplay: stage 3 is locked: clear stage 2 first"), std::string::npos) << run.out;
+    EXPECT_EQ(platform::KeyValueStore::Open(data / platform::KeyValueStore::kFileName).GetInt("LevelClear", 0), 1);
+}
+
 TEST_F(AutoplayTest, AReplayNeverLowersStoredStarsOrProgress) {
     ASSERT_EQ(Autoplay(data, "1-3").exitCode, 0);
     int before = platform::KeyValueStore::Open(data / platform::KeyValueStore::kFileName).GetInt("Level2", 0);
