@@ -1,8 +1,11 @@
 #include "app/AutoPlayer.h"
 
 #include "app/StageStarter.h"
+#include "world/PieceTemplate.h"
+#include "world/TrainLayout.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cmath>
 #include <optional>
@@ -269,36 +272,27 @@ Routine AutoPlayer::PlayTrain(int stage, int train) {
     }
     co_await StartRoutine(Frames(kSlideFrames));  // the pieces slide into their slots
 
-    std::vector<int> variants(data->piece.begin(), data->piece.begin() + data->limitPlace);
-    auto free = game::PlacementSolver::FreeSeats(data->isPlaced1, data->isPlaced2, data->isPlaced3);
-    auto placement = game::PlacementSolver(variants, free).FindPlacement();
-    if (!placement) {
-        Fail(name + ": the solver finds no seating");
-        co_return;
-    }
-    // Far rows first (lower seat numbers are further away): their people walk past empty seats.
-    std::vector<int> order(variants.size());
-    for (size_t k = 0; k < order.size(); ++k) order[k] = static_cast<int>(k);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](int a, int b) { return (*placement)[static_cast<size_t>(a)] < (*placement)[static_cast<size_t>(b)]; });
-    for (int k : order) {
-        platform::Object* piece = stages->pieceList[static_cast<size_t>(k)];
-        if (!piece) {
-            Fail(name + ": slot " + std::to_string(k) + " is empty");
+    // Each drop is planned afresh from where everybody stands, so the plan follows the train as it fills.
+    for (int left = data->limitPlace; left > 0; --left) {
+        DropPlanner::Plan plan = PlanDrops();
+        if (plan.drops.empty()) {
+            Fail(name + ": the solver finds no seating");
             co_return;
         }
+        const DropPlanner::Drop drop = plan.drops.front();
+        platform::Object* piece = stages->pieceList[static_cast<size_t>(drop.slot)];
         if (joystick) {
-            co_await StartRoutine(pilot_.PlacePiece(*piece, (*placement)[static_cast<size_t>(k)]));
+            co_await StartRoutine(pilot_.PlacePiece(*piece, drop.seats));
             if (!pilot_.failure().empty()) {
                 Fail(name + ": " + pilot_.failure());
                 co_return;
             }
         } else {
-            co_await StartRoutine(DropPiece(*piece, (*placement)[static_cast<size_t>(k)]));
+            co_await StartRoutine(DropPiece(*piece, drop.seats));
         }
         if (failed_) co_return;
-        // One group walks at a time: two groups crossing in an aisle between seated people can block
-        // each other, and a player waits for the walk to end anyway.
+        // One group walks at a time: walking people cannot bump seated ones that are not seated yet, two
+        // groups crossing in an aisle can block each other, and a player waits for the walk to end anyway.
         while (gm->checkDrop != gm->hasArrived && data->train == train) {
             penalties_ = std::max(penalties_, Penalties());
             if (time().frameCount > deadline) {
@@ -318,6 +312,49 @@ Routine AutoPlayer::PlayTrain(int stage, int train) {
         co_await Wait::NextFrame();
     }
     Say(name + ": departed, " + std::to_string(Penalties()) + " penalties so far");
+}
+
+DropPlanner::Plan AutoPlayer::PlanDrops() const {
+    GameManager* gm = GameManager::Instance();
+    Json* data = Json::Instance;
+    StageManager* stages = StageManager::Instance();
+    game::MouseStatus* record = game::MouseStatus::Instance;
+    if (!gm || !data || !stages || !record) return {};
+    auto floorOf = [](Vec3 p) { return Vec2{p.x, p.z}; };
+    DropPlanner::Floor floor;
+    for (int seat = 1; seat <= game::PlacementSolver::kSeats; ++seat)
+        floor.seats[static_cast<size_t>(seat - 1)] = floorOf(SeatPosition(seat));
+    floor.doorX.assign(content::TrainLayout::kDoorX.begin(), content::TrainLayout::kDoorX.end());
+    floor.wallZ = content::TrainLayout::kCarriageWorldZ + content::TrainLayout::kNearWallZ;
+    floor.stopShort = content::PieceTemplate::kStoppingDistance;
+
+    // Everyone on a taken seat counts as seated where the seat is. The taken list begins with the
+    // bystanders' seats, as many as the stage data marks taken; the placed groups' people follow.
+    game::PlacementSolver::SeatMask free = game::PlacementSolver::kAllSeats;
+    const auto atStart = game::PlacementSolver::FreeSeats(data->isPlaced1, data->isPlaced2, data->isPlaced3);
+    const size_t bystanders = static_cast<size_t>(game::PlacementSolver::kSeats - std::popcount(atStart));
+    std::vector<Vec2> seated, walkedRound;
+    for (size_t i = 0; i < record->whereToDrop.size(); ++i) {
+        game::Drops* cell = record->whereToDrop[i];
+        for (int seat = 1; seat <= game::PlacementSolver::kSeats; ++seat)
+            if (gm->gridDrops[static_cast<size_t>(seat - 1)] == cell)
+                free &= ~(game::PlacementSolver::SeatMask{1} << (seat - 1));
+        if (i < bystanders) walkedRound.push_back(floorOf(cell->transform().position()));
+    }
+    std::vector<DropPlanner::Group> groups;
+    for (int k = 0; k < data->limitPlace && k < static_cast<int>(stages->pieceList.size()); ++k) {
+        platform::Object* piece = stages->pieceList[static_cast<size_t>(k)];
+        auto* drags = piece ? piece->GetComponent<game::Drags>() : nullptr;
+        if (!drags) continue;
+        if (drags->isPlaced) {
+            for (platform::Object* person : drags->child) seated.push_back(floorOf(person->transform().position()));
+            continue;
+        }
+        DropPlanner::Group group{k, data->piece[static_cast<size_t>(k)], {}};
+        for (platform::Object* person : drags->child) group.people.push_back(floorOf(person->transform().position()));
+        groups.push_back(std::move(group));
+    }
+    return DropPlanner::Choose(floor, free, seated, walkedRound, groups);
 }
 
 Routine AutoPlayer::DropPiece(platform::Object& piece, std::vector<int> seats) {

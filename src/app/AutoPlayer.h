@@ -1,7 +1,7 @@
 #pragma once
 // The built-in player of --autoplay: it plays stages through the same pointer path as a person (press
 // on a piece where the main camera shows it, drag over several frames until its ghosts cover the seats
-// the solver chose, release), placing far rows first so that fewer people bump, and reports one line per
+// the solver chose, release), choosing seats and order so that the fewest groups bump (DropPlanner), and reports one line per
 // train and per stage on stdout. It starts each stage as --start-stage does.
 
 #include <functional>
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/DropPlanner.h"
 #include "app/JoystickPilot.h"
 #include "platform/math/Vec2.h"
 #include "platform/math/Vec3.h"
@@ -34,6 +35,9 @@ public:
     std::function<void(const std::string&)> report;  ///< one line of the run's report
 
     bool finished() const { return finished_; }
+    /// The best way on from the present state of the train in play: which waiting group goes to which
+    /// seats, in which order (see DropPlanner). No drops when nothing waits or nothing fits.
+    DropPlanner::Plan PlanDrops() const;
     bool failed() const { return failed_; }
 
     void Start() override;

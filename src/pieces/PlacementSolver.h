@@ -50,8 +50,13 @@ public:
     Count CountSolutions(long long cap) const;
     /// One seating of every piece, or nothing when the pieces cannot all be seated.
     std::optional<Placement> FindPlacement() const;
+    /// Every distinct seating (as CountSolutions counts them), at most `cap` (at least 1) of them, in the
+    /// order of the search; the first is FindPlacement's.
+    std::vector<Placement> Placements(long long cap) const;
 
 private:
+    Placement ToPlacement(const std::vector<std::size_t>& footing) const;
+
     struct Slot {
         int piece = 0;  ///< position in the caller's list
         int variant = 0;

@@ -92,6 +92,21 @@ TEST_F(AutoplayTest, EveryStageIsClearedAndTheProgressIsStored) {
     }
 }
 
+// A returning player finds every page unlocked and the stage select wherever it was left: any range of
+// stages plays on that store, on the first page or the last, and the stars stay as good as they were.
+TEST_F(AutoplayTest, AnyRangeOfStagesPlaysOnAFullyPlayedStore) {
+    ASSERT_EQ(Autoplay(data, "1-20").exitCode, 0);
+    for (const char* range : {"11-12", "19-20", "3-4", "12"}) {
+        RunResult again = Autoplay(data, range);
+        EXPECT_EQ(again.exitCode, 0) << range << "\n" << again.out;
+        std::string last = std::string(range).substr(std::string(range).find('-') + 1);
+        EXPECT_NE(again.out.find("stage " + last + ": cleared"), std::string::npos) << range << "\n" << again.out;
+    }
+    auto store = platform::KeyValueStore::Open(data / platform::KeyValueStore::kFileName);
+    EXPECT_EQ(store.GetInt("LevelClear", 0), 20);
+    for (int stage = 1; stage <= 20; ++stage) EXPECT_GE(store.GetInt("Level" + std::to_string(stage), 0), 1);
+}
+
 TEST_F(AutoplayTest, ALockedStageIsNamedAndNothingIsStored) {
     RunResult run = Autoplay(data, "11-12");
     EXPECT_NE(run.exitCode, 0);
