@@ -54,6 +54,8 @@ TEST_F(AutoplayTest, EveryStageIsClearedAndTheProgressIsStored) {
     for (std::sregex_iterator it(run.out.begin(), run.out.end(), stageLine), end; it != end; ++it) {
         ++cleared;
         EXPECT_EQ(std::stoi((*it)[1]), cleared) << "stages in order";
+        // A player who plans every drop keeps the third star everywhere: no stage asks the impossible.
+        EXPECT_EQ((*it)[2], "3") << (*it)[0];
     }
     EXPECT_EQ(cleared, 20) << run.out;
     EXPECT_NE(run.out.find("stage 20 train 3: departed"), std::string::npos);
@@ -63,8 +65,7 @@ TEST_F(AutoplayTest, EveryStageIsClearedAndTheProgressIsStored) {
     int total = 0;
     for (int stage = 1; stage <= 20; ++stage) {
         int stars = store.GetInt("Level" + std::to_string(stage), 0);
-        EXPECT_GE(stars, 1) << "stage " << stage;
-        EXPECT_LE(stars, 3) << "stage " << stage;
+        EXPECT_EQ(stars, 3) << "stage " << stage;
         total += stars;
     }
 
