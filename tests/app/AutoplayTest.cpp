@@ -9,6 +9,7 @@
 #include <string>
 
 #include "SceneAssembly.h"
+#include "app/AutoPlayer.h"
 #include "platform/scene/Scene.h"
 #include "platform/sdk/SdkSettings.h"
 #include "platform/store/KeyValueStore.h"
@@ -117,6 +118,26 @@ TEST_F(AutoplayTest, ALockedStageIsNamedAndNothingIsStored) {
     EXPECT_NE(run.exitCode, 0);
     EXPECT_NE(run.out.find("autoplay: stage 3 is locked: clear stage 2 first"), std::string::npos) << run.out;
     EXPECT_EQ(platform::KeyValueStore::Open(data / platform::KeyValueStore::kFileName).GetInt("LevelClear", 0), 1);
+}
+
+// On a machine so slow that every frame takes ten seconds of real time (game time advances only by the
+// frame cap), the player still waits for what it sees, counting frames: its waits never run out early.
+TEST_F(AutoplayTest, TheBuiltInPlayerWaitsInFramesOnASlowMachine) {
+    fs::create_directories(data);
+    auto store = platform::KeyValueStore::Open(data / platform::KeyValueStore::kFileName);
+    platform::Scene scene(7);
+    scene.SetStore(&store);
+    content::AssembleScene(scene, platform::SdkSettings{}, 7);
+    auto& player = scene.CreateObject("AutoPlayer").AddComponent<app::AutoPlayer>();
+    player.firstStage = 1;
+    player.lastStage = 3;  // the third Next brings an interstitial, which must be waited out and closed
+    std::string report;
+    player.report = [&report](const std::string& line) { report += line + "\n"; };
+    for (int frame = 0; frame < 20000 && !player.finished() && !player.failed(); ++frame) scene.Frame(10.0);
+    EXPECT_TRUE(player.finished()) << report;
+    EXPECT_FALSE(player.failed()) << report;
+    EXPECT_NE(report.find("stage 3: cleared"), std::string::npos) << report;
+    EXPECT_EQ(store.GetInt("LevelClear", 0), 3);
 }
 
 TEST_F(AutoplayTest, AReplayNeverLowersStoredStarsOrProgress) {
