@@ -314,7 +314,7 @@ Routine AutoPlayer::PlayTrain(int stage, int train) {
     Say(name + ": departed, " + std::to_string(Penalties()) + " penalties so far");
 }
 
-DropPlanner::Plan AutoPlayer::PlanDrops() const {
+DropPlanner::Plan AutoPlayer::PlanDrops() {
     GameManager* gm = GameManager::Instance();
     Json* data = Json::Instance;
     StageManager* stages = StageManager::Instance();
@@ -465,7 +465,7 @@ bool AutoPlayer::GhostsOver(const game::Drags& drags, const std::vector<int>& se
     return true;
 }
 
-Vec3 AutoPlayer::SeatPosition(int seat) const {
+Vec3 AutoPlayer::SeatPosition(int seat) {
     game::Drops* cell = GameManager::Instance()->gridDrops[static_cast<size_t>(seat - 1)];
     return cell ? cell->transform().position() : Vec3{};
 }

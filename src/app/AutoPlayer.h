@@ -36,8 +36,9 @@ public:
 
     bool finished() const { return finished_; }
     /// The best way on from the present state of the train in play: which waiting group goes to which
-    /// seats, in which order (see DropPlanner). No drops when nothing waits or nothing fits.
-    DropPlanner::Plan PlanDrops() const;
+    /// seats, in which order (see DropPlanner). No drops when nothing waits or nothing fits. Reads only
+    /// the game's services, so anything may ask, player or not.
+    static DropPlanner::Plan PlanDrops();
     bool failed() const { return failed_; }
 
     void Start() override;
@@ -65,7 +66,7 @@ private:
     platform::Vec3 GrabPoint(game::Drags& drags, platform::Camera& cam);
     void FrameDrag(platform::Camera& cam, platform::Vec3 from, platform::Vec3 to);
     bool GhostsOver(const game::Drags& drags, const std::vector<int>& seats) const;
-    platform::Vec3 SeatPosition(int seat) const;
+    static platform::Vec3 SeatPosition(int seat);
     void Say(const std::string& line);
     void Fail(const std::string& why);
     std::string Snapshot() const;
