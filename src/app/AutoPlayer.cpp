@@ -1,15 +1,12 @@
 #include "app/AutoPlayer.h"
 
-#include "app/StageStarter.h"
-#include "world/PieceTemplate.h"
-#include "world/TrainLayout.h"
-
 #include <algorithm>
 #include <bit>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <optional>
 
+#include "app/StageStarter.h"
 #include "core/GameManager.h"
 #include "core/MouseStatus.h"
 #include "pieces/Drags.h"
@@ -20,22 +17,24 @@
 #include "platform/nav/NavAgent.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/Scene.h"
 #include "platform/sdk/SimulatedAdNetwork.h"
+#include "platform/store/KeyValueStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
-#include "screens/StageButton.h"
-#include "screens/UIMenu.h"
-#include "screens/UIResult.h"
 #include "screens/ScrollSnapping.h"
-#include "screens/UIStageSelect.h"
-#include "platform/render/Camera.h"
-#include "platform/scene/Scene.h"
-#include "platform/store/KeyValueStore.h"
+#include "screens/StageButton.h"
 #include "screens/UIGameplay.h"
 #include "screens/UIManager.h"
+#include "screens/UIMenu.h"
+#include "screens/UIResult.h"
+#include "screens/UIStageSelect.h"
 #include "stages/Json.h"
 #include "stages/StageManager.h"
+#include "world/PieceTemplate.h"
+#include "world/TrainLayout.h"
 
 namespace app {
 
@@ -92,9 +91,10 @@ std::string AutoPlayer::Snapshot() const {
     Json* data = Json::Instance;
     StageManager* stages = StageManager::Instance();
     if (!gm || !record || !data || !stages) return "no game core";
-    std::string s = "train " + std::to_string(data->train) + ", limitPlace " + std::to_string(data->limitPlace) +
-                    ", moved " + std::to_string(record->moved) + ", checkWin " + std::to_string(record->checkWin) +
-                    ", checkDrop " + std::to_string(gm->checkDrop) + ", hasArrived " + std::to_string(gm->hasArrived) +
+    std::string s = "train " + std::to_string(data->train) + ", limitPlace " +
+                    std::to_string(data->limitPlace) + ", moved " + std::to_string(record->moved) +
+                    ", checkWin " + std::to_string(record->checkWin) + ", checkDrop " +
+                    std::to_string(gm->checkDrop) + ", hasArrived " + std::to_string(gm->hasArrived) +
                     ", isGameplay " + std::to_string(gm->isGameplay);
     for (platform::Object* piece : stages->pieceList) {
         if (!piece) continue;
@@ -105,10 +105,12 @@ std::string AutoPlayer::Snapshot() const {
             Vec3 p = person->transform().position();
             auto* agent = person->GetComponent<platform::NavAgent>();
             char line[200];
-            std::snprintf(line, sizeof line, "\n    %s at (%.2f, %.2f, %.2f) tag %s agent %s on-mesh %d pending %d left %.2f",
+            std::snprintf(line, sizeof line,
+                          "\n    %s at (%.2f, %.2f, %.2f) tag %s agent %s on-mesh %d pending %d left %.2f",
                           person->name.c_str(), p.x, p.y, p.z, person->tag.c_str(),
-                          agent && agent->isActiveAndEnabled() ? "on" : "off", agent ? agent->isOnNavMesh() : 0,
-                          agent ? agent->pathPending() : 0, agent ? agent->remainingDistance() : -1.0f);
+                          agent && agent->isActiveAndEnabled() ? "on" : "off",
+                          agent ? agent->isOnNavMesh() : 0, agent ? agent->pathPending() : 0,
+                          agent ? agent->remainingDistance() : -1.0f);
             s += line;
         }
     }
@@ -121,7 +123,8 @@ Routine AutoPlayer::Frames(int n) {
 
 Routine AutoPlayer::Run() {
     co_await StartRoutine(StageStarter::WaitForBoot(time()));
-    for (int stage = firstStage; stage <= lastStage && !failed_; ++stage) co_await StartRoutine(PlayStage(stage));
+    for (int stage = firstStage; stage <= lastStage && !failed_; ++stage)
+        co_await StartRoutine(PlayStage(stage));
     finished_ = true;
 }
 
@@ -143,7 +146,8 @@ Routine AutoPlayer::PlayStage(int stage) {
     platform::KeyValueStore* store = scene().store();
     int stars = store ? store->GetInt("Level" + std::to_string(stage), 0) : 0;
     Say("stage " + std::to_string(stage) + ": cleared, " + std::to_string(stars) + " stars, " +
-        std::to_string(penalties) + " penalties, " + std::to_string(static_cast<int>(time().time - began)) + " s");
+        std::to_string(penalties) + " penalties, " + std::to_string(static_cast<int>(time().time - began)) +
+        " s");
     co_await StartRoutine(Frames(15));
 }
 
@@ -195,7 +199,8 @@ Routine AutoPlayer::EnterStage(int stage) {
             co_return;
         }
         if (!clickable->interactable) {
-            Fail("stage " + std::to_string(stage) + " is locked: clear stage " + std::to_string(stage - 1) + " first");
+            Fail("stage " + std::to_string(stage) + " is locked: clear stage " + std::to_string(stage - 1) +
+                 " first");
             co_return;
         }
         co_await StartRoutine(TurnPagesTo(button->gameObject()));
@@ -203,7 +208,8 @@ Routine AutoPlayer::EnterStage(int stage) {
         co_await StartRoutine(Tap(button->gameObject()));
     }
     co_await StartRoutine(WaitForState(game::UIManager::kGameplay, kStateFrames));
-    if (ui->currentState() != game::UIManager::kGameplay) Fail("stage " + std::to_string(stage) + " did not open");
+    if (ui->currentState() != game::UIManager::kGameplay)
+        Fail("stage " + std::to_string(stage) + " did not open");
 }
 
 bool AutoPlayer::OnScreen(platform::Object& target) const {
@@ -248,7 +254,8 @@ Routine AutoPlayer::LeaveResult() {
     if (auto* network = scene().GetSystem<platform::SimulatedAdNetwork>()) {
         co_await StartRoutine(Frames(3));
         // The close button appears after a few seconds of the ad; try it once a second, as a player would.
-        for (int tries = 0; tries < kAdCloseTries && network->showing() != platform::SimulatedAdNetwork::Showing::None;
+        for (int tries = 0;
+             tries < kAdCloseTries && network->showing() != platform::SimulatedAdNetwork::Showing::None;
              ++tries) {
             co_await StartRoutine(Frames(kFramesPerSecond));
             if (network->CloseShownAd()) co_await StartRoutine(Frames(3));
@@ -347,11 +354,13 @@ DropPlanner::Plan AutoPlayer::PlanDrops() {
         auto* drags = piece ? piece->GetComponent<game::Drags>() : nullptr;
         if (!drags) continue;
         if (drags->isPlaced) {
-            for (platform::Object* person : drags->child) seated.push_back(floorOf(person->transform().position()));
+            for (platform::Object* person : drags->child)
+                seated.push_back(floorOf(person->transform().position()));
             continue;
         }
         DropPlanner::Group group{k, data->piece[static_cast<size_t>(k)], {}};
-        for (platform::Object* person : drags->child) group.people.push_back(floorOf(person->transform().position()));
+        for (platform::Object* person : drags->child)
+            group.people.push_back(floorOf(person->transform().position()));
         groups.push_back(std::move(group));
     }
     return DropPlanner::Choose(floor, free, seated, walkedRound, groups);
@@ -376,7 +385,8 @@ Routine AutoPlayer::DropPiece(platform::Object& piece, std::vector<int> seats) {
         std::string before = DescribeDrop(*drags, seats);
         input().InjectMouseButton(0, false);
         co_await StartRoutine(Frames(2));
-        if (!drags->isPlaced) Say("  attempt " + std::to_string(attempt) + " on " + piece.name + " sent back:" + before);
+        if (!drags->isPlaced)
+            Say("  attempt " + std::to_string(attempt) + " on " + piece.name + " sent back:" + before);
     }
     if (!drags->isPlaced) Fail("could not place " + piece.name);
 }
@@ -399,7 +409,8 @@ std::string AutoPlayer::DescribeDrop(const game::Drags& drags, const std::vector
     std::string s = " ghosts";
     for (size_t i = 0; i < seats.size() && i < drags.ghostRayCast.size(); ++i) {
         const game::ObjectRayCast* c = drags.ghostRayCast[i];
-        s += " " + std::to_string(seats[i]) + "->" + (c && c->hitObject ? c->hitObject->name : std::string("-"));
+        s += " " + std::to_string(seats[i]) + "->" +
+             (c && c->hitObject ? c->hitObject->name : std::string("-"));
     }
     s += "; candidates";
     for (game::Drops* d : game::MouseStatus::Instance->whereToDropTemp) s += " " + d->gameObject().name;
@@ -424,8 +435,9 @@ Vec3 AutoPlayer::GrabPoint(game::Drags& drags, platform::Camera& cam) {
         Vec3 s = cam.WorldToScreenPoint(spot);
         if (s.x < 0 || s.y < 0 || s.x > input().screenWidth || s.y > input().screenHeight) continue;
         if (ui.Raycast({s.x, s.y})) continue;
-        auto hit = physics.Raycast(cam.ScreenPointToRay({s.x, s.y}), 1000.0f, platform::PhysicsWorld::kAllLayers,
-                                   platform::PhysicsWorld::Triggers::Ignore);
+        auto hit =
+            physics.Raycast(cam.ScreenPointToRay({s.x, s.y}), 1000.0f, platform::PhysicsWorld::kAllLayers,
+                            platform::PhysicsWorld::Triggers::Ignore);
         if (hit && hit->object == &drags.gameObject()) return spot;
     }
     return middle;

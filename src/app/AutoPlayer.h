@@ -1,8 +1,9 @@
 #pragma once
 // The built-in player of --autoplay: it plays stages through the same pointer path as a person (press
 // on a piece where the main camera shows it, drag over several frames until its ghosts cover the seats
-// the solver chose, release), choosing seats and order so that the fewest groups bump (DropPlanner), and reports one line per
-// train and per stage on stdout. It starts each stage as --start-stage does.
+// it chose, release), choosing seats and the order of the groups so that the fewest bump (DropPlanner),
+// and reports one line per train and per stage on stdout. It reaches each stage from the main menu and
+// the stage select as a returning player does, turning pages to it. Every wait counts frames.
 
 #include <functional>
 #include <optional>
@@ -18,7 +19,7 @@
 namespace platform {
 class Camera;
 class Object;
-}
+}  // namespace platform
 
 namespace game {
 class Drags;
@@ -73,7 +74,7 @@ private:
 
     platform::Vec2 pointer_{};
     JoystickPilot pilot_{*this};  ///< a member: its routines outlive the call that starts them
-    int penalties_ = 0;  ///< the HUD's count as last seen during the stage
+    int penalties_ = 0;           ///< the HUD's count as last seen during the stage
     bool finished_ = false;
     bool failed_ = false;
 };

@@ -92,9 +92,13 @@ struct Footing {
 
 class Weigher {
 public:
-    Weigher(const DropPlanner::Floor& floor, const std::vector<Vec2>& seated, const std::vector<Vec2>& walkedRound,
-            const std::vector<DropPlanner::Group>& groups)
-        : floor_(floor), seated_(seated), walkedRound_(walkedRound), groups_(groups), footings_(groups.size()) {
+    Weigher(const DropPlanner::Floor& floor, const std::vector<Vec2>& seated,
+            const std::vector<Vec2>& walkedRound, const std::vector<DropPlanner::Group>& groups)
+        : floor_(floor),
+          seated_(seated),
+          walkedRound_(walkedRound),
+          groups_(groups),
+          footings_(groups.size()) {
         for (size_t g = 0; g < groups.size(); ++g) {
             const auto masks = PlacementSolver::Footings(groups[g].variant);
             for (size_t f = 0; f < masks.size(); ++f) index_[g][masks[f]] = static_cast<int>(f);
@@ -134,7 +138,8 @@ public:
                     risk.bump = risk.bump || pair.bump;
                     risk.nearness += pair.nearness;
                 }
-                std::pair<int, float> cost{best[done].first + (risk.bump ? 1 : 0), best[done].second + risk.nearness};
+                std::pair<int, float> cost{best[done].first + (risk.bump ? 1 : 0),
+                                           best[done].second + risk.nearness};
                 unsigned next = done | 1u << g;
                 if (cost < best[next]) best[next] = cost, last[next] = static_cast<int>(g);
             }
@@ -167,7 +172,8 @@ private:
                 if (way.length == shortest) {
                     Vec2 back = way.points[1] - way.points[2];
                     float l = Length(back);
-                    foot.stands.push_back(l > 1e-5f ? way.points[2] + back * (floor_.stopShort / l) : way.points[2]);
+                    foot.stands.push_back(l > 1e-5f ? way.points[2] + back * (floor_.stopShort / l)
+                                                    : way.points[2]);
                 }
             }
         }
@@ -177,11 +183,13 @@ private:
 
     const Risk& Between(size_t g, int f, size_t h, int e) {
         const size_t n = groups_.size();
-        Risk& risk = pairs_[((g * stride_ + static_cast<size_t>(f)) * n + h) * stride_ + static_cast<size_t>(e)];
+        Risk& risk =
+            pairs_[((g * stride_ + static_cast<size_t>(f)) * n + h) * stride_ + static_cast<size_t>(e)];
         if (risk.known) return risk;
         risk.known = true;
         const Footing& walker = footings_[g][static_cast<size_t>(f)];
-        for (Vec2 stand : footings_[h][static_cast<size_t>(e)].stands) risk.Add(walker.walks, walker.window, stand);
+        for (Vec2 stand : footings_[h][static_cast<size_t>(e)].stands)
+            risk.Add(walker.walks, walker.window, stand);
         return risk;
     }
 

@@ -5,10 +5,10 @@
 // that wants the best next drop from the present state (the first drop of the plan).
 //
 // The walk is modelled, not simulated: each person goes in a straight line from where they wait to a
-// door in the train's platform wall (any door about as near as the nearest) and on to their seat, at one speed shared by their whole group, so
-// the group's penalty window closes when its shortest walk ends. A seated person nearer to such a walk
-// than kClearance, before that moment, counts as a bump. The floor is the plane y = 0 seen from above:
-// positions are (world x, world z). Pure computation, any thread.
+// door in the train's platform wall (any door about as near as the nearest) and on to their seat, at one
+// speed shared by their whole group, so the group's penalty window closes when its shortest walk ends. A
+// seated person nearer to such a walk than kClearance, before that moment, counts as a bump. The floor is
+// the plane y = 0 seen from above: positions are (world x, world z). Pure computation, any thread.
 
 #include <array>
 #include <vector>
@@ -38,8 +38,8 @@ public:
         float stopShort = 0;       ///< how far short of a seat's centre people stop (their stopping distance)
     };
     struct Group {
-        int slot = 0;      ///< the waiting slot, 0..5
-        int variant = 0;   ///< the piece's tag, 1..20
+        int slot = 0;                        ///< the waiting slot, 0..5
+        int variant = 0;                     ///< the piece's tag, 1..20
         std::vector<platform::Vec2> people;  ///< where each person waits, in the piece's order
     };
     struct Drop {
@@ -56,11 +56,12 @@ public:
     /// and bystanders at `walkedRound` (their seats are obstacles that walks bend round: they only make
     /// a walk tighter, never a bump); no drops when the groups cannot all be seated.
     static Plan Choose(const Floor& floor, game::PlacementSolver::SeatMask freeSeats,
-                       const std::vector<platform::Vec2>& seated, const std::vector<platform::Vec2>& walkedRound,
-                       const std::vector<Group>& groups);
+                       const std::vector<platform::Vec2>& seated,
+                       const std::vector<platform::Vec2>& walkedRound, const std::vector<Group>& groups);
 
     /// The walk of one person through the door at `doorX`: waiting spot, the door crossing, the seat.
-    static std::array<platform::Vec2, 3> Walk(const Floor& floor, platform::Vec2 from, platform::Vec2 seat, float doorX);
+    static std::array<platform::Vec2, 3> Walk(const Floor& floor, platform::Vec2 from, platform::Vec2 seat,
+                                              float doorX);
 };
 
 }  // namespace app

@@ -28,8 +28,8 @@ struct RunResult {
 };
 
 RunResult Autoplay(const fs::path& data, const std::string& stages, const std::string& extra = "") {
-    std::string command = std::string("'") + BOARDING_BINARY + "' --headless --autoplay " + extra + " --stages " + stages +
-                          " --seed 7 --data-dir '" + data.string() + "' 2>/dev/null";
+    std::string command = std::string("'") + BOARDING_BINARY + "' --headless --autoplay " + extra +
+                          " --stages " + stages + " --seed 7 --data-dir '" + data.string() + "' 2>/dev/null";
     RunResult run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -102,7 +102,8 @@ TEST_F(AutoplayTest, AnyRangeOfStagesPlaysOnAFullyPlayedStore) {
         RunResult again = Autoplay(data, range);
         EXPECT_EQ(again.exitCode, 0) << range << "\n" << again.out;
         std::string last = std::string(range).substr(std::string(range).find('-') + 1);
-        EXPECT_NE(again.out.find("stage " + last + ": cleared"), std::string::npos) << range << "\n" << again.out;
+        EXPECT_NE(again.out.find("stage " + last + ": cleared"), std::string::npos) << range << "\n"
+                                                                                    << again.out;
     }
     auto store = platform::KeyValueStore::Open(data / platform::KeyValueStore::kFileName);
     EXPECT_EQ(store.GetInt("LevelClear", 0), 20);
@@ -117,7 +118,8 @@ TEST_F(AutoplayTest, ALockedStageIsNamedAndNothingIsStored) {
     run = Autoplay(data, "3");
     EXPECT_NE(run.exitCode, 0);
     EXPECT_NE(run.out.find("autoplay: stage 3 is locked: clear stage 2 first"), std::string::npos) << run.out;
-    EXPECT_EQ(platform::KeyValueStore::Open(data / platform::KeyValueStore::kFileName).GetInt("LevelClear", 0), 1);
+    EXPECT_EQ(
+        platform::KeyValueStore::Open(data / platform::KeyValueStore::kFileName).GetInt("LevelClear", 0), 1);
 }
 
 // On a machine so slow that every frame takes ten seconds of real time (game time advances only by the
@@ -155,7 +157,8 @@ TEST_F(AutoplayTest, TheJoystickPlayerClearsTheFirstStagesWithTheArrowsAndTheSti
     ASSERT_EQ(run.exitCode, 0) << run.out;
     EXPECT_NE(run.out.find("stage 1: cleared"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("stage 2: cleared"), std::string::npos) << run.out;
-    EXPECT_EQ(platform::KeyValueStore::Open(data / platform::KeyValueStore::kFileName).GetInt("LevelClear", 0), 2);
+    EXPECT_EQ(
+        platform::KeyValueStore::Open(data / platform::KeyValueStore::kFileName).GetInt("LevelClear", 0), 2);
 }
 
 }  // namespace
