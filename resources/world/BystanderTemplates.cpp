@@ -54,7 +54,9 @@ void BystanderTemplates::Build(platform::Object& root, int index) {
     FigureStyle style = Style(index);
     auto& trigger = root.AddComponent<platform::CapsuleCollider>();
     trigger.SetTrigger(true);
-    trigger.SetRadius(0.32f * style.girth);
+    // One body radius for every build, whatever it looks like: a seat's obstacle keeps walkers 0.6 from
+    // its centre, and a walker (0.3) must be able to pass the widest bystander there without a touch.
+    trigger.SetRadius(kTriggerRadius);
     trigger.SetHeight(1.4f * style.height);
     trigger.SetCenter({0, 0.7f * style.height, 0});
     root.AddComponent<platform::BlobShadow>().radius = 0.38f * style.girth;

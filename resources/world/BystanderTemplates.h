@@ -17,6 +17,7 @@ struct FigureStyle;
 class BystanderTemplates {
 public:
     static constexpr int kLayer = 9;
+    static constexpr float kTriggerRadius = 0.28f;  ///< trigger capsule of every bystander
 
     /// The template paths, in the order the bystander pool copies them.
     static std::vector<std::string> Paths();

@@ -48,7 +48,7 @@ Object& MakePerson(Object& piece, int index, Vec3 spot, const FigureStyle& style
     auto& trigger = person.AddComponent<platform::CapsuleCollider>();
     trigger.SetTrigger(true);
     trigger.SetCenter({0, 0.7f, 0});
-    trigger.SetRadius(PieceTemplate::kAgentRadius);
+    trigger.SetRadius(PieceTemplate::kTriggerRadius);
     trigger.SetHeight(1.4f);
     // The pool puts people back at this spot before the piece has ever started, so it is set here too.
     person.AddComponent<game::ObjectHoldPosition>().originalLocalPos = {spot.x, PieceTemplate::kPersonLocalY,

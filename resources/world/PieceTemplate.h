@@ -24,8 +24,13 @@ public:
     static constexpr float kSeatPitchZ = 2.0f;
     /// The people's local height in the piece, the value the pool puts them back at.
     static constexpr float kPersonLocalY = 0.5f;
-    static constexpr float kAgentRadius = 0.3f;
-    static constexpr float kStoppingDistance = 0.2f;
+    /// The crowd's radius of a walker: no more than the room the navigation mesh leaves between two taken
+    /// seats side by side (0.7 apart, less the mesh's 0.15 margin on each side), so a path the mesh
+    /// offers is one the crowd can walk.
+    static constexpr float kAgentRadius = 0.2f;
+    /// The trigger capsule that feels bumps.
+    static constexpr float kTriggerRadius = 0.25f;
+    static constexpr float kStoppingDistance = 0.25f;
 
     /// Builds variant `variant` (1..20) on `root`; nothing for a number outside that range.
     static void Build(platform::Object& root, int variant);

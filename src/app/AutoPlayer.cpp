@@ -1,12 +1,12 @@
 #include "app/AutoPlayer.h"
 
-#include "app/StageStarter.h"
-
 #include <algorithm>
-#include <cstdio>
+#include <bit>
 #include <cmath>
+#include <cstdio>
 #include <optional>
 
+#include "app/StageStarter.h"
 #include "core/GameManager.h"
 #include "core/MouseStatus.h"
 #include "pieces/Drags.h"
@@ -17,21 +17,24 @@
 #include "platform/nav/NavAgent.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/Scene.h"
 #include "platform/sdk/SimulatedAdNetwork.h"
+#include "platform/store/KeyValueStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
+#include "screens/ScrollSnapping.h"
 #include "screens/StageButton.h"
+#include "screens/UIGameplay.h"
+#include "screens/UIManager.h"
 #include "screens/UIMenu.h"
 #include "screens/UIResult.h"
 #include "screens/UIStageSelect.h"
-#include "platform/render/Camera.h"
-#include "platform/scene/Scene.h"
-#include "platform/store/KeyValueStore.h"
-#include "screens/UIGameplay.h"
-#include "screens/UIManager.h"
 #include "stages/Json.h"
 #include "stages/StageManager.h"
+#include "world/PieceTemplate.h"
+#include "world/TrainLayout.h"
 
 namespace app {
 
@@ -46,6 +49,13 @@ using platform::Wait;
 namespace {
 
 constexpr float kSeatHeight = 0.1f;
+// Every wait counts frames, never seconds of a clock: on a slow machine a real-time wait would end after
+// fewer frames than the game needs, and the run would act too early.
+constexpr int kFramesPerSecond = 30;
+constexpr int kStateFrames = 5 * kFramesPerSecond;  ///< a screen switch, at most
+constexpr int kGlideFrames = 3 * kFramesPerSecond;  ///< a page of the stage select gliding into place
+constexpr int kSlideFrames = 33;                    ///< the pieces sliding into their slots (1.1 s)
+constexpr int kAdCloseTries = 10;                   ///< one a second while an interstitial shows
 
 /// Where a ray meets the horizontal plane at `height`; nothing when it runs parallel or away.
 std::optional<Vec3> OnPlane(Vec3 origin, Vec3 direction, float height) {
@@ -81,9 +91,10 @@ std::string AutoPlayer::Snapshot() const {
     Json* data = Json::Instance;
     StageManager* stages = StageManager::Instance();
     if (!gm || !record || !data || !stages) return "no game core";
-    std::string s = "train " + std::to_string(data->train) + ", limitPlace " + std::to_string(data->limitPlace) +
-                    ", moved " + std::to_string(record->moved) + ", checkWin " + std::to_string(record->checkWin) +
-                    ", checkDrop " + std::to_string(gm->checkDrop) + ", hasArrived " + std::to_string(gm->hasArrived) +
+    std::string s = "train " + std::to_string(data->train) + ", limitPlace " +
+                    std::to_string(data->limitPlace) + ", moved " + std::to_string(record->moved) +
+                    ", checkWin " + std::to_string(record->checkWin) + ", checkDrop " +
+                    std::to_string(gm->checkDrop) + ", hasArrived " + std::to_string(gm->hasArrived) +
                     ", isGameplay " + std::to_string(gm->isGameplay);
     for (platform::Object* piece : stages->pieceList) {
         if (!piece) continue;
@@ -94,10 +105,12 @@ std::string AutoPlayer::Snapshot() const {
             Vec3 p = person->transform().position();
             auto* agent = person->GetComponent<platform::NavAgent>();
             char line[200];
-            std::snprintf(line, sizeof line, "\n    %s at (%.2f, %.2f, %.2f) tag %s agent %s on-mesh %d pending %d left %.2f",
+            std::snprintf(line, sizeof line,
+                          "\n    %s at (%.2f, %.2f, %.2f) tag %s agent %s on-mesh %d pending %d left %.2f",
                           person->name.c_str(), p.x, p.y, p.z, person->tag.c_str(),
-                          agent && agent->isActiveAndEnabled() ? "on" : "off", agent ? agent->isOnNavMesh() : 0,
-                          agent ? agent->pathPending() : 0, agent ? agent->remainingDistance() : -1.0f);
+                          agent && agent->isActiveAndEnabled() ? "on" : "off",
+                          agent ? agent->isOnNavMesh() : 0, agent ? agent->pathPending() : 0,
+                          agent ? agent->remainingDistance() : -1.0f);
             s += line;
         }
     }
@@ -110,15 +123,17 @@ Routine AutoPlayer::Frames(int n) {
 
 Routine AutoPlayer::Run() {
     co_await StartRoutine(StageStarter::WaitForBoot(time()));
-    for (int stage = firstStage; stage <= lastStage && !failed_; ++stage) co_await StartRoutine(PlayStage(stage));
+    for (int stage = firstStage; stage <= lastStage && !failed_; ++stage)
+        co_await StartRoutine(PlayStage(stage));
     finished_ = true;
 }
 
 Routine AutoPlayer::PlayStage(int stage) {
     double began = time().time;
     co_await StartRoutine(EnterStage(stage));
+    if (failed_) co_return;
     Json* data = Json::Instance;
-    if (failed_ || !data || !data->IsStagePlayable(stage - 1) || !GameManager::Instance() ||
+    if (!data || !data->IsStagePlayable(stage - 1) || !GameManager::Instance() ||
         StageManager::Instance()->currStage != stage - 1) {
         Fail("stage " + std::to_string(stage) + " did not start");
         co_return;
@@ -131,7 +146,8 @@ Routine AutoPlayer::PlayStage(int stage) {
     platform::KeyValueStore* store = scene().store();
     int stars = store ? store->GetInt("Level" + std::to_string(stage), 0) : 0;
     Say("stage " + std::to_string(stage) + ": cleared, " + std::to_string(stars) + " stars, " +
-        std::to_string(penalties) + " penalties, " + std::to_string(static_cast<int>(time().time - began)) + " s");
+        std::to_string(penalties) + " penalties, " + std::to_string(static_cast<int>(time().time - began)) +
+        " s");
     co_await StartRoutine(Frames(15));
 }
 
@@ -148,10 +164,9 @@ Routine AutoPlayer::Tap(platform::Object& target) {
     co_await StartRoutine(Frames(2));
 }
 
-Routine AutoPlayer::WaitForState(int state, double seconds) {
+Routine AutoPlayer::WaitForState(int state, int frames) {
     game::UIManager* ui = game::UIManager::Instance();
-    double until = time().realtimeSinceStartup + seconds;
-    while (ui && ui->currentState() != state && time().realtimeSinceStartup < until) co_await Wait::NextFrame();
+    for (int i = 0; i < frames && ui && ui->currentState() != state; ++i) co_await Wait::NextFrame();
 }
 
 Routine AutoPlayer::EnterStage(int stage) {
@@ -169,44 +184,81 @@ Routine AutoPlayer::EnterStage(int stage) {
         // On a first run Play goes straight into the first stage not yet cleared, with the tutorial.
         co_await StartRoutine(Tap(menu->playButton->gameObject()));
         co_await StartRoutine(Frames(5));
+        StageManager* stages = StageManager::Instance();
+        if (ui->currentState() == game::UIManager::kGameplay && stages && stages->currStage != stage - 1) {
+            Fail("stage " + std::to_string(stage) + " is locked: a first run begins at stage " +
+                 std::to_string(stages->currStage + 1));
+            co_return;
+        }
     }
     if (ui->currentState() == game::UIManager::kStageSelect) {
         game::StageButton* button = ui->stageButton(stage - 1);
-        if (!button) {
+        auto* clickable = button ? button->GetComponent<platform::Button>() : nullptr;
+        if (!clickable) {
             Fail("no button for stage " + std::to_string(stage));
             co_return;
         }
-        // The second page's stages come into view with the stage select's jump to the next stage.
-        auto onScreen = [&] {
-            auto* rect = button->GetComponent<platform::RectTransform>();
-            platform::Vec2 c = rect ? rect->screenRect().center() : platform::Vec2{-1, -1};
-            return c.x > 0 && c.y > 0 && c.x < input().screenWidth && c.y < input().screenHeight;
-        };
-        if (!onScreen() && ui->uiStage && ui->uiStage->goToCurrrentStage) {
-            co_await StartRoutine(Tap(ui->uiStage->goToCurrrentStage->gameObject()));
-            co_await Wait::RealSeconds(1.0);  // the page glides into place
+        if (!clickable->interactable) {
+            Fail("stage " + std::to_string(stage) + " is locked: clear stage " + std::to_string(stage - 1) +
+                 " first");
+            co_return;
         }
+        co_await StartRoutine(TurnPagesTo(button->gameObject()));
+        if (failed_) co_return;
         co_await StartRoutine(Tap(button->gameObject()));
     }
-    co_await StartRoutine(WaitForState(game::UIManager::kGameplay, 5));
-    if (ui->currentState() != game::UIManager::kGameplay) Fail("stage " + std::to_string(stage) + " did not open");
+    co_await StartRoutine(WaitForState(game::UIManager::kGameplay, kStateFrames));
+    if (ui->currentState() != game::UIManager::kGameplay)
+        Fail("stage " + std::to_string(stage) + " did not open");
+}
+
+bool AutoPlayer::OnScreen(platform::Object& target) const {
+    auto* rect = target.GetComponent<platform::RectTransform>();
+    if (!rect) return false;
+    platform::UiRect r = rect->screenRect();
+    return r.min.x >= 0 && r.min.y >= 0 && r.max.x <= input().screenWidth && r.max.y <= input().screenHeight;
+}
+
+Routine AutoPlayer::TurnPagesTo(platform::Object& target) {
+    // A returning player finds the stage select on whatever page it was left at: they turn pages with
+    // the arrows towards the stage until its button is in view and the page has come to rest.
+    game::UIManager* ui = game::UIManager::Instance();
+    auto* pages = ui->stageSelect->GetComponentInChildren<game::ScrollSnapping>(true);
+    auto* rect = target.GetComponent<platform::RectTransform>();
+    if (!rect) {
+        Fail("cannot find " + target.name + " on the stage select");
+        co_return;
+    }
+    const int turns = pages ? pages->pages() + 1 : 0;
+    for (int turn = 0; turn <= turns; ++turn) {
+        for (int f = 0; f < kGlideFrames && pages && pages->gliding(); ++f) co_await Wait::NextFrame();
+        if (OnScreen(target)) co_return;
+        if (!pages || turn == turns) break;
+        bool ahead = rect->screenRect().center().x > input().screenWidth * 0.5f;
+        platform::Object* arrow = pages->currPage[ahead ? 0 : 1];
+        if (!arrow || !arrow->activeInHierarchy()) break;
+        co_await StartRoutine(Tap(*arrow));
+    }
+    Fail(target.name + " never came into view on the stage select");
 }
 
 Routine AutoPlayer::LeaveResult() {
     game::UIManager* ui = game::UIManager::Instance();
     if (!ui || !ui->resultComponent()) co_return;
-    co_await StartRoutine(WaitForState(game::UIManager::kResult, 10));
+    co_await StartRoutine(WaitForState(game::UIManager::kResult, 10 * kFramesPerSecond));
     if (ui->currentState() != game::UIManager::kResult) co_return;
-    co_await Wait::RealSeconds(2.0);  // the stars pop in one after another
+    co_await StartRoutine(Frames(2 * kFramesPerSecond));  // the stars pop in one after another
     if (ui->resultComponent()->next) co_await StartRoutine(Tap(ui->resultComponent()->next->gameObject()));
-    co_await StartRoutine(WaitForState(game::UIManager::kStageSelect, 5));
+    co_await StartRoutine(WaitForState(game::UIManager::kStageSelect, kStateFrames));
     // Every third Next brings an interstitial; like a player, wait until it may be closed, then close it.
     if (auto* network = scene().GetSystem<platform::SimulatedAdNetwork>()) {
         co_await StartRoutine(Frames(3));
-        if (network->showing() != platform::SimulatedAdNetwork::Showing::None) {
-            co_await Wait::RealSeconds(2.2);
-            network->CloseShownAd();
-            co_await StartRoutine(Frames(3));
+        // The close button appears after a few seconds of the ad; try it once a second, as a player would.
+        for (int tries = 0;
+             tries < kAdCloseTries && network->showing() != platform::SimulatedAdNetwork::Showing::None;
+             ++tries) {
+            co_await StartRoutine(Frames(kFramesPerSecond));
+            if (network->CloseShownAd()) co_await StartRoutine(Frames(3));
         }
     }
 }
@@ -215,51 +267,42 @@ Routine AutoPlayer::PlayTrain(int stage, int train) {
     GameManager* gm = GameManager::Instance();
     Json* data = Json::Instance;
     StageManager* stages = StageManager::Instance();
-    double deadline = time().time + trainTimeoutSeconds;
+    const long deadline = time().frameCount + trainTimeoutFrames;
     std::string name = "stage " + std::to_string(stage) + " train " + std::to_string(train);
 
     while (!(gm->isGameplay && data->train == train)) {
-        if (time().time > deadline) {
+        if (time().frameCount > deadline) {
             Fail(name + ": play never opened");
             co_return;
         }
         co_await Wait::NextFrame();
     }
-    co_await Wait::Seconds(1.1);  // the pieces slide into their slots
+    co_await StartRoutine(Frames(kSlideFrames));  // the pieces slide into their slots
 
-    std::vector<int> variants(data->piece.begin(), data->piece.begin() + data->limitPlace);
-    auto free = game::PlacementSolver::FreeSeats(data->isPlaced1, data->isPlaced2, data->isPlaced3);
-    auto placement = game::PlacementSolver(variants, free).FindPlacement();
-    if (!placement) {
-        Fail(name + ": the solver finds no seating");
-        co_return;
-    }
-    // Far rows first (lower seat numbers are further away): their people walk past empty seats.
-    std::vector<int> order(variants.size());
-    for (size_t k = 0; k < order.size(); ++k) order[k] = static_cast<int>(k);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](int a, int b) { return (*placement)[static_cast<size_t>(a)] < (*placement)[static_cast<size_t>(b)]; });
-    for (int k : order) {
-        platform::Object* piece = stages->pieceList[static_cast<size_t>(k)];
-        if (!piece) {
-            Fail(name + ": slot " + std::to_string(k) + " is empty");
+    // Each drop is planned afresh from where everybody stands, so the plan follows the train as it fills.
+    for (int left = data->limitPlace; left > 0; --left) {
+        DropPlanner::Plan plan = PlanDrops();
+        if (plan.drops.empty()) {
+            Fail(name + ": the solver finds no seating");
             co_return;
         }
+        const DropPlanner::Drop drop = plan.drops.front();
+        platform::Object* piece = stages->pieceList[static_cast<size_t>(drop.slot)];
         if (joystick) {
-            co_await StartRoutine(pilot_.PlacePiece(*piece, (*placement)[static_cast<size_t>(k)]));
+            co_await StartRoutine(pilot_.PlacePiece(*piece, drop.seats));
             if (!pilot_.failure().empty()) {
                 Fail(name + ": " + pilot_.failure());
                 co_return;
             }
         } else {
-            co_await StartRoutine(DropPiece(*piece, (*placement)[static_cast<size_t>(k)]));
+            co_await StartRoutine(DropPiece(*piece, drop.seats));
         }
         if (failed_) co_return;
-        // One group walks at a time: two groups crossing in an aisle between seated people can block
-        // each other, and a player waits for the walk to end anyway.
+        // One group walks at a time: walking people cannot bump seated ones that are not seated yet, two
+        // groups crossing in an aisle can block each other, and a player waits for the walk to end anyway.
         while (gm->checkDrop != gm->hasArrived && data->train == train) {
             penalties_ = std::max(penalties_, Penalties());
-            if (time().time > deadline) {
+            if (time().frameCount > deadline) {
                 Fail(name + ": people never reached their seats");
                 co_return;
             }
@@ -269,13 +312,58 @@ Routine AutoPlayer::PlayTrain(int stage, int train) {
     // The train leaves once everybody has arrived; then the next one comes (or the stage ends).
     while (data->train == train && (train < 3 || gm->isGameplay || game::MouseStatus::Instance->moved > 0)) {
         penalties_ = std::max(penalties_, Penalties());
-        if (time().time > deadline) {
+        if (time().frameCount > deadline) {
             Fail(name + ": the train never departed");
             co_return;
         }
         co_await Wait::NextFrame();
     }
     Say(name + ": departed, " + std::to_string(Penalties()) + " penalties so far");
+}
+
+DropPlanner::Plan AutoPlayer::PlanDrops() {
+    GameManager* gm = GameManager::Instance();
+    Json* data = Json::Instance;
+    StageManager* stages = StageManager::Instance();
+    game::MouseStatus* record = game::MouseStatus::Instance;
+    if (!gm || !data || !stages || !record) return {};
+    auto floorOf = [](Vec3 p) { return Vec2{p.x, p.z}; };
+    DropPlanner::Floor floor;
+    for (int seat = 1; seat <= game::PlacementSolver::kSeats; ++seat)
+        floor.seats[static_cast<size_t>(seat - 1)] = floorOf(SeatPosition(seat));
+    floor.doorX.assign(content::TrainLayout::kDoorX.begin(), content::TrainLayout::kDoorX.end());
+    floor.wallZ = content::TrainLayout::kCarriageWorldZ + content::TrainLayout::kNearWallZ;
+    floor.stopShort = content::PieceTemplate::kStoppingDistance;
+
+    // Everyone on a taken seat counts as seated where the seat is. The taken list begins with the
+    // bystanders' seats, as many as the stage data marks taken; the placed groups' people follow.
+    game::PlacementSolver::SeatMask free = game::PlacementSolver::kAllSeats;
+    const auto atStart = game::PlacementSolver::FreeSeats(data->isPlaced1, data->isPlaced2, data->isPlaced3);
+    const size_t bystanders = static_cast<size_t>(game::PlacementSolver::kSeats - std::popcount(atStart));
+    std::vector<Vec2> seated, walkedRound;
+    for (size_t i = 0; i < record->whereToDrop.size(); ++i) {
+        game::Drops* cell = record->whereToDrop[i];
+        for (int seat = 1; seat <= game::PlacementSolver::kSeats; ++seat)
+            if (gm->gridDrops[static_cast<size_t>(seat - 1)] == cell)
+                free &= ~(game::PlacementSolver::SeatMask{1} << (seat - 1));
+        if (i < bystanders) walkedRound.push_back(floorOf(cell->transform().position()));
+    }
+    std::vector<DropPlanner::Group> groups;
+    for (int k = 0; k < data->limitPlace && k < static_cast<int>(stages->pieceList.size()); ++k) {
+        platform::Object* piece = stages->pieceList[static_cast<size_t>(k)];
+        auto* drags = piece ? piece->GetComponent<game::Drags>() : nullptr;
+        if (!drags) continue;
+        if (drags->isPlaced) {
+            for (platform::Object* person : drags->child)
+                seated.push_back(floorOf(person->transform().position()));
+            continue;
+        }
+        DropPlanner::Group group{k, data->piece[static_cast<size_t>(k)], {}};
+        for (platform::Object* person : drags->child)
+            group.people.push_back(floorOf(person->transform().position()));
+        groups.push_back(std::move(group));
+    }
+    return DropPlanner::Choose(floor, free, seated, walkedRound, groups);
 }
 
 Routine AutoPlayer::DropPiece(platform::Object& piece, std::vector<int> seats) {
@@ -297,7 +385,8 @@ Routine AutoPlayer::DropPiece(platform::Object& piece, std::vector<int> seats) {
         std::string before = DescribeDrop(*drags, seats);
         input().InjectMouseButton(0, false);
         co_await StartRoutine(Frames(2));
-        if (!drags->isPlaced) Say("  attempt " + std::to_string(attempt) + " on " + piece.name + " sent back:" + before);
+        if (!drags->isPlaced)
+            Say("  attempt " + std::to_string(attempt) + " on " + piece.name + " sent back:" + before);
     }
     if (!drags->isPlaced) Fail("could not place " + piece.name);
 }
@@ -320,7 +409,8 @@ std::string AutoPlayer::DescribeDrop(const game::Drags& drags, const std::vector
     std::string s = " ghosts";
     for (size_t i = 0; i < seats.size() && i < drags.ghostRayCast.size(); ++i) {
         const game::ObjectRayCast* c = drags.ghostRayCast[i];
-        s += " " + std::to_string(seats[i]) + "->" + (c && c->hitObject ? c->hitObject->name : std::string("-"));
+        s += " " + std::to_string(seats[i]) + "->" +
+             (c && c->hitObject ? c->hitObject->name : std::string("-"));
     }
     s += "; candidates";
     for (game::Drops* d : game::MouseStatus::Instance->whereToDropTemp) s += " " + d->gameObject().name;
@@ -345,8 +435,9 @@ Vec3 AutoPlayer::GrabPoint(game::Drags& drags, platform::Camera& cam) {
         Vec3 s = cam.WorldToScreenPoint(spot);
         if (s.x < 0 || s.y < 0 || s.x > input().screenWidth || s.y > input().screenHeight) continue;
         if (ui.Raycast({s.x, s.y})) continue;
-        auto hit = physics.Raycast(cam.ScreenPointToRay({s.x, s.y}), 1000.0f, platform::PhysicsWorld::kAllLayers,
-                                   platform::PhysicsWorld::Triggers::Ignore);
+        auto hit =
+            physics.Raycast(cam.ScreenPointToRay({s.x, s.y}), 1000.0f, platform::PhysicsWorld::kAllLayers,
+                            platform::PhysicsWorld::Triggers::Ignore);
         if (hit && hit->object == &drags.gameObject()) return spot;
     }
     return middle;
@@ -386,7 +477,7 @@ bool AutoPlayer::GhostsOver(const game::Drags& drags, const std::vector<int>& se
     return true;
 }
 
-Vec3 AutoPlayer::SeatPosition(int seat) const {
+Vec3 AutoPlayer::SeatPosition(int seat) {
     game::Drops* cell = GameManager::Instance()->gridDrops[static_cast<size_t>(seat - 1)];
     return cell ? cell->transform().position() : Vec3{};
 }

@@ -1,14 +1,16 @@
 #pragma once
 // The built-in player of --autoplay: it plays stages through the same pointer path as a person (press
 // on a piece where the main camera shows it, drag over several frames until its ghosts cover the seats
-// the solver chose, release), placing far rows first so that fewer people bump, and reports one line per
-// train and per stage on stdout. It starts each stage as --start-stage does.
+// it chose, release), choosing seats and the order of the groups so that the fewest bump (DropPlanner),
+// and reports one line per train and per stage on stdout. It reaches each stage from the main menu and
+// the stage select as a returning player does, turning pages to it. Every wait counts frames.
 
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/DropPlanner.h"
 #include "app/JoystickPilot.h"
 #include "platform/math/Vec2.h"
 #include "platform/math/Vec3.h"
@@ -17,7 +19,7 @@
 namespace platform {
 class Camera;
 class Object;
-}
+}  // namespace platform
 
 namespace game {
 class Drags;
@@ -30,10 +32,14 @@ public:
     int firstStage = 1;
     int lastStage = 20;
     bool joystick = false;  ///< steer with the HUD's arrows and the on-screen joystick instead of dragging
-    double trainTimeoutSeconds = 90;  ///< game seconds a train may take before the run counts as failed
+    int trainTimeoutFrames = 90 * 30;  ///< frames a train may take before the run counts as failed
     std::function<void(const std::string&)> report;  ///< one line of the run's report
 
     bool finished() const { return finished_; }
+    /// The best way on from the present state of the train in play: which waiting group goes to which
+    /// seats, in which order (see DropPlanner). No drops when nothing waits or nothing fits. Reads only
+    /// the game's services, so anything may ask, player or not.
+    static DropPlanner::Plan PlanDrops();
     bool failed() const { return failed_; }
 
     void Start() override;
@@ -46,7 +52,11 @@ private:
     /// From the result screen back to the stage select with its Next button, closing an ad if one covers.
     platform::Routine LeaveResult();
     platform::Routine Tap(platform::Object& target);
-    platform::Routine WaitForState(int state, double seconds);
+    /// Waits until the screen manager is in `state`, for at most `frames` frames.
+    platform::Routine WaitForState(int state, int frames);
+    /// Turns the stage select's pages with its arrows until `target` (a stage button) is in view.
+    platform::Routine TurnPagesTo(platform::Object& target);
+    bool OnScreen(platform::Object& target) const;
     platform::Routine PlayTrain(int stage, int train);
     platform::Routine DropPiece(platform::Object& piece, std::vector<int> seats);
     platform::Routine MovePointer(platform::Vec2 to, int frames);
@@ -57,14 +67,14 @@ private:
     platform::Vec3 GrabPoint(game::Drags& drags, platform::Camera& cam);
     void FrameDrag(platform::Camera& cam, platform::Vec3 from, platform::Vec3 to);
     bool GhostsOver(const game::Drags& drags, const std::vector<int>& seats) const;
-    platform::Vec3 SeatPosition(int seat) const;
+    static platform::Vec3 SeatPosition(int seat);
     void Say(const std::string& line);
     void Fail(const std::string& why);
     std::string Snapshot() const;
 
     platform::Vec2 pointer_{};
     JoystickPilot pilot_{*this};  ///< a member: its routines outlive the call that starts them
-    int penalties_ = 0;  ///< the HUD's count as last seen during the stage
+    int penalties_ = 0;           ///< the HUD's count as last seen during the stage
     bool finished_ = false;
     bool failed_ = false;
 };

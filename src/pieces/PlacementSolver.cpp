@@ -82,18 +82,29 @@ PlacementSolver::Count PlacementSolver::CountSolutions(long long cap) const {
     return count;
 }
 
+PlacementSolver::Placement PlacementSolver::ToPlacement(const std::vector<std::size_t>& footing) const {
+    Placement placement(pieceCount_);
+    for (std::size_t depth = 0; depth < slots_.size(); ++depth) {
+        SeatMask seats = slots_[depth].footings[footing[depth]];
+        std::vector<int>& numbers = placement[static_cast<std::size_t>(slots_[depth].piece)];
+        for (; seats != 0; seats &= seats - 1) numbers.push_back(std::countr_zero(seats) + 1);
+    }
+    return placement;
+}
+
 std::optional<PlacementSolver::Placement> PlacementSolver::FindPlacement() const {
-    std::optional<Placement> found;
+    std::vector<Placement> first = Placements(1);
+    if (first.empty()) return std::nullopt;
+    return std::move(first.front());
+}
+
+std::vector<PlacementSolver::Placement> PlacementSolver::Placements(long long cap) const {
+    std::vector<Placement> found;
+    cap = std::max(cap, 1LL);
     std::vector<std::size_t> chosen(slots_.size(), 0);
     auto visit = [&](const std::vector<std::size_t>& footing) {
-        Placement placement(pieceCount_);
-        for (std::size_t depth = 0; depth < slots_.size(); ++depth) {
-            SeatMask seats = slots_[depth].footings[footing[depth]];
-            std::vector<int>& numbers = placement[slots_[depth].piece];
-            for (; seats != 0; seats &= seats - 1) numbers.push_back(std::countr_zero(seats) + 1);
-        }
-        found = std::move(placement);
-        return false;
+        found.push_back(ToPlacement(footing));
+        return static_cast<long long>(found.size()) < cap;
     };
     Search(0, free_, chosen, visit);
     return found;

@@ -1,7 +1,8 @@
 #pragma once
 // Seats a train's pieces on the 3 x 10 floor the way the player can: each formation moved, never turned,
 // every person on a free seat, no seat shared. Exact backtracking search; the stage tools count the
-// solutions of every train and the autoplayer asks for one seating. Pure computation, any thread.
+// solutions of every train and the built-in player weighs the seatings it lists. Pure computation, any
+// thread.
 //
 // Seats are numbered as the cells: row 1 is seats 1..10 (the far side, footprint row 0 when a formation
 // stands at the top), row 2 seats 11..20, row 3 seats 21..30; seat numbers grow left to right.
@@ -50,8 +51,13 @@ public:
     Count CountSolutions(long long cap) const;
     /// One seating of every piece, or nothing when the pieces cannot all be seated.
     std::optional<Placement> FindPlacement() const;
+    /// Every distinct seating (as CountSolutions counts them), at most `cap` (at least 1) of them, in the
+    /// order of the search; the first is FindPlacement's.
+    std::vector<Placement> Placements(long long cap) const;
 
 private:
+    Placement ToPlacement(const std::vector<std::size_t>& footing) const;
+
     struct Slot {
         int piece = 0;  ///< position in the caller's list
         int variant = 0;

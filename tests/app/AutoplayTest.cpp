@@ -9,6 +9,7 @@
 #include <string>
 
 #include "SceneAssembly.h"
+#include "app/AutoPlayer.h"
 #include "platform/scene/Scene.h"
 #include "platform/sdk/SdkSettings.h"
 #include "platform/store/KeyValueStore.h"
@@ -27,8 +28,8 @@ struct RunResult {
 };
 
 RunResult Autoplay(const fs::path& data, const std::string& stages, const std::string& extra = "") {
-    std::string command = std::string("'") + BOARDING_BINARY + "' --headless --autoplay " + extra + " --stages " + stages +
-                          " --seed 7 --data-dir '" + data.string() + "' 2>/dev/null";
+    std::string command = std::string("'") + BOARDING_BINARY + "' --headless --autoplay " + extra +
+                          " --stages " + stages + " --seed 7 --data-dir '" + data.string() + "' 2>/dev/null";
     RunResult run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -54,6 +55,8 @@ TEST_F(AutoplayTest, EveryStageIsClearedAndTheProgressIsStored) {
     for (std::sregex_iterator it(run.out.begin(), run.out.end(), stageLine), end; it != end; ++it) {
         ++cleared;
         EXPECT_EQ(std::stoi((*it)[1]), cleared) << "stages in order";
+        // A player who plans every drop keeps the third star everywhere: no stage asks the impossible.
+        EXPECT_EQ((*it)[2], "3") << (*it)[0];
     }
     EXPECT_EQ(cleared, 20) << run.out;
     EXPECT_NE(run.out.find("stage 20 train 3: departed"), std::string::npos);
@@ -63,8 +66,7 @@ TEST_F(AutoplayTest, EveryStageIsClearedAndTheProgressIsStored) {
     int total = 0;
     for (int stage = 1; stage <= 20; ++stage) {
         int stars = store.GetInt("Level" + std::to_string(stage), 0);
-        EXPECT_GE(stars, 1) << "stage " << stage;
-        EXPECT_LE(stars, 3) << "stage " << stage;
+        EXPECT_EQ(stars, 3) << "stage " << stage;
         total += stars;
     }
 
@@ -92,6 +94,54 @@ TEST_F(AutoplayTest, EveryStageIsClearedAndTheProgressIsStored) {
     }
 }
 
+// A returning player finds every page unlocked and the stage select wherever it was left: any range of
+// stages plays on that store, on the first page or the last, and the stars stay as good as they were.
+TEST_F(AutoplayTest, AnyRangeOfStagesPlaysOnAFullyPlayedStore) {
+    ASSERT_EQ(Autoplay(data, "1-20").exitCode, 0);
+    for (const char* range : {"11-12", "19-20", "3-4", "12"}) {
+        RunResult again = Autoplay(data, range);
+        EXPECT_EQ(again.exitCode, 0) << range << "\n" << again.out;
+        std::string last = std::string(range).substr(std::string(range).find('-') + 1);
+        EXPECT_NE(again.out.find("stage " + last + ": cleared"), std::string::npos) << range << "\n"
+                                                                                    << again.out;
+    }
+    auto store = platform::KeyValueStore::Open(data / platform::KeyValueStore::kFileName);
+    EXPECT_EQ(store.GetInt("LevelClear", 0), 20);
+    for (int stage = 1; stage <= 20; ++stage) EXPECT_GE(store.GetInt("Level" + std::to_string(stage), 0), 1);
+}
+
+TEST_F(AutoplayTest, ALockedStageIsNamedAndNothingIsStored) {
+    RunResult run = Autoplay(data, "11-12");
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_NE(run.out.find("autoplay: stage 11 is locked"), std::string::npos) << run.out;
+    ASSERT_EQ(Autoplay(data, "1").exitCode, 0);
+    run = Autoplay(data, "3");
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_NE(run.out.find("autoplay: stage 3 is locked: clear stage 2 first"), std::string::npos) << run.out;
+    EXPECT_EQ(
+        platform::KeyValueStore::Open(data / platform::KeyValueStore::kFileName).GetInt("LevelClear", 0), 1);
+}
+
+// On a machine so slow that every frame takes ten seconds of real time (game time advances only by the
+// frame cap), the player still waits for what it sees, counting frames: its waits never run out early.
+TEST_F(AutoplayTest, TheBuiltInPlayerWaitsInFramesOnASlowMachine) {
+    fs::create_directories(data);
+    auto store = platform::KeyValueStore::Open(data / platform::KeyValueStore::kFileName);
+    platform::Scene scene(7);
+    scene.SetStore(&store);
+    content::AssembleScene(scene, platform::SdkSettings{}, 7);
+    auto& player = scene.CreateObject("AutoPlayer").AddComponent<app::AutoPlayer>();
+    player.firstStage = 1;
+    player.lastStage = 3;  // the third Next brings an interstitial, which must be waited out and closed
+    std::string report;
+    player.report = [&report](const std::string& line) { report += line + "\n"; };
+    for (int frame = 0; frame < 20000 && !player.finished() && !player.failed(); ++frame) scene.Frame(10.0);
+    EXPECT_TRUE(player.finished()) << report;
+    EXPECT_FALSE(player.failed()) << report;
+    EXPECT_NE(report.find("stage 3: cleared"), std::string::npos) << report;
+    EXPECT_EQ(store.GetInt("LevelClear", 0), 3);
+}
+
 TEST_F(AutoplayTest, AReplayNeverLowersStoredStarsOrProgress) {
     ASSERT_EQ(Autoplay(data, "1-3").exitCode, 0);
     int before = platform::KeyValueStore::Open(data / platform::KeyValueStore::kFileName).GetInt("Level2", 0);
@@ -107,7 +157,8 @@ TEST_F(AutoplayTest, TheJoystickPlayerClearsTheFirstStagesWithTheArrowsAndTheSti
     ASSERT_EQ(run.exitCode, 0) << run.out;
     EXPECT_NE(run.out.find("stage 1: cleared"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("stage 2: cleared"), std::string::npos) << run.out;
-    EXPECT_EQ(platform::KeyValueStore::Open(data / platform::KeyValueStore::kFileName).GetInt("LevelClear", 0), 2);
+    EXPECT_EQ(
+        platform::KeyValueStore::Open(data / platform::KeyValueStore::kFileName).GetInt("LevelClear", 0), 2);
 }
 
 }  // namespace

@@ -193,9 +193,16 @@ def rush_plan(index):
     return RUSH_MID[index % 2]
 
 
-# Star thresholds t0, t1, t2, one apart: later stages forgive more undos and bumps.
+# Star thresholds t0, t1, t2, one apart. The base t0 of the first stages forgives a slip; from stage 10
+# on it is what the built-in player (--autoplay, which plans every drop for the fewest bumps) pays on
+# the stage, plus one, since a bump more or less comes and goes with the crowd: the third star asks for
+# close to the best play. Stage 20 draws its trains from the rush-hour pool, so its base covers the
+# hardest draws.
+THRESHOLD_BASES = [1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 3, 3, 3, 4, 2, 3, 1, 2, 3, 5]
+
+
 def thresholds(stage):
-    first = 1 if stage <= 4 else 2 if stage <= 10 else 3
+    first = THRESHOLD_BASES[stage - 1]
     return [first, first + 1, first + 2]
 
 
