@@ -70,6 +70,9 @@ void Drags::AnimVib() {
 // ---------------------------------------------------------------- press
 
 void Drags::Press(bool pointer) {
+    // A piece in hand is left entirely alone, its ghosts' rest spots too: refreshed from where it is
+    // carried, they would jump away from the cells they are over.
+    if (hand_ != Hand::None) return;
     for (ObjectRayCast* caster : ghostRayCast)
         if (caster) caster->CheckStartPosition();
     GameManager* gm = GameManager::Instance();
