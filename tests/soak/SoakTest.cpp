@@ -18,6 +18,7 @@
 #include "app/StageStarter.h"
 #include "core/MobManager.h"
 #include "pieces/PlacementSolver.h"
+#include "platform/nav/NavAgent.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Button.h"
 #include "screens/UIGameplay.h"
@@ -321,10 +322,44 @@ protected:
             if (done()) return true;
             Frame();
         }
-        if (!done()) Fail(what);
+        if (!done()) Fail(what + Walkers());
         return done();
     }
     bool Seated() { return gm().checkDrop == gm().hasArrived && gm().canUndo; }
+    /// Who is still on the way, and where.
+    std::string Walkers() {
+        std::string s = " (stage " + std::to_string(stages().currStage + 1) + " train " +
+                        std::to_string(game::Json::Instance->train) + ", " + std::to_string(gm().hasArrived) + " of " +
+                        std::to_string(gm().checkDrop) + " arrived";
+        for (Object* o : record().blockPlaced) {
+            Drags& d = *o->GetComponent<Drags>();
+            for (size_t i = 0; i < d.child.size(); ++i) {
+                Object* p = d.child[i];
+                if (p->tag == "People") continue;
+                auto* agent = p->GetComponent<platform::NavAgent>();
+                platform::Vec3 at = p->transform().position();
+                char line[200];
+                std::snprintf(line, sizeof line, "; %s person %zu at (%.1f, %.1f) for %s, %.2f left, %s", o->name.c_str(), i,
+                              at.x, at.z, i < d.whereTo.size() ? d.whereTo[i]->gameObject().name.c_str() : "?",
+                              agent ? agent->remainingDistance() : -1.0f,
+                              agent && agent->isActiveAndEnabled() ? (agent->pathPending() ? "pending" : "on") : "off");
+                s += line;
+                // Who stands in the way: a walker pressing into a waiting group it cannot pass stalls.
+                for (auto* qa : scene().FindObjectsOfType<platform::NavAgent>()) {
+                        Object* q = &qa->gameObject();
+                        platform::Vec3 w = q->transform().position();
+                        float dx = w.x - at.x, dz = w.z - at.z;
+                        if (q != p && dx * dx + dz * dz < 6.0f) {
+                            std::snprintf(line, sizeof line, "\n    near: %s of %s at (%.1f, %.1f) tag %s", q->name.c_str(),
+                                          q->transform().parent() ? q->transform().parent()->gameObject().name.c_str() : "-",
+                                          w.x, w.z, q->tag.c_str());
+                            s += line;
+                        }
+                    }
+            }
+        }
+        return s + ")";
+    }
 
     /// Back to play with nothing in hand, the train standing ready: hands lifted, pause ended, a stage
     /// started if the random part left it.
@@ -333,8 +368,12 @@ protected:
         hands.Frames(2);
         if (State() == UIManager::kPaused) TapButton(0, PauseScreen().resume);
         if (State() != UIManager::kGameplay) StartAnyStage();
-        WaitFor([this] { return gm().isGameplay; }, 20, "play never opened");
-        hands.Frames(35);  // the groups slide into their slots
+        // A train the random part seated may leave meanwhile: then it is the next one's turn.
+        for (int tries = 0; tries < 3 && failure.empty(); ++tries) {
+            WaitFor([this] { return gm().isGameplay; }, 20, "play never opened");
+            hands.Frames(35);  // the groups slide into their slots
+            if (gm().isGameplay) return;
+        }
     }
     void StartAnyStage() {
         app::StageStarter::StartStage(Rand(1, 20));
@@ -360,8 +399,19 @@ protected:
         // The player zooms out to see the groups and the seats together.
         platform::Camera::main(scene())->orthographicSize = 16;
         for (auto& [piece, seats] : *seating) {
+            // The pool hands the same pieces out again for the next train.
+            if (game::Json::Instance->train != train) break;
             if (piece->isPlaced) continue;
-            if (!hands.DropOnto(*piece, seats)) return Fail("could not seat " + piece->gameObject().name);
+            if (!hands.DropOnto(*piece, seats)) {
+                std::string on;
+                for (int n : seats) on += " " + std::to_string(n);
+                platform::Vec3 p = piece->transform().position();
+                char where[160];
+                std::snprintf(where, sizeof where, " at (%.1f, %.1f), %s, state %d, isGameplay %d, isDrag %d",
+                              p.x, p.z, hands.GrabPoint(*piece) ? "pressable" : "not pressable", State(),
+                              gm().isGameplay, gm().isDrag);
+                return Fail("could not seat " + piece->gameObject().name + " on" + on + where + Describe());
+            }
             if (!WaitFor([this] { return Seated(); }, 60, "people never reached their seats")) return;
         }
         WaitFor([&] { return game::Json::Instance->train != train; }, 30, "the train never left");
