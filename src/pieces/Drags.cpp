@@ -28,7 +28,6 @@ using platform::Wait;
 namespace {
 
 const platform::Color kPlacedGreen = platform::Color::Bytes(55, 255, 90);
-const platform::Color kWhite{1, 1, 1, 1};
 
 void SetCellColour(Drops& cell, platform::Color c) {
     if (auto* r = cell.GetComponent<platform::MeshRenderer>()) r->material.SetColor(platform::Material::kColor, c);

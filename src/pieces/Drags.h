@@ -3,6 +3,10 @@
 // pointer (press/drag/release on its collider) or by the on-screen joystick (Down/Drag/Up). While it
 // moves its people stay put (ObjectHoldPosition) and its ghosts look for the cells under it; at the
 // release the drop is placed (people walk to their cells) or the piece goes home.
+//
+// One piece is in hand at a time, and only the input that picked it up moves it or lets it go: the
+// candidate list under the ghosts is shared by all pieces. A placed piece is picked up again only as an
+// undo of its placement (and of every later one), so only while nobody walks.
 
 #include <vector>
 

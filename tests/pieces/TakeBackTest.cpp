@@ -105,6 +105,23 @@ protected:
             WaitUntilSeated();
         }
     }
+    /// A finger on the HUD's stick, as a phone feeds it: its first finger is also its mouse.
+    void PressTheStick() {
+        auto* stick = game::UIManager::Instance()->inGameMenu->GetComponentInChildren<game::VirtualJoystick>(true);
+        ASSERT_NE(stick, nullptr);
+        stickAt = stick->Stick->GetComponent<platform::RectTransform>()->pivotScreenPosition();
+        input().InjectTouchDown(0, stickAt);
+        input().InjectMouseMove(stickAt);
+        input().InjectMouseButton(0, true);
+        Step(3);
+        ASSERT_TRUE(stick->pressed());
+    }
+    void LiftFromTheStick() {
+        input().InjectTouchUp(0, stickAt);
+        input().InjectMouseButton(0, false);
+        Step(2);
+    }
+    platform::Vec2 stickAt;
     /// A real press of the primary button on the piece's collider, as the player's finger does.
     void PressOn(Drags& piece) {
         ASSERT_TRUE(piece.col && piece.col->isActiveAndEnabled()) << "a seated piece is pressable again";
@@ -232,26 +249,45 @@ TEST_F(TakeBackTest, AStickPressOnTheLastGroupWhileItsPeopleWalkIsIgnored) {
     const Snapshot before = Take();
     const int penalties = hud.undoCount;
 
-    auto* stick = game::UIManager::Instance()->inGameMenu->GetComponentInChildren<game::VirtualJoystick>(true);
-    ASSERT_NE(stick, nullptr);
-    platform::Vec2 at = stick->Stick->GetComponent<platform::RectTransform>()->pivotScreenPosition();
-    input().InjectTouchDown(0, at);  // a phone's first finger is also its mouse
-    input().InjectMouseMove(at);
-    input().InjectMouseButton(0, true);
-    Step(3);
-    EXPECT_TRUE(stick->pressed());
+    PressTheStick();
     EXPECT_EQ(Take(), before);
     EXPECT_TRUE(last.isPlaced);
     EXPECT_EQ(hud.undoCount, penalties);
-    input().InjectTouchUp(0, at);
-    input().InjectMouseButton(0, false);
-    Step(2);
+    LiftFromTheStick();
     EXPECT_EQ(Take(), before);
 
     std::set<platform::Object*> groups(record().blockPlaced.begin(), record().blockPlaced.end());
     EXPECT_EQ(groups.size(), static_cast<size_t>(data.limitPlace));
     EXPECT_TRUE(RunUntil([&] { return data.train == 2; }, 30)) << "the full train never left";
     EXPECT_EQ(gm().checkDrop, gm().hasArrived);
+}
+
+// Once everybody sits, in the half second before the train leaves, the stick does take the group back:
+// as an undo, for one penalty, and the train waits for it to be seated again.
+TEST_F(TakeBackTest, AStickPressOnTheLastGroupOnceSeatedUndoesItForOnePenalty) {
+    SeatTheTrain(/*allButLast=*/true);
+    game::UIGameplay& hud = *game::UIManager::Instance()->uiGameplay;
+    game::Json& data = *game::Json::Instance;
+    const int slot = data.limitPlace - 1;
+    Drags& last = *stages().pieceList[static_cast<size_t>(slot)]->GetComponent<Drags>();
+    const Snapshot before = Take();
+    const int penalties = hud.undoCount;
+    Place(last, SeatingOf(slot));
+    WaitUntilSeated();
+
+    PressTheStick();
+    EXPECT_EQ(Take(), before) << "the record is as it was before the last drop";
+    EXPECT_FALSE(last.isPlaced);
+    EXPECT_TRUE(last.held());
+    EXPECT_EQ(hud.undoCount, penalties + 1);
+    LiftFromTheStick();
+    EXPECT_FALSE(last.held());
+    EXPECT_FALSE(gm().isDrag);
+    RunSeconds(1.5);
+    EXPECT_EQ(data.train, 1) << "the train waits for its last group";
+
+    Place(last, SeatingOf(slot));
+    EXPECT_TRUE(RunUntil([&] { return data.train == 2; }, 30)) << "the full train never left";
 }
 
 // The ghosts' rest spots are refreshed by this press too, but they are the caster's own business; what

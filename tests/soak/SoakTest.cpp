@@ -18,6 +18,7 @@
 #include "app/StageStarter.h"
 #include "core/MobManager.h"
 #include "pieces/PlacementSolver.h"
+#include "platform/anim/Animator.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Button.h"
@@ -341,8 +342,11 @@ protected:
     }
     /// Who is still on the way, where, and who stands near.
     std::string Walkers() {
+        platform::Animator* train = stages().anim;
         std::string s = " (stage " + std::to_string(stages().currStage + 1) + " train " +
-                        std::to_string(game::Json::Instance->train) + ", " + std::to_string(gm().hasArrived) + " of " +
+                        std::to_string(game::Json::Instance->train) + ", screen " + std::to_string(State()) +
+                        ", train state " + (train ? train->currentStateName() : "-") + ", time scale " +
+                        std::to_string(scene().time().timeScale) + ", " + std::to_string(gm().hasArrived) + " of " +
                         std::to_string(gm().checkDrop) + " arrived";
         for (Object* o : record().blockPlaced) {
             Drags& d = *o->GetComponent<Drags>();
@@ -375,14 +379,18 @@ protected:
     void BackToPlay() {
         hands.LiftAll();
         hands.Frames(2);
-        if (State() == UIManager::kPaused) TapButton(0, PauseScreen().resume);
-        if (State() != UIManager::kGameplay) StartAnyStage();
-        // A train the random part seated may leave meanwhile: then it is the next one's turn.
-        for (int tries = 0; tries < 3 && failure.empty(); ++tries) {
-            WaitFor([this] { return gm().isGameplay; }, 20, "play never opened");
+        // A train the random part seated may leave meanwhile, the last one with the result screen
+        // following a moment later: then it is the next train's, or the next stage's, turn.
+        for (int tries = 0; tries < 4 && failure.empty(); ++tries) {
+            if (State() == UIManager::kPaused) TapButton(0, PauseScreen().resume);
+            if (State() != UIManager::kGameplay) StartAnyStage();
+            Within([this] { return gm().isGameplay || State() != UIManager::kGameplay; }, 20);
+            if (State() != UIManager::kGameplay) continue;
+            if (!gm().isGameplay) return Fail("play never opened" + Walkers());
             hands.Frames(35);  // the groups slide into their slots
-            if (gm().isGameplay) return;
+            if (gm().isGameplay && State() == UIManager::kGameplay) return;
         }
+        Fail("play never opened" + Walkers());
     }
     void StartAnyStage() {
         app::StageStarter::StartStage(Rand(1, 20));
