@@ -2,8 +2,10 @@
 // presses, drags and releases over groups, seats and empty ground, the HUD's undo, arrows and pause,
 // the stick, the steering keys, leaving a stage; with one hand, and with a second finger acting while
 // the first holds a group. After its random part each train is seated with correct drops and must
-// leave. BOARDING_SOAK_TRAINS (default 30) sets the trains per run, BOARDING_SOAK_SEED the first seed;
-// a failure names its seed and frame, so the run can be repeated.
+// leave. BOARDING_SOAK_TRAINS (default 30) sets the trains per run and BOARDING_SOAK_SEED (default 1)
+// the one-hand run's seed; the two-hand run takes that seed + 1000. A failure names its seed and frame,
+// so the run can be repeated. A walker that cannot reach its seat (it stalls against people in its way)
+// is printed and the stage left from the pause screen, so the record's checks go on.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -112,8 +114,13 @@ protected:
         if (r.checkWin > r.moved) return Fail("checkWin above moved");
         std::set<Object*> groups(r.blockPlaced.begin(), r.blockPlaced.end());
         if (groups.size() != r.blockPlaced.size()) return Fail("a group is recorded twice");
-        for (Object* o : r.blockPlaced)
-            if (!o->activeInHierarchy() || !o->GetComponent<Drags>()->isPlaced) return Fail(o->name + " is recorded but not placed");
+        for (Object* o : r.blockPlaced) {
+            Drags& d = *o->GetComponent<Drags>();
+            if (!o->activeInHierarchy() || !d.isPlaced) return Fail(o->name + " is recorded but not placed");
+            if (d.whereTo.size() != d.child.size()) return Fail(o->name + " is recorded without a seat per person");
+            for (Drops* cell : d.whereTo)
+                if (!taken.count(cell)) return Fail(o->name + "'s " + cell->gameObject().name + " left the taken list");
+        }
 
         bool anyHeld = false;
         int placedPieces = 0;
@@ -136,6 +143,9 @@ protected:
                 return Fail("the taken list holds " + std::to_string(r.whereToDrop.size()) + " cells, not the train's " +
                             std::to_string(layout.size()) + " plus " + std::to_string(people) + " placed people" +
                             Describe());
+            size_t bystanders = 0;
+            for (Object* b : game::MobManager::Instance->Lists) bystanders += b->activeSelf();
+            if (bystanders != layout.size()) return Fail("the bystanders are not one per seat the train came with");
             for (Drops* cell : layout) {
                 if (!taken.count(cell)) return Fail(cell->gameObject().name + " of a bystander left the taken list");
                 if (cell->GetComponent<platform::MeshRenderer>()->material.color() != kTakenRed)
