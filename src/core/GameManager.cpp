@@ -110,6 +110,11 @@ void GameManager::StartGame() {
 }
 void GameManager::ResetGame() {
     if (StageManager* s = StageManager::Instance()) s->StageReset();
+    // Leaving closes play as a departure does: the idle train never opens its doors again, and play
+    // left open would let a group be dropped during the next stage's arrival, over cells its grid reset
+    // is about to give to bystanders.
+    if (places) places->SetActive(false);
+    isGameplay = false;
 }
 void GameManager::EndGame() {
     if (StageManager* s = StageManager::Instance()) s->StageClear();

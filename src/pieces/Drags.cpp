@@ -28,7 +28,6 @@ using platform::Wait;
 namespace {
 
 const platform::Color kPlacedGreen = platform::Color::Bytes(55, 255, 90);
-const platform::Color kWhite{1, 1, 1, 1};
 
 void SetCellColour(Drops& cell, platform::Color c) {
     if (auto* r = cell.GetComponent<platform::MeshRenderer>()) r->material.SetColor(platform::Material::kColor, c);
@@ -70,25 +69,30 @@ void Drags::AnimVib() {
 // ---------------------------------------------------------------- press
 
 void Drags::Press(bool pointer) {
+    // A piece in hand is left entirely alone, its ghosts' rest spots too: refreshed from where it is
+    // carried, they would jump away from the cells they are over.
+    if (hand_ != Hand::None) return;
     for (ObjectRayCast* caster : ghostRayCast)
         if (caster) caster->CheckStartPosition();
     GameManager* gm = GameManager::Instance();
     MouseStatus* record = MouseStatus::Instance;
     if (!gm || !record || !gm->isGameplay) return;
+    // One piece in hand at a time, whichever input holds it: the candidate list under the ghosts is
+    // shared, and a group that one finger holds is not another input's to take.
+    if (gm->isDrag) return;
     if (!isPlaced) {
-        PickUp();
+        PickUp(pointer);
         return;
     }
-    // A placed piece is picked up again only once every placement's first person has arrived (the
-    // joystick has no such wait).
-    if (pointer && record->moved != record->checkWin) return;
+    if (!MayTakeBack()) return;
     isPlaced = false;
-    PickUp();
+    PickUp(pointer);
     TakeBack(pointer);
 }
 
-void Drags::PickUp() {
+void Drags::PickUp(bool pointer) {
     GameManager& gm = *GameManager::Instance();
+    hand_ = HandOf(pointer);
     gm.DoVibrate();
     gm.isDrag = true;
     AnimVib();
@@ -99,32 +103,31 @@ void Drags::PickUp() {
     platform::Camera* cam = platform::Camera::main(scene());
     if (!cam) return;
     t_InitPos = cam->WorldToScreenPoint(transform().position());
-    platform::Vec2 pointer = input().mousePosition();
-    dist = transform().position() - cam->ScreenToWorldPoint({pointer.x, pointer.y, t_InitPos.z});
+    platform::Vec2 pointerAt = input().mousePosition();
+    dist = transform().position() - cam->ScreenToWorldPoint({pointerAt.x, pointerAt.y, t_InitPos.z});
+}
+
+// A placed piece comes off the train only as an undo of its placement and of every later one, which
+// needs everybody seated (canUndo) and every placement counted (moved == checkWin). Freeing its cells
+// without the undo would leave it in the record, counted by moved, while its cells were gone; and a
+// press that cannot undo is ignored, as one is while a first person still walks.
+bool Drags::MayTakeBack() const {
+    GameManager& gm = *GameManager::Instance();
+    MouseStatus& record = *MouseStatus::Instance;
+    if (!gm.canUndo || record.moved != record.checkWin) return false;
+    return std::find(record.blockPlaced.begin(), record.blockPlaced.end(), &gameObject()) != record.blockPlaced.end();
 }
 
 void Drags::TakeBack(bool pointer) {
     MouseStatus& record = *MouseStatus::Instance;
-    GameManager& gm = *GameManager::Instance();
     record.ClearBlock(whereTo, *this);
-    // Undo has emptied whereTo if it took this placement back; what is left are cells whose people stay.
-    for (Drops* cell : whereTo) {
-        SetCellColour(*cell, kWhite);
-        --gm.checkDrop;
-        --gm.hasArrived;
-    }
-    if (!pointer) {
-        --record.moved;
-        --record.checkWin;
-        --record.pieceMoved;
-        if (record.moved >= 1 && gm.canUndo && record.checkWin == record.moved) {
-            UIGameplay* hud = Hud();
-            if (hud) ++hud->undoCount;
-            --record.checkWin;
-            gm.Undo();
-            if (hud) hud->StarCount();
+    // The undos put this piece and its people back on the platform and emptied whereTo. Taken back with
+    // the stick it costs a penalty, as the undo button does.
+    if (!pointer && record.clicked > 0)
+        if (UIGameplay* hud = Hud()) {
+            ++hud->undoCount;
+            hud->StarCount();
         }
-    }
     whereTo.clear();
 }
 
@@ -135,6 +138,8 @@ void Drags::DragStep(bool pointer) {
     totalOnPeople = 0;
     GameManager* gm = GameManager::Instance();
     if (isPlaced || !gm || !gm->isGameplay) return;
+    // Only the input that picked the piece up moves it.
+    if (hand_ != HandOf(pointer)) return;
     isActive = true;
     platform::Camera* cam = platform::Camera::main(scene());
     platform::Vec2 p = input().mousePosition();
@@ -159,11 +164,30 @@ void Drags::DragStep(bool pointer) {
 
 void Drags::Release(bool pointer) {
     if (isPlaced) return;
+    // A group that the other input holds stays in its hand.
+    if (hand_ != Hand::None && hand_ != HandOf(pointer)) return;
+    bool wasHeld = hand_ != Hand::None;
+    hand_ = Hand::None;
+    GameManager* gm = GameManager::Instance();
+    if (!wasHeld && gm && gm->isDrag) {
+        // Let go (an arrow) while another piece is in hand: the candidate list is that piece's, so this
+        // one only goes home.
+        isActive = false;
+        GoHome();
+        PutGhostsAway();
+        return;
+    }
     isActive = false;
     if (DropAccepted())
         PlaceDrop(pointer);
     else
         ReturnHome();
+    PutGhostsAway();
+    temp = nullptr;
+    if (gm) gm->isDrag = false;
+}
+
+void Drags::PutGhostsAway() {
     for (size_t i = 0; i < ghost.size(); ++i) {
         ghost[i]->SetActive(false);
         isHitGrid[i] = false;
@@ -171,8 +195,21 @@ void Drags::Release(bool pointer) {
     }
     totalOnGrid = 0;
     totalOnPeople = 0;
+}
+
+void Drags::OnDisable() {
+    if (hand_ == Hand::None) return;
+    // The pointer's release will never come (the picker forgets a press on an inactive object), and
+    // what the ghosts put on the candidate list would be taken for the next drop's.
+    hand_ = Hand::None;
+    isActive = false;
+    PutGhostsAway();
     temp = nullptr;
     if (GameManager* gm = GameManager::Instance()) gm->isDrag = false;
+    if (MouseStatus* record = MouseStatus::Instance) {
+        record->whereToDropTemp.clear();
+        if (record->currentObject == &gameObject()) record->currentObject = nullptr;
+    }
 }
 
 bool Drags::DropAccepted() const {
@@ -200,9 +237,13 @@ void Drags::PlaceDrop(bool pointer) {
     PlaySfx(1);
 }
 
-void Drags::ReturnHome() {
+void Drags::GoHome() {
     isOnGrid = false;
     transform().SetPosition(originalPosition);
+}
+
+void Drags::ReturnHome() {
+    GoHome();
     if (MouseStatus* record = MouseStatus::Instance) {
         record->currentObject = nullptr;
         record->whereToDropTemp.clear();
@@ -248,7 +289,8 @@ void Drags::Check() {
         ++gm.checkDrop;
     }
     record.lastPos.push_back(originalPosition);
-    record.blockPlaced.push_back(record.currentObject ? record.currentObject : &gameObject());
+    // This piece, not currentObject: that is whichever piece took the last drag step.
+    record.blockPlaced.push_back(&gameObject());
     record.placed.push_back(static_cast<int>(child.size()));
     candidates.clear();
     transform().SetPosition(targetPos);

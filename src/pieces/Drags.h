@@ -3,6 +3,10 @@
 // pointer (press/drag/release on its collider) or by the on-screen joystick (Down/Drag/Up). While it
 // moves its people stay put (ObjectHoldPosition) and its ghosts look for the cells under it; at the
 // release the drop is placed (people walk to their cells) or the piece goes home.
+//
+// One piece is in hand at a time, and only the input that picked it up moves it or lets it go: the
+// candidate list under the ghosts is shared by all pieces. A placed piece is picked up again only as an
+// undo of its placement (and of every later one), so only while nobody walks.
 
 #include <vector>
 
@@ -45,6 +49,8 @@ public:
 
     void Start() override;
     void OnEnable() override;
+    /// Put away while held (the stage left under a finger): the hold ends here, as nobody will let go.
+    void OnDisable() override;
 
     // The pointer path.
     void OnPointerDown() override { Press(true); }
@@ -62,20 +68,30 @@ public:
     /// The walk watch of person `piece`: polls its agent until it has arrived, then settles it.
     platform::Routine ReachTarget(int piece);
 
+    /// Held now by the pointer or by the joystick path (stick, keys, arrows).
+    bool held() const { return hand_ != Hand::None; }
+
 private:
+    enum class Hand { None, Pointer, Joystick };
+    static Hand HandOf(bool pointer) { return pointer ? Hand::Pointer : Hand::Joystick; }
+
     void Press(bool pointer);
-    void PickUp();
+    void PickUp(bool pointer);
+    bool MayTakeBack() const;
     void TakeBack(bool pointer);
     void DragStep(bool pointer);
     void Release(bool pointer);
     bool DropAccepted() const;
     void PlaceDrop(bool pointer);
     void ReturnHome();
+    void GoHome();
+    void PutGhostsAway();
     void SettlePerson(platform::Object& person, int piece);
 
     float multiplierSpeed = 1.3f;
     platform::Vec3 t_InitPos{};  ///< screen position of the piece at the last press
     platform::Vec3 dist{};       ///< grab offset at the last press
+    Hand hand_ = Hand::None;     ///< the input that picked the piece up, until it lets go
 };
 
 }  // namespace game
