@@ -13,6 +13,7 @@
 #include "screens/UIGameplay.h"
 #include "input/JoystickTemplate.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
 
 namespace content::screens {
 
@@ -24,32 +25,36 @@ using platform::UiIcon;
 using platform::UiShape;
 
 // The first child ("HUD") holds everything: the screen manager shows it again whenever play resumes.
+// It keeps clear of a phone's status bar and gesture bar, and its controls sit where the opening view
+// of a stage leaves room on every portrait phone: the top row above the far seats, the arrows below the
+// front-left slot, the stick and undo below the front-right one, the bottom middle left to the back slot.
 void BuildGameplay(Object& root) {
     MakeScreenRoot(root);
     root.SetActive(false);
     auto& hud = root.AddComponent<game::UIGameplay>();
     Object& panel = Fill(root, "HUD");
+    platform::RectTransform::Of(panel).Stretch({0, kSafeBottom}, {0, kSafeTop});
 
-    hud.pause = &IconButton(panel, "Pause", UiIcon::Pause, {0, 1}, {115, -115}, 160, kTerracotta);
+    hud.pause = &IconButton(panel, "Pause", UiIcon::Pause, {0, 1}, {100, -70}, 140, kTerracotta);
 
-    Object& stage = Panel(panel, "StageChip", {0.5f, 1}, {-40, -115}, {340, 120}, kCream, 60);
-    hud.currLevel = &Label(stage, "Text", "Stage 1", {0.5f, 0.5f}, {}, {320, 110}, 62, kBrown);
+    Object& stage = Panel(panel, "StageChip", {0.5f, 1}, {-30, -70}, {320, 110}, kCream, 55);
+    hud.currLevel = &Label(stage, "Text", "Stage 1", {0.5f, 0.5f}, {}, {300, 100}, 58, kBrown);
 
-    Object& stars = Panel(panel, "Stars", {1, 1}, {-175, -115}, {290, 120}, kCream, 60);
+    Object& stars = Panel(panel, "Stars", {1, 1}, {-165, -70}, {270, 110}, kCream, 55);
     for (int k = 0; k < 3; ++k) {
-        Star(stars, "Empty", {0.5f, 0.5f}, {-82.0f + 82.0f * k, 2}, 76, kStarEmpty);
+        Star(stars, "Empty", {0.5f, 0.5f}, {-76.0f + 76.0f * k, 2}, 70, kStarEmpty);
         hud.starCount[static_cast<size_t>(k)] =
-            &Star(stars, "Star", {0.5f, 0.5f}, {-82.0f + 82.0f * k, 2}, 76, kStar);
+            &Star(stars, "Star", {0.5f, 0.5f}, {-76.0f + 76.0f * k, 2}, 70, kStar);
     }
 
-    hud.timerText = &Label(panel, "Timer", "", {0.5f, 1}, {0, -230}, {300, 80}, 52, kBrown);
-    Object& rush = Panel(panel, "RushHour", {0.5f, 1}, {0, -240}, {420, 90}, kTerracotta, 45);
+    hud.timerText = &Label(panel, "Timer", "", {0.5f, 1}, {0, -185}, {300, 80}, 52, kBrown);
+    Object& rush = Panel(panel, "RushHour", {0.5f, 1}, {0, -195}, {420, 90}, kTerracotta, 45);
     Label(rush, "Text", "Rush Hour!", {0.5f, 0.5f}, {}, {400, 90}, 54, kWhite, true);
     hud.rushHour = &rush;
 
-    hud.leftArrow = &IconButton(panel, "Left", UiIcon::ArrowLeft, {0, 0}, {120, 150}, 170, kTeal);
-    hud.rightArrow = &IconButton(panel, "Right", UiIcon::ArrowRight, {0, 0}, {310, 150}, 170, kTeal);
-    hud.undo = &IconButton(panel, "Undo", UiIcon::Undo, {1, 0}, {-130, 150}, 180, kApricot);
+    hud.leftArrow = &IconButton(panel, "Left", UiIcon::ArrowLeft, {0, 0}, {90, 75}, 140, kTeal);
+    hud.rightArrow = &IconButton(panel, "Right", UiIcon::ArrowRight, {0, 0}, {240, 75}, 140, kTeal);
+    hud.undo = &IconButton(panel, "Undo", UiIcon::Undo, {1, 0}, {-95, 75}, 140, kApricot);
     // On the HUD's first child, so the stick hides with the HUD whenever play is not open.
     content::BuildJoystick(panel);
 }

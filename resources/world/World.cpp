@@ -53,6 +53,11 @@ Object& GameplayCamera(platform::Scene& scene) {
     auto& cam = o.AddComponent<platform::Camera>();
     cam.orthographic = true;
     cam.orthographicSize = World::kCameraSize;
+    cam.fitWidthAspect = World::kReferenceAspect;
+    cam.lensShift = {0, World::kCameraLensShiftY};
+    // An orthographic view has no eye: its bottom edge on a tall phone reaches the platform at a point
+    // level with the camera's own plane, so the near plane sits well behind the camera.
+    cam.nearClipPlane = -20;
     cam.backgroundColor = Palette::Sky();
     AddCameraController(o);
     return o;
@@ -65,6 +70,7 @@ Object& MenuCamera(platform::Scene& scene) {
     auto& cam = o.AddComponent<platform::Camera>();
     cam.orthographic = false;
     cam.fieldOfView = 50;
+    cam.fitWidthAspect = World::kReferenceAspect;
     cam.depth = 1;  // over the gameplay view while the menus are up
     cam.backgroundColor = Palette::Sky();
     o.SetActive(false);
