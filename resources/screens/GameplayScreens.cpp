@@ -14,6 +14,7 @@
 #include "input/JoystickTemplate.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
+#include <vector>
 
 namespace content::screens {
 
@@ -59,35 +60,40 @@ void BuildGameplay(Object& root) {
     content::BuildJoystick(panel);
 }
 
-// The gameplay camera (orthographic, half-height 16 world units, pitched 70 degrees down from a height
-// of 10) shows one world unit as about 60 canvas units: the front-left waiting slot near canvas
-// (-320, -390) and the middle seat row near y = 420. The hand drags from the one onto the other, and
-// the words sit above the far seat row, below the HUD's top row.
+// The tutorial overlay: the words sit low, above the bottom controls and below the first stage's
+// waiting groups, so the seats and the groups stay in sight; the hand and the previews it shows are
+// placed by TutorialHand from the scene itself. Up to six previews, as many as a group has people.
 void BuildTutorial(Object& root) {
     MakeScreenRoot(root);
     root.SetActive(false);
-    Object& band =
-        Panel(root, "Band", {0.5f, 1}, {0, -300}, {2400, 190}, Color::Bytes(40, 26, 18, 150), 0, false);
-    Label(band, "Text", "Drag a group onto free seats", {0.5f, 0.5f}, {0, 36}, {1040, 90}, 58, kWhite, true);
-    Label(band, "Start", "Touch anywhere to start", {0.5f, 0.5f}, {0, -44}, {1000, 70}, 44, kCream)
+    Object& band = Panel(root, "Band", {0.5f, 0}, {0, kSafeBottom + 320}, {2400, 156},
+                         Color::Bytes(40, 26, 18, 150), 0, false);
+    Label(band, "Text", "Drag a group onto free seats", {0.5f, 0.5f}, {0, 30}, {1040, 84}, 54, kWhite, true);
+    Label(band, "Start", "Touch anywhere to start", {0.5f, 0.5f}, {0, -40}, {1000, 64}, 40, kCream)
         .gameObject()
         .AddComponent<game::Pulse>()
         .amplitude = 0.04f;
 
-    // The hand carries a little group of three people, as a waiting group looks from above; its
-    // fingertip is about (-10, 80) from the hand's middle.
+    std::vector<Object*> ghosts;
+    std::vector<platform::Graphic*> looks, marks;
+    for (int i = 0; i < 6; ++i) {
+        Object& ghost = Element(root, "Preview", {0.5f, 0.5f}, {}, {64, 64});
+        auto& dot = Paint(ghost, Sprite::Shape(UiShape::Circle, kWhite));
+        dot.outlineWidth = 5;
+        dot.outlineColor = Color::Bytes(30, 90, 40);
+        Object& tick = Icon(ghost, "Tick", UiIcon::Check, {0.5f, 0.5f}, {}, {44, 44}, kWhite);
+        ghosts.push_back(&ghost);
+        looks.push_back(&dot);
+        marks.push_back(tick.GetComponent<platform::UiImage>());
+    }
+
+    // The fingertip is about (-10, 80) from the hand's middle.
     Object& hand = Element(root, "Hand", {0.5f, 0.5f}, {}, {220, 220});
     auto& motion = hand.AddComponent<game::TutorialHand>();
-    motion.from = {-310, -470};
-    motion.to = {-140, 340};
-    const Vec2 heads[3] = {{-70, 95}, {-10, 95}, {-10, 155}};  // an L, the fingertip on the middle one
-    for (Vec2 head : heads) {
-        Object& person = Element(hand, "Person", {0.5f, 0.5f}, head, {56, 56});
-        auto& dot = Paint(person, Sprite::Shape(UiShape::Circle, kApricot), true);
-        dot.outlineWidth = 5;
-        dot.outlineColor = kBrown;
-        motion.fade.push_back(&dot);
-    }
+    motion.ghosts = ghosts;
+    motion.ghostLooks = looks;
+    motion.ghostMarks = marks;
+    motion.fingertip = {-10, 80};
     Object& icon = Icon(hand, "Icon", UiIcon::Hand, {0.5f, 0.5f}, {}, {200, 200}, kWhite);
     auto& image = *icon.GetComponent<platform::UiImage>();
     image.shadow = true;
