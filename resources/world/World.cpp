@@ -22,6 +22,7 @@
 #include "stages/StageManager.h"
 #include "world/BystanderTemplates.h"
 #include "world/CellTemplate.h"
+#include "world/DragFeedback.h"
 #include "world/MenuDecorationTemplate.h"
 #include "world/Palette.h"
 #include "world/PlanterTemplate.h"
@@ -138,6 +139,7 @@ WorldObjects BuildWorld(platform::Scene& scene) {
     Object& line = StationScenery::Build(scene);
     w.standingPoint = &scene.CreateObject("StandingPoint", &line.transform());
     w.places = &SeatOverlay(scene, w.place);
+    DragFeedback::Build(scene);
 
     auto& gm = Service<game::GameManager>(scene, "GameManager");
     gm.place = w.place;

@@ -160,10 +160,12 @@ void Drags::DragStep(bool pointer) {
 void Drags::Release(bool pointer) {
     if (isPlaced) return;
     isActive = false;
-    if (DropAccepted())
+    if (DropAccepted()) {
         PlaceDrop(pointer);
-    else
+    } else {
+        if (refused) refused(*this);
         ReturnHome();
+    }
     for (size_t i = 0; i < ghost.size(); ++i) {
         ghost[i]->SetActive(false);
         isHitGrid[i] = false;

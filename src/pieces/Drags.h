@@ -4,6 +4,7 @@
 // moves its people stay put (ObjectHoldPosition) and its ghosts look for the cells under it; at the
 // release the drop is placed (people walk to their cells) or the piece goes home.
 
+#include <functional>
 #include <vector>
 
 #include "platform/math/Ray.h"
@@ -42,6 +43,8 @@ public:
     std::vector<platform::NavAgent*> agentTemp;  ///< the people's agents, built at start
     platform::BoxCollider* col = nullptr;
     platform::Vec3 targetPos{};
+    /// Told when a drop is sent home, before the ghosts are put away: the content shows the refusal.
+    std::function<void(Drags&)> refused;
 
     void Start() override;
     void OnEnable() override;
