@@ -5,7 +5,7 @@ ifdef CI
 CMAKE_FLAGS += -DBOARDING_WERROR=ON
 endif
 
-.PHONY: setup build play test bench clean
+.PHONY: setup build play test bench clean pictures
 
 setup:
 	scripts/setup
@@ -25,6 +25,10 @@ test: build
 
 bench: build
 	$(BUILD)/boarding_bench
+
+# Draws docs/screens/*.png again from the game as built.
+pictures: build
+	scripts/pictures $(BUILD)
 
 clean:
 	rm -rf $(BUILD)

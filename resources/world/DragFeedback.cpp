@@ -51,7 +51,7 @@ DragFeedback& DragFeedback::Build(platform::Scene& scene) {
     for (int i = 0; i < kMaxPeople; ++i) {
         Object& f = AddChild(root, "RefusedPreview", {}, root.layer);
         FigureBuilder::Build(f, refused, FigureBuilder::Finish::Ghost);
-        AddMark(f, MarkKind::Refused, {0, 1.85f, 0}, 0.62f).SetActive(true);
+        AddMark(f, MarkKind::Refused, {0, 1.85f, 0}, 0.7f).SetActive(true);
         f.SetActive(false);
         feedback.flashes.push_back(&f);
     }

@@ -42,6 +42,7 @@ protected:
             context_ = platform::OffscreenContext::Create(&why);
             if (context_) {
                 renderer_ = &scene().AddSystem<platform::Renderer>(scene(), platform::Renderer::Output::Offscreen);
+                renderer_->enabled = false;  // only the frames kept are drawn
                 folder_ = folder;
             }
         }
@@ -107,7 +108,9 @@ protected:
     }
     void KeepPicture(const std::string& name) {
         if (!renderer_) return;
+        renderer_->enabled = true;
         Step();
+        renderer_->enabled = false;
         std::filesystem::create_directories(folder_);
         renderer_->ReadPixels().SavePng((std::filesystem::path(folder_) / (name + ".png")).string());
     }

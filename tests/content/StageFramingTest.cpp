@@ -66,6 +66,7 @@ protected:
             context_ = platform::OffscreenContext::Create(&why);
             if (context_) {
                 renderer_ = &scene().AddSystem<platform::Renderer>(scene(), platform::Renderer::Output::Offscreen);
+                renderer_->enabled = false;  // only the frames kept are drawn
                 folder_ = folder;
             }
         }
@@ -103,7 +104,9 @@ protected:
 
     void KeepPicture() {
         if (!renderer_) return;
+        renderer_->enabled = true;
         Step();
+        renderer_->enabled = false;
         const Framing f = GetParam();
         std::filesystem::create_directories(folder_);
         renderer_->ReadPixels().SavePng(
