@@ -159,6 +159,13 @@ TEST_F(DragLook, PreviewsCarryACrossOverTakenSeatsAndATickWhereTheyFitWithATrail
     Let();
     ASSERT_TRUE(group.isPlaced);
     for (Object* dot : feedback->dots) EXPECT_FALSE(dot->activeInHierarchy()) << "the trail goes with the drag";
+    ASSERT_TRUE(RunUntil([this] { return gm().checkDrop == gm().hasArrived; }, 20));
+    for (game::Drops* seat : group.whereTo) {
+        auto* mark = seat->GetComponent<content::SeatMark>();
+        EXPECT_TRUE(Shows(mark->yours)) << "your people's seats carry the ring";
+        EXPECT_FALSE(Shows(mark->taken));
+    }
+    KeepPicture("seated");
 }
 
 TEST_F(DragLook, ARefusedDropFlashesWhereItWasLetGoWhileTheGroupShakesAndGoesHome) {
