@@ -72,6 +72,7 @@ Object& MenuCamera(platform::Scene& scene) {
     cam.orthographic = false;
     cam.fieldOfView = 50;
     cam.fitWidthAspect = World::kReferenceAspect;
+    cam.cullingMask = 1u << MenuDecorationTemplate::kLayer;
     cam.depth = 1;  // over the gameplay view while the menus are up
     cam.backgroundColor = Palette::Sky();
     o.SetActive(false);
