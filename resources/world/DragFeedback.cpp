@@ -58,7 +58,9 @@ DragFeedback& DragFeedback::Build(platform::Scene& scene) {
     return feedback;
 }
 
-DragFeedback* DragFeedback::Of(const platform::Scene& scene) { return scene.FindObjectOfType<DragFeedback>(); }
+DragFeedback* DragFeedback::Of(const platform::Scene& scene) {
+    return scene.FindObjectOfType<DragFeedback>();
+}
 
 void DragFeedback::Refused(game::Drags& group) {
     const Vec3 away = group.transform().position() - group.originalPosition;
@@ -67,13 +69,15 @@ void DragFeedback::Refused(game::Drags& group) {
     for (Object* ghost : group.ghost) {
         if (!ghost || !ghost->activeInHierarchy() || flashAt_.size() >= flashes.size()) continue;
         // The ghost's figure is where the player saw the preview (on a seat or hovering).
-        platform::Transform* figure = ghost->transform().childCount() ? ghost->transform().GetChild(0) : nullptr;
+        platform::Transform* figure =
+            ghost->transform().childCount() ? ghost->transform().GetChild(0) : nullptr;
         flashAt_.push_back((figure ? *figure : ghost->transform()).position());
     }
     flashing_ = flashAt_.size();
     flashLeft_ = flashing_ ? kFlashSeconds : 0;
     for (Object* person : group.child)
-        if (auto* a = person ? person->GetComponentInChildren<platform::Animator>(true) : nullptr) a->Play("Refuse");
+        if (auto* a = person ? person->GetComponentInChildren<platform::Animator>(true) : nullptr)
+            a->Play("Refuse");
 }
 
 void DragFeedback::LateUpdate() {
@@ -91,7 +95,8 @@ void DragFeedback::Trail() {
     if (show) {
         std::vector<Object*> figures;
         for (Object* g : group->ghost)
-            if (g && g->transform().childCount()) figures.push_back(&g->transform().GetChild(0)->gameObject());
+            if (g && g->transform().childCount())
+                figures.push_back(&g->transform().GetChild(0)->gameObject());
         from = Middle(group->child) + Vec3{0, kTrailHeight, 0};
         to = Middle(figures) + Vec3{0, kTrailHeight, 0};
     }

@@ -71,10 +71,10 @@ Object& AddMark(Object& parent, MarkKind kind, Vec3 at, float diameter) {
             Stroke(badge, r, -0.5f, 0, 0.5f, 0);
             break;
         case MarkKind::Yours:  // a ring round a dot
-            AddPart(badge, "Ring", MeshKind::Cylinder, {diameter * 0.7f, 0.06f, diameter * 0.7f}, {0, 0.02f, 0},
-                    Flat(Rgb(255, 255, 255)));
-            AddPart(badge, "Hole", MeshKind::Cylinder, {diameter * 0.5f, 0.07f, diameter * 0.5f}, {0, 0.025f, 0},
-                    Flat(DiscColour(kind)));
+            AddPart(badge, "Ring", MeshKind::Cylinder, {diameter * 0.7f, 0.06f, diameter * 0.7f},
+                    {0, 0.02f, 0}, Flat(Rgb(255, 255, 255)));
+            AddPart(badge, "Hole", MeshKind::Cylinder, {diameter * 0.5f, 0.07f, diameter * 0.5f},
+                    {0, 0.025f, 0}, Flat(DiscColour(kind)));
             AddPart(badge, "Dot", MeshKind::Cylinder, {diameter * 0.22f, 0.08f, diameter * 0.22f},
                     {0, 0.03f, 0}, Flat(Rgb(255, 255, 255)));
             break;

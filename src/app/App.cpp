@@ -145,7 +145,8 @@ bool App::Loop() {
         const double frameSeconds = clock.NextFrame(scene_->time().targetFrameRate);
         const bool pictureDue = ScreenshotDue(frameSeconds);
         if (offscreen_) renderer_->enabled = pictureDue;
-        if (window_) renderer_->SetWindowArea(window_->drawableWidth(), window_->drawableHeight(), window_->gameLeft());
+        if (window_)
+            renderer_->SetWindowArea(window_->drawableWidth(), window_->drawableHeight(), window_->gameLeft());
         scene_->Frame(frameSeconds);
         if (pictureDue && !TakeScreenshot()) return false;
         if (window_) window_->Present();

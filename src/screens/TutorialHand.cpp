@@ -43,7 +43,8 @@ Vec2 OnScreen(const platform::Camera& camera, Vec3 world) {
 bool Taken(const Drops* cell) {
     const MouseStatus* record = MouseStatus::Instance;
     if (!record) return false;
-    return std::find(record->whereToDrop.begin(), record->whereToDrop.end(), cell) != record->whereToDrop.end();
+    return std::find(record->whereToDrop.begin(), record->whereToDrop.end(), cell) !=
+           record->whereToDrop.end();
 }
 
 }  // namespace
@@ -89,7 +90,8 @@ bool TutorialHand::Plan() {
     Drags* group = WaitingGroup();
     GameManager* gm = GameManager::Instance();
     platform::Camera* camera = platform::Camera::main(scene());
-    if (!group || !gm || !gm->isGameplay || !camera || group->child.empty() || !gm->standingPoint) return false;
+    if (!group || !gm || !gm->isGameplay || !camera || group->child.empty() || !gm->standingPoint)
+        return false;
     const platform::Transform& piece = group->transform();
     const float lineZ = gm->standingPoint->transform().position().z;
     const size_t people = group->child.size();
@@ -138,14 +140,16 @@ bool TutorialHand::Plan() {
 // of the finger; hold: on the seats, green; then it lifts and fades before the next go.
 void TutorialHand::Show(float t) {
     auto& rect = platform::RectTransform::Of(gameObject());
-    const float pressEnd = pressSeconds, arrive = pressSeconds + moveSeconds, releaseAt = arrive + holdSeconds;
+    const float pressEnd = pressSeconds, arrive = pressSeconds + moveSeconds,
+                releaseAt = arrive + holdSeconds;
     const float pressed = t < pressEnd    ? SmoothStep(t / pressSeconds)
                           : t < releaseAt ? 1
                                           : 1 - SmoothStep((t - releaseAt) / 0.15f);
     const float s = 1 - 0.12f * pressed;
     transform().SetLocalScale({s, s, 1});
     const platform::UiFrame frame = rect.frame();
-    rect.SetPivotScreenPosition(PositionAt(t) - Vec2{fingertip.x * frame.scale.x, fingertip.y * frame.scale.y});
+    rect.SetPivotScreenPosition(PositionAt(t) -
+                                Vec2{fingertip.x * frame.scale.x, fingertip.y * frame.scale.y});
 
     const float alpha = t < 0.2f        ? t / 0.2f
                         : t > releaseAt ? 1 - std::clamp((t - releaseAt) / fadeSeconds, 0.0f, 1.0f)

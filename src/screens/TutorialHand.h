@@ -29,16 +29,16 @@ public:
     float moveSeconds = 1.1f;
     float holdSeconds = 0.7f;
     float fadeSeconds = 0.4f;
-    std::vector<platform::Graphic*> fade;   ///< the hand's graphics, faded in and out with it
-    std::vector<platform::Object*> ghosts;  ///< preview marks, one per person at most (template)
+    std::vector<platform::Graphic*> fade;        ///< the hand's graphics, faded in and out with it
+    std::vector<platform::Object*> ghosts;       ///< preview marks, one per person at most (template)
     std::vector<platform::Graphic*> ghostLooks;  ///< their images: hovering look, then the seat look
     std::vector<platform::Graphic*> ghostMarks;  ///< a tick on each, shown once they sit on seats
-    platform::Vec2 fingertip{-10, 80};      ///< from the hand's middle to its fingertip, canvas units
+    platform::Vec2 fingertip{-10, 80};           ///< from the hand's middle to its fingertip, canvas units
 
     // The gesture, refreshed every frame (screen pixels, origin bottom left).
-    bool ready = false;          ///< a group waits in its slot and has a free place on the seats
-    platform::Vec2 from, to;     ///< where the press happens and where the finger lets go
-    std::vector<int> seats;      ///< the cells (1 to 30) the group lands on, in formation order
+    bool ready = false;       ///< a group waits in its slot and has a free place on the seats
+    platform::Vec2 from, to;  ///< where the press happens and where the finger lets go
+    std::vector<int> seats;   ///< the cells (1 to 30) the group lands on, in formation order
 
     void OnEnable() override;
     void Update() override;
@@ -56,9 +56,9 @@ private:
     void Hide();
 
     float clock = 0;
-    std::vector<float> alphas;             ///< each faded graphic's own alpha
-    std::vector<platform::Vec2> hover;     ///< each ghost's hover point on the screen before the drag
-    std::vector<platform::Vec2> seatAt;    ///< each target seat on the screen
+    std::vector<float> alphas;           ///< each faded graphic's own alpha
+    std::vector<platform::Vec2> hover;   ///< each ghost's hover point on the screen before the drag
+    std::vector<platform::Vec2> seatAt;  ///< each target seat on the screen
 };
 
 }  // namespace game

@@ -41,7 +41,8 @@ protected:
             std::string why;
             context_ = platform::OffscreenContext::Create(&why);
             if (context_) {
-                renderer_ = &scene().AddSystem<platform::Renderer>(scene(), platform::Renderer::Output::Offscreen);
+                renderer_ =
+                    &scene().AddSystem<platform::Renderer>(scene(), platform::Renderer::Output::Offscreen);
                 renderer_->enabled = false;  // only the frames kept are drawn
                 folder_ = folder;
             }
@@ -59,10 +60,13 @@ protected:
         Vec3 p = platform::Camera::main(scene())->WorldToScreenPoint(world);
         return {p.x, p.y};
     }
-    Drags& Group(size_t k) { return *game::UIManager::Instance()->uiGameplay->pieces.at(k)->GetComponent<Drags>(); }
+    Drags& Group(size_t k) {
+        return *game::UIManager::Instance()->uiGameplay->pieces.at(k)->GetComponent<Drags>();
+    }
     bool Taken(int cell) {
         auto& taken = record().whereToDrop;
-        return std::find(taken.begin(), taken.end(), gm().gridDrops[static_cast<size_t>(cell - 1)]) != taken.end();
+        return std::find(taken.begin(), taken.end(), gm().gridDrops[static_cast<size_t>(cell - 1)]) !=
+               taken.end();
     }
     /// The seats of `group`'s formation with its first person on `first`; empty when it does not fit.
     std::vector<int> Formation(Drags& group, int first) {
@@ -158,7 +162,8 @@ TEST_F(DragLook, PreviewsCarryACrossOverTakenSeatsAndATickWhereTheyFitWithATrail
     KeepPicture("dragging");
     Let();
     ASSERT_TRUE(group.isPlaced);
-    for (Object* dot : feedback->dots) EXPECT_FALSE(dot->activeInHierarchy()) << "the trail goes with the drag";
+    for (Object* dot : feedback->dots)
+        EXPECT_FALSE(dot->activeInHierarchy()) << "the trail goes with the drag";
     ASSERT_TRUE(RunUntil([this] { return gm().checkDrop == gm().hasArrived; }, 20));
     for (game::Drops* seat : group.whereTo) {
         auto* mark = seat->GetComponent<content::SeatMark>();
@@ -184,8 +189,7 @@ TEST_F(DragLook, ARefusedDropFlashesWhereItWasLetGoWhileTheGroupShakesAndGoesHom
     for (Object* person : group.child)
         EXPECT_TRUE(person->GetComponentInChildren<platform::Animator>()->IsInState("Refuse"));
     bool seen = false;
-    for (int frame = 0; frame < 6 && !seen; ++frame, Step())
-        seen = feedback->flashes[0]->activeInHierarchy();
+    for (int frame = 0; frame < 6 && !seen; ++frame, Step()) seen = feedback->flashes[0]->activeInHierarchy();
     ASSERT_TRUE(seen) << "the refused previews never flashed";
     for (size_t i = 0; i < where.size(); ++i)
         EXPECT_NEAR((feedback->flashes[i]->transform().position() - where[i]).Length(), 0, 1e-3) << i;

@@ -65,7 +65,8 @@ protected:
             std::string why;
             context_ = platform::OffscreenContext::Create(&why);
             if (context_) {
-                renderer_ = &scene().AddSystem<platform::Renderer>(scene(), platform::Renderer::Output::Offscreen);
+                renderer_ =
+                    &scene().AddSystem<platform::Renderer>(scene(), platform::Renderer::Output::Offscreen);
                 renderer_->enabled = false;  // only the frames kept are drawn
                 folder_ = folder;
             }
@@ -94,12 +95,13 @@ protected:
     }
 
     void ExpectClear(const std::string& what, UiRect r) {
-        const platform::Vec2 screen{static_cast<float>(GetParam().width), static_cast<float>(GetParam().height)};
+        const platform::Vec2 screen{static_cast<float>(GetParam().width),
+                                    static_cast<float>(GetParam().height)};
         EXPECT_TRUE(r.min.x >= 0 && r.min.y >= 0 && r.max.x <= screen.x && r.max.y <= screen.y)
             << what << " is cut off: " << Describe(r);
         for (auto& [name, control] : Controls())
-            EXPECT_FALSE(Overlap(r, control)) << what << " " << Describe(r) << " is under the " << name << " "
-                                              << Describe(control);
+            EXPECT_FALSE(Overlap(r, control))
+                << what << " " << Describe(r) << " is under the " << name << " " << Describe(control);
     }
 
     void KeepPicture() {
@@ -109,10 +111,10 @@ protected:
         renderer_->enabled = false;
         const Framing f = GetParam();
         std::filesystem::create_directories(folder_);
-        renderer_->ReadPixels().SavePng(
-            (std::filesystem::path(folder_) / ("stage" + std::to_string(f.stage) + "-" + std::to_string(f.width) +
-                                               "x" + std::to_string(f.height) + ".png"))
-                .string());
+        renderer_->ReadPixels().SavePng((std::filesystem::path(folder_) /
+                                         ("stage" + std::to_string(f.stage) + "-" + std::to_string(f.width) +
+                                          "x" + std::to_string(f.height) + ".png"))
+                                            .string());
     }
 
 private:

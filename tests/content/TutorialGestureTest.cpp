@@ -43,7 +43,8 @@ protected:
         input().InjectMouseButton(0, true);
         Step();
         for (int i = 1; i <= frames; ++i) {
-            input().InjectMouseMove(from + (to - from) * (static_cast<float>(i) / static_cast<float>(frames)));
+            input().InjectMouseMove(from +
+                                    (to - from) * (static_cast<float>(i) / static_cast<float>(frames)));
             Step();
         }
         Step(2);
@@ -75,8 +76,9 @@ TEST_P(TutorialGesture, CopyingTheHandPlacesTheGroupOnTheSeatsItShows) {
 }
 
 TEST_P(TutorialGesture, TheWordsCoverNoSeatAndNoWaitingPerson) {
-    platform::Object* band = ui->tutorial->transform().Find("Band") ? &ui->tutorial->transform().Find("Band")->gameObject()
-                                                                     : nullptr;
+    platform::Object* band = ui->tutorial->transform().Find("Band")
+                                 ? &ui->tutorial->transform().Find("Band")->gameObject()
+                                 : nullptr;
     ASSERT_NE(band, nullptr);
     const UiRect words = platform::RectTransform::Of(*band).screenRect();
     const platform::Camera& camera = *platform::Camera::main(scene());
@@ -93,7 +95,8 @@ TEST_P(TutorialGesture, TheWordsCoverNoSeatAndNoWaitingPerson) {
 
 INSTANTIATE_TEST_SUITE_P(Phones, TutorialGesture, testing::Values(Phone{1080, 1920}, Phone{1080, 2400}),
                          [](const testing::TestParamInfo<Phone>& info) {
-                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
                          });
 
 }  // namespace

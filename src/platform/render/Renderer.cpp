@@ -70,7 +70,8 @@ void Renderer::PaintSideBars(int width, int height) const {
         glClearColor(c.r, c.g, c.b, 1);
         glClear(GL_COLOR_BUFFER_BIT);
     };
-    const int h = std::max(height, windowHeight_), right = left_ + width, edge = std::max(0, sideBars.edgeWidth);
+    const int h = std::max(height, windowHeight_), right = left_ + width;
+    const int edge = std::max(0, sideBars.edgeWidth);
     paint(0, left_, h, sideBars.fill);
     paint(right, windowWidth_, h, sideBars.fill);
     paint(std::max(0, left_ - edge), left_, h, sideBars.edge);

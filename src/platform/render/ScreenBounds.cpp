@@ -14,7 +14,8 @@ ScreenBox ProjectedBounds(const Camera& camera, Object& root) {
         if (!mesh->enabled()) continue;
         const Vec3 half = mesh->size * 0.5f;
         for (int corner = 0; corner < 8; ++corner) {
-            Vec3 local{corner & 1 ? half.x : -half.x, corner & 2 ? half.y : -half.y, corner & 4 ? half.z : -half.z};
+            Vec3 local{corner & 1 ? half.x : -half.x, corner & 2 ? half.y : -half.y,
+                       corner & 4 ? half.z : -half.z};
             Vec3 p = camera.WorldToScreenPoint(mesh->transform().TransformPoint(local));
             if (box.empty) {
                 box.min = box.max = {p.x, p.y};

@@ -11,8 +11,8 @@ class Camera;
 class Object;
 
 struct ScreenBox {
-    Vec2 min, max;       ///< screen pixels, origin bottom left
-    bool empty = true;   ///< nothing under the object draws
+    Vec2 min, max;      ///< screen pixels, origin bottom left
+    bool empty = true;  ///< nothing under the object draws
 };
 
 /// The rectangle covering the enabled mesh renderers on active objects at or under `root`, as

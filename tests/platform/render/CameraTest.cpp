@@ -75,7 +75,7 @@ TEST_F(CameraTest, NarrowScreensKeepTheWidthOfTheAspectTheViewIsFittedTo) {
         cam.transform().SetPosition({0, 0, 0});
         cam.transform().SetRotation(Quat::Identity());
         cam.fitWidthAspect = 9.0f / 16.0f;
-        // The right edge at 9:16: 9 units out for size 16; 10 tan(30 degrees) x 9/16 at 10 units for 60 degrees.
+        // The right edge at 9:16: 9 units out for size 16; for 60 degrees, 10 tan 30 x 9/16 at 10 units.
         const Vec3 edge{ortho ? 9.0f : 10 * std::tan(30 * 3.14159265f / 180) * 9 / 16, 0, 10};
         input().SetScreenSize(1080, 1920);
         const float atReference = cam.WorldToScreenPoint(edge).x;
