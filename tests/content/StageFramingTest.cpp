@@ -139,10 +139,11 @@ TEST_P(StageFraming, EverySeatAndWaitingPersonIsInViewAndClearOfTheHud) {
     KeepPicture();
 }
 
-// Every stage at the two ends of the range (9:16 is the tightest: the least height for the HUD), and the
-// first stage and a full one at 9:20 between them.
+// Every stage at the two ends of the range (9:16 is the tightest: the least height for the HUD), the
+// first stage and a full one at 9:20 between them, and the game's column in 900 x 600 and 1280 x 720
+// desktop windows.
 std::vector<Framing> Phones() {
-    std::vector<Framing> cases = {{1080, 2400, 1}, {1080, 2400, 12}};
+    std::vector<Framing> cases = {{1080, 2400, 1}, {1080, 2400, 12}, {338, 600, 12}, {405, 720, 12}};
     for (int stage = 1; stage <= 20; ++stage)
         for (int height : {1920, 2520}) cases.push_back({1080, height, stage});
     return cases;
