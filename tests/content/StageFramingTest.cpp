@@ -19,10 +19,12 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/ScreenBounds.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/window/OffscreenContext.h"
 #include "screens/UIGameplay.h"
+#include "screens/UiKit.h"
 #include "support/GameFixture.h"
 
 namespace content_testing {
@@ -123,6 +125,24 @@ private:
     std::string folder_;
 };
 
+// The controls keep off each other and out of the phone's status and gesture bars, on every size.
+using HudLayout = StageFraming;
+
+TEST_P(HudLayout, ControlsKeepApartAndInsideTheSafeArea) {
+    StartStage(GetParam().stage);
+    const float scale = platform::Canvas::ScaleFactor(
+        {static_cast<float>(GetParam().width), static_cast<float>(GetParam().height)});
+    const float top = static_cast<float>(GetParam().height) - content::ui::kSafeTop * scale;
+    const float bottom = content::ui::kSafeBottom * scale;
+    auto controls = Controls();
+    for (size_t i = 0; i < controls.size(); ++i) {
+        const auto& [name, r] = controls[i];
+        EXPECT_TRUE(r.max.y <= top + 0.5f && r.min.y >= bottom - 0.5f) << name << " " << Describe(r);
+        for (size_t j = i + 1; j < controls.size(); ++j)
+            EXPECT_FALSE(Overlap(r, controls[j].second)) << name << " and " << controls[j].first;
+    }
+}
+
 TEST_P(StageFraming, EverySeatAndWaitingPersonIsInViewAndClearOfTheHud) {
     StartStage(GetParam().stage);
     const platform::Camera& camera = *platform::Camera::main(scene());
@@ -150,6 +170,10 @@ std::vector<Framing> Phones() {
 }
 
 INSTANTIATE_TEST_SUITE_P(PortraitPhones, StageFraming, testing::ValuesIn(Phones()), NameOf);
+INSTANTIATE_TEST_SUITE_P(PortraitPhones, HudLayout,
+                         testing::Values(Framing{1080, 1920, 1}, Framing{1080, 2400, 1},
+                                         Framing{1080, 2520, 1}, Framing{338, 600, 1}, Framing{405, 720, 1}),
+                         NameOf);
 
 }  // namespace
 }  // namespace content_testing
