@@ -5,7 +5,7 @@ ifdef CI
 CMAKE_FLAGS += -DBOARDING_WERROR=ON
 endif
 
-.PHONY: setup build play test bench format-check clean
+.PHONY: setup build play test bench format-check clean pictures
 
 setup:
 	scripts/setup
@@ -30,6 +30,9 @@ bench: build
 format-check:
 	git ls-files -z --cached --others --exclude-standard '*.cpp' '*.h' '*.hpp' | \
 		xargs -0 clang-format --dry-run --Werror
+# Draws docs/screens/*.png again from the game as built.
+pictures: build
+	scripts/pictures $(BUILD)
 
 clean:
 	rm -rf $(BUILD)

@@ -16,11 +16,12 @@ using platform::UiShape;
 
 namespace {
 
-// Canvas units of the 1080 x 1920 reference screen, from the bottom right corner.
-constexpr Vec2 kPadPosition{-380, 360};
-constexpr float kPadSize = 260;
-constexpr float kBaseSize = 220;
-constexpr float kStickSize = 110;
+// Canvas units of the 1080 x 1920 reference screen, from the HUD's bottom right corner: left of undo,
+// below the front-right waiting slot and right of the back one, on every portrait phone.
+constexpr Vec2 kPadPosition{-300, 110};
+constexpr float kPadSize = 200;
+constexpr float kBaseSize = 180;
+constexpr float kStickSize = 92;
 
 const Color kRing = Color::Bytes(255, 246, 229, 170);
 

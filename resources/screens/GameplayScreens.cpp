@@ -13,6 +13,8 @@
 #include "screens/UIGameplay.h"
 #include "input/JoystickTemplate.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include <vector>
 
 namespace content::screens {
 
@@ -24,66 +26,75 @@ using platform::UiIcon;
 using platform::UiShape;
 
 // The first child ("HUD") holds everything: the screen manager shows it again whenever play resumes.
+// It keeps clear of a phone's status bar and gesture bar, and its controls sit where the opening view
+// of a stage leaves room on every portrait phone: the top row above the far seats, the arrows below the
+// front-left slot, the stick and undo below the front-right one, the bottom middle left to the back slot.
 void BuildGameplay(Object& root) {
     MakeScreenRoot(root);
     root.SetActive(false);
     auto& hud = root.AddComponent<game::UIGameplay>();
     Object& panel = Fill(root, "HUD");
+    platform::RectTransform::Of(panel).Stretch({0, kSafeBottom}, {0, kSafeTop});
 
-    hud.pause = &IconButton(panel, "Pause", UiIcon::Pause, {0, 1}, {115, -115}, 160, kTerracotta);
+    hud.pause = &IconButton(panel, "Pause", UiIcon::Pause, {0, 1}, {100, -70}, 140, kTerracotta);
 
-    Object& stage = Panel(panel, "StageChip", {0.5f, 1}, {-40, -115}, {340, 140}, kCream, 60);
-    hud.currLevel = &Label(stage, "Text", "Stage 1", {0.5f, 0.5f}, {0, 22}, {320, 80}, 58, kBrown);
-    hud.trainText = &Label(stage, "Train", "Train 1 of 3", {0.5f, 0.5f}, {0, -36}, {320, 50}, 38, kTealDark);
+    Object& stage = Panel(panel, "StageChip", {0.5f, 1}, {-30, -70}, {320, 110}, kCream, 55);
+    hud.currLevel = &Label(stage, "Text", "Stage 1", {0.5f, 0.5f}, {0, 18}, {300, 64}, 50, kBrown);
+    hud.trainText = &Label(stage, "Train", "Train 1 of 3", {0.5f, 0.5f}, {0, -32}, {300, 40}, 32, kTealDark);
 
-    Object& stars = Panel(panel, "Stars", {1, 1}, {-175, -115}, {290, 120}, kCream, 60);
+    Object& stars = Panel(panel, "Stars", {1, 1}, {-165, -70}, {270, 110}, kCream, 55);
     for (int k = 0; k < 3; ++k) {
-        Star(stars, "Empty", {0.5f, 0.5f}, {-82.0f + 82.0f * k, 2}, 76, kStarEmpty);
+        Star(stars, "Empty", {0.5f, 0.5f}, {-76.0f + 76.0f * k, 2}, 70, kStarEmpty);
         hud.starCount[static_cast<size_t>(k)] =
-            &Star(stars, "Star", {0.5f, 0.5f}, {-82.0f + 82.0f * k, 2}, 76, kStar);
+            &Star(stars, "Star", {0.5f, 0.5f}, {-76.0f + 76.0f * k, 2}, 70, kStar);
     }
 
-    hud.timerText = &Label(panel, "Timer", "", {0.5f, 1}, {0, -230}, {300, 80}, 52, kBrown);
-    Object& rush = Panel(panel, "RushHour", {0.5f, 1}, {0, -240}, {420, 90}, kTerracotta, 45);
+    hud.timerText = &Label(panel, "Timer", "", {0.5f, 1}, {0, -185}, {300, 80}, 52, kBrown);
+    Object& rush = Panel(panel, "RushHour", {0.5f, 1}, {0, -195}, {420, 90}, kTerracotta, 45);
     Label(rush, "Text", "Rush Hour!", {0.5f, 0.5f}, {}, {400, 90}, 54, kWhite, true);
     hud.rushHour = &rush;
 
-    hud.leftArrow = &IconButton(panel, "Left", UiIcon::ArrowLeft, {0, 0}, {120, 150}, 170, kTeal);
-    hud.rightArrow = &IconButton(panel, "Right", UiIcon::ArrowRight, {0, 0}, {310, 150}, 170, kTeal);
-    hud.undo = &IconButton(panel, "Undo", UiIcon::Undo, {1, 0}, {-130, 150}, 180, kApricot);
+    hud.leftArrow = &IconButton(panel, "Left", UiIcon::ArrowLeft, {0, 0}, {90, 75}, 140, kTeal);
+    hud.rightArrow = &IconButton(panel, "Right", UiIcon::ArrowRight, {0, 0}, {240, 75}, 140, kTeal);
+    hud.undo = &IconButton(panel, "Undo", UiIcon::Undo, {1, 0}, {-95, 75}, 140, kApricot);
     // On the HUD's first child, so the stick hides with the HUD whenever play is not open.
     content::BuildJoystick(panel);
 }
 
-// The gameplay camera (orthographic, half-height 16 world units, pitched 70 degrees down from a height
-// of 10) shows one world unit as about 60 canvas units: the front-left waiting slot near canvas
-// (-320, -390) and the middle seat row near y = 420. The hand drags from the one onto the other, and
-// the words sit above the far seat row, below the HUD's top row.
+// The tutorial overlay: the words sit low, above the bottom controls and below the first stage's
+// waiting groups, so the seats and the groups stay in sight; the hand and the previews it shows are
+// placed by TutorialHand from the scene itself. Up to six previews, as many as a group has people.
 void BuildTutorial(Object& root) {
     MakeScreenRoot(root);
     root.SetActive(false);
-    Object& band =
-        Panel(root, "Band", {0.5f, 1}, {0, -300}, {2400, 190}, Color::Bytes(40, 26, 18, 150), 0, false);
-    Label(band, "Text", "Drag a group onto free seats", {0.5f, 0.5f}, {0, 36}, {1040, 90}, 58, kWhite, true);
-    Label(band, "Start", "Touch anywhere to start", {0.5f, 0.5f}, {0, -44}, {1000, 70}, 44, kCream)
+    Object& band = Panel(root, "Band", {0.5f, 0}, {0, kSafeBottom + 320}, {2400, 156},
+                         Color::Bytes(40, 26, 18, 150), 0, false);
+    Label(band, "Text", "Drag a group onto free seats", {0.5f, 0.5f}, {0, 30}, {1040, 84}, 54, kWhite, true);
+    Label(band, "Start", "Touch anywhere to start", {0.5f, 0.5f}, {0, -40}, {1000, 64}, 40, kCream)
         .gameObject()
         .AddComponent<game::Pulse>()
         .amplitude = 0.04f;
 
-    // The hand carries a little group of three people, as a waiting group looks from above; its
-    // fingertip is about (-10, 80) from the hand's middle.
+    std::vector<Object*> ghosts;
+    std::vector<platform::Graphic*> looks, marks;
+    for (int i = 0; i < 6; ++i) {
+        Object& ghost = Element(root, "Preview", {0.5f, 0.5f}, {}, {64, 64});
+        auto& dot = Paint(ghost, Sprite::Shape(UiShape::Circle, kWhite));
+        dot.outlineWidth = 5;
+        dot.outlineColor = Color::Bytes(30, 90, 40);
+        Object& tick = Icon(ghost, "Tick", UiIcon::Check, {0.5f, 0.5f}, {}, {44, 44}, kWhite);
+        ghosts.push_back(&ghost);
+        looks.push_back(&dot);
+        marks.push_back(tick.GetComponent<platform::UiImage>());
+    }
+
+    // The fingertip is about (-10, 80) from the hand's middle.
     Object& hand = Element(root, "Hand", {0.5f, 0.5f}, {}, {220, 220});
     auto& motion = hand.AddComponent<game::TutorialHand>();
-    motion.from = {-310, -470};
-    motion.to = {-140, 340};
-    const Vec2 heads[3] = {{-70, 95}, {-10, 95}, {-10, 155}};  // an L, the fingertip on the middle one
-    for (Vec2 head : heads) {
-        Object& person = Element(hand, "Person", {0.5f, 0.5f}, head, {56, 56});
-        auto& dot = Paint(person, Sprite::Shape(UiShape::Circle, kApricot), true);
-        dot.outlineWidth = 5;
-        dot.outlineColor = kBrown;
-        motion.fade.push_back(&dot);
-    }
+    motion.ghosts = ghosts;
+    motion.ghostLooks = looks;
+    motion.ghostMarks = marks;
+    motion.fingertip = {-10, 80};
     Object& icon = Icon(hand, "Icon", UiIcon::Hand, {0.5f, 0.5f}, {}, {200, 200}, kWhite);
     auto& image = *icon.GetComponent<platform::UiImage>();
     image.shadow = true;

@@ -39,6 +39,9 @@ inline const Color kDim = Color::Bytes(40, 26, 18, 150);
 inline const Color kClear = Color::Bytes(255, 255, 255, 0);
 }  // namespace palette
 
+/// Canvas units kept clear at the top (status bar, camera cut-out) and bottom (gesture bar) of a phone.
+inline constexpr float kSafeTop = 48, kSafeBottom = 32;
+
 /// An element anchored at one point of its parent (fractions), its pivot `pos` units from there.
 platform::Object& Element(platform::Object& parent, std::string name, Vec2 anchor, Vec2 pos, Vec2 size);
 /// An element stretched over its parent, inset by `inset` units on every side.

@@ -5,9 +5,12 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Object.h"
+#include "world/Marks.h"
 #include "world/Shapes.h"
 
 namespace content {
+
+using platform::Object;
 
 void CellTemplate::Build(platform::Object& root) {
     root.tag = "Grid";
@@ -29,6 +32,14 @@ void CellTemplate::Build(platform::Object& root) {
     // tile's state colour stays the one thing that changes.
     AddPart(root, "Backrest", platform::MeshKind::RoundedBox, {kTileWidth - 0.16f, 0.18f, 0.16f},
             {0, -(kTileDepth * 0.5f - 0.14f), 0.12f}, Matte(Rgb(214, 224, 232)), {}, 0.06f);
+    // The state's shape mark on the front of the seat, in front of whoever sits there; its holder
+    // turns back to the world's axes, so the badge lies level.
+    Object& marks = AddChild(root, "Marks", {0, kTileDepth * 0.5f - 0.3f, 0.06f}, kLayer);
+    marks.transform().SetLocalEulerAngles({90, 0, 0});
+    auto& seatMark = root.AddComponent<SeatMark>();
+    seatMark.tile = &tile.material;
+    seatMark.taken = &AddMark(marks, MarkKind::Taken, {}, 0.44f);
+    seatMark.yours = &AddMark(marks, MarkKind::Yours, {}, 0.44f);
 }
 
 }  // namespace content

@@ -13,8 +13,10 @@ using platform::Vec3;
 namespace {
 
 // The figures are drawn a little larger than the people's 0.3 radius, so groups read from the high
-// gameplay camera; neighbours still stand a clear gap apart on seats 1.6 wide.
-constexpr float kScale = 1.2f;
+// gameplay camera; neighbours still stand a clear gap apart on seats 1.6 wide. The arms hang close, so
+// a figure stays within 0.42 of its centre: the outermost people of the side slots (8.5 from the
+// middle) then stay inside the 18 units that the opening view shows across.
+constexpr float kScale = 1.1f;
 constexpr float kTorsoHeight = 0.9f * kScale;
 constexpr float kHeadSize = 0.46f * kScale;
 const Color kEyes = Rgb(40, 30, 34);
@@ -52,7 +54,7 @@ void FigureBuilder::AddSolidExtras(Object& holder, const FigureStyle& style, flo
     const Color sleeve = Shade(style.clothes, -0.12f);
     for (float side : {-1.0f, 1.0f}) {
         AddPart(holder, side < 0 ? "ArmL" : "ArmR", MeshKind::Capsule, {0.16f * k, 0.5f * h, 0.16f * k},
-                {side * (0.29f * g + 0.05f), 0.5f * h, 0}, Matte(sleeve), {0, 0, side * 10.0f});
+                {side * (0.25f * g + 0.04f), 0.5f * h, 0}, Matte(sleeve), {0, 0, side * 3.0f});
         AddPart(holder, side < 0 ? "EyeL" : "EyeR", MeshKind::Sphere, Vec3{0.07f, 0.08f, 0.05f} * k,
                 {side * 0.095f * k, headY + 0.02f * k, -0.215f * k}, Matte(kEyes));
     }

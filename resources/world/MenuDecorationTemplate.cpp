@@ -120,6 +120,7 @@ void MenuDecorationTemplate::Build(Object& root) {
     Sign(root);
     People(root);
     Clouds(root);
+    SetLayerRecursively(root, kLayer);
 }
 
 }  // namespace content

@@ -18,6 +18,9 @@ public:
     static constexpr platform::Vec3 kPosition{0, -40, -120};
     static constexpr platform::Vec3 kCameraPosition{0, -24, -152};
     static constexpr platform::Vec3 kCameraTarget{0, -36.8f, -120};
+    /// The decoration's own layer: the menu camera draws only it, so a taller view on a narrow phone
+    /// never shows the game's platform far above.
+    static constexpr int kLayer = 12;
 
     static void Build(platform::Object& root);
 };

@@ -71,5 +71,6 @@ Color Palette::Leaf(int i) {
     return leaves[static_cast<size_t>(((i % 3) + 3) % 3)];
 }
 Color Palette::Sky() { return Rgb(160, 214, 240); }
+Color Palette::SideBar() { return Rgb(22, 84, 88); }
 
 }  // namespace content

@@ -33,6 +33,9 @@ struct Palette {
     static platform::Color Grass();
     static platform::Color Leaf(int i);
     static platform::Color Sky();
+    /// Beside the game in a window wider than the portrait screen: the train's deep teal, edged with
+    /// the platform's safety yellow.
+    static platform::Color SideBar();
 };
 
 }  // namespace content

@@ -69,12 +69,31 @@ std::shared_ptr<AnimationClip> Squeeze() {
     return clip;
 }
 
+// A quick shake of the head and shoulders: the group will not go where it was dropped.
+std::shared_ptr<AnimationClip> Refuse() {
+    const float t = 0.42f;
+    auto clip = std::make_shared<AnimationClip>("Refuse", t, false);
+    clip->AddPositionKeys("", {{0, {0, 0, 0}},
+                               {0.05f, {0.1f, 0, 0}},
+                               {0.13f, {-0.1f, 0, 0}},
+                               {0.21f, {0.08f, 0, 0}},
+                               {0.29f, {-0.05f, 0, 0}},
+                               {0.36f, {0.02f, 0, 0}},
+                               {t, {0, 0, 0}}});
+    clip->AddEulerKeys("", {{0, {0, 0, 0}}, {0.05f, {0, 18, 0}}, {0.13f, {0, -18, 0}}, {0.21f, {0, 12, 0}},
+                            {0.29f, {0, -7, 0}}, {t, {0, 0, 0}}});
+    clip->AddScaleKeys("", kUnit);
+    clip->AddEvent(t, "AnimBackToIdle");
+    return clip;
+}
+
 std::shared_ptr<const platform::AnimatorController> Build() {
     auto c = std::make_shared<platform::AnimatorController>();
     c->AddState({"Idle", Idle()});
     c->AddState({"Vibrate", Vibrate(), 1, "Idle"});
     c->AddState({"Walk", Walk()});
     c->AddState({"Squeeze", Squeeze(), 1, "Idle"});
+    c->AddState({"Refuse", Refuse(), 1, "Idle"});
     c->SetDefaultState("Idle");
     const std::string any(platform::AnimatorController::kAnyState);
     c->AddTransition({any, "Walk", "Walk", true});

@@ -16,10 +16,13 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/render/BlobShadow.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
 #include "world/FigureBuilder.h"
+#include "world/DragFeedback.h"
 #include "world/FigureLook.h"
+#include "world/Marks.h"
 #include "world/Palette.h"
 #include "world/PersonAnimation.h"
 #include "world/Shapes.h"
@@ -33,6 +36,8 @@ using platform::Object;
 using platform::Vec3;
 
 namespace {
+
+constexpr float kMarkHeight = 1.85f;  // over a figure's head
 
 Object& Child(Object& parent, std::string name, Vec3 local) {
     return AddChild(parent, std::move(name), local, PieceTemplate::kPeopleLayer);
@@ -70,6 +75,12 @@ Object& MakeGhost(Object& piece, int index, Vec3 spot, const FigureStyle& style)
     // The figure is the ghost's one child: the ray caster moves it onto the seat it found.
     Object& figure = Child(ghost, "Figure", {});
     FigureBuilder::Build(figure, style, FigureBuilder::Finish::Ghost);
+    // A tick or a cross over the head tells the two looks apart by shape as well as by glow.
+    auto& mark = figure.AddComponent<GhostMark>();
+    if (platform::Transform* torso = figure.transform().Find(FigureBuilder::kTorso))
+        if (auto* r = torso->gameObject().GetComponent<platform::MeshRenderer>()) mark.look = &r->material;
+    mark.fits = &AddMark(figure, MarkKind::Fits, {0, kMarkHeight, 0}, 0.7f);
+    mark.refused = &AddMark(figure, MarkKind::Refused, {0, kMarkHeight, 0}, 0.7f);
     ghost.SetActive(false);
     return ghost;
 }
@@ -144,6 +155,9 @@ void PieceTemplate::Build(Object& root, int variant) {
         drags.ghost.push_back(&MakeGhost(root, static_cast<int>(i), spots[i],
                                          Palette::PersonStyle(variant, static_cast<int>(i))));
     drags.blink.push_back(&MakeHint(root, spots, Palette::PieceColour(variant)));
+    drags.refused = [](game::Drags& group) {
+        if (DragFeedback* feedback = DragFeedback::Of(group.scene())) feedback->Refused(group);
+    };
     FitCollider(root, spots);
 }
 

@@ -22,6 +22,7 @@
 #include "stages/StageManager.h"
 #include "world/BystanderTemplates.h"
 #include "world/CellTemplate.h"
+#include "world/DragFeedback.h"
 #include "world/MenuDecorationTemplate.h"
 #include "world/Palette.h"
 #include "world/PlanterTemplate.h"
@@ -53,6 +54,11 @@ Object& GameplayCamera(platform::Scene& scene) {
     auto& cam = o.AddComponent<platform::Camera>();
     cam.orthographic = true;
     cam.orthographicSize = World::kCameraSize;
+    cam.fitWidthAspect = World::kReferenceAspect;
+    cam.lensShift = {0, World::kCameraLensShiftY};
+    // An orthographic view has no eye: its bottom edge on a tall phone reaches the platform at a point
+    // level with the camera's own plane, so the near plane sits well behind the camera.
+    cam.nearClipPlane = -20;
     cam.backgroundColor = Palette::Sky();
     AddCameraController(o);
     return o;
@@ -65,6 +71,8 @@ Object& MenuCamera(platform::Scene& scene) {
     auto& cam = o.AddComponent<platform::Camera>();
     cam.orthographic = false;
     cam.fieldOfView = 50;
+    cam.fitWidthAspect = World::kReferenceAspect;
+    cam.cullingMask = 1u << MenuDecorationTemplate::kLayer;
     cam.depth = 1;  // over the gameplay view while the menus are up
     cam.backgroundColor = Palette::Sky();
     o.SetActive(false);
@@ -132,6 +140,7 @@ WorldObjects BuildWorld(platform::Scene& scene) {
     Object& line = StationScenery::Build(scene);
     w.standingPoint = &scene.CreateObject("StandingPoint", &line.transform());
     w.places = &SeatOverlay(scene, w.place);
+    DragFeedback::Build(scene);
 
     auto& gm = Service<game::GameManager>(scene, "GameManager");
     gm.place = w.place;

@@ -25,9 +25,15 @@ struct WorldObjects {
 
 class World {
 public:
-    static constexpr float kCameraPitch = 70;
+    static constexpr float kCameraPitch = 64;
     static constexpr float kCameraSize = 16;
     static constexpr float kCameraHeight = 10;
+    /// The picture slides up by this part of the view's half height (the camera stays where the game
+    /// core and the camera's bounds put it): at stage start the back slots come into view above the
+    /// bottom controls, and the seats come down from under the top ones.
+    static constexpr float kCameraLensShiftY = -0.22f;
+    /// The screen the views are framed for (9:16); narrower phones see the same width and more height.
+    static constexpr float kReferenceAspect = 9.0f / 16.0f;
     /// Where the camera stands before the first stage: every seat and all six waiting slots in view.
     static constexpr float kCameraZ = -4;
     /// Rush-hour departure target; the stage data holder is given the same value.

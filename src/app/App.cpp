@@ -20,6 +20,7 @@
 #include "platform/time/FrameClock.h"
 #include "platform/window/OffscreenContext.h"
 #include "platform/window/Window.h"
+#include "world/Palette.h"
 
 namespace app {
 namespace {
@@ -27,11 +28,12 @@ namespace {
 std::atomic<bool> interrupted{false};
 void OnSignal(int) { interrupted = true; }
 
-// A headless picture is drawn at the portrait reference resolution, whatever the window would be.
+// A headless picture is drawn at the portrait reference resolution unless --size asks for another.
 constexpr int kPictureWidth = 1080, kPictureHeight = 1920;
 // Without --at, the picture shows the scene once its first frames have set it up.
 constexpr long kFirstFrames = 3;
 constexpr double kSleepSeconds = 0.1;  // how often a sleeping app looks at its events
+constexpr int kSideBarEdge = 6;         // pixels of yellow edge beside the game in a wide window
 
 }  // namespace
 
@@ -74,15 +76,20 @@ int App::Run() {
 }
 
 bool App::OpenDisplay() {
+    const bool sized = options_.width > 0 && options_.height > 0;
     if (!options_.headless) {
-        window_ = platform::Window::Open(*scene_, {});
+        platform::Window::Settings settings;
+        if (sized) settings.width = options_.width, settings.height = options_.height;
+        window_ = platform::Window::Open(*scene_, settings);
         return window_ != nullptr;
     }
+    // A headless run lays the screens out for --size, drawn or not.
+    if (sized) scene_->input().SetScreenSize(options_.width, options_.height);
     // A headless run without a picture to make never touches the video system.
     if (options_.screenshot.empty()) return true;
     offscreen_ = platform::OffscreenContext::Create();
     if (!offscreen_) return false;
-    scene_->input().SetScreenSize(kPictureWidth, kPictureHeight);
+    if (!sized) scene_->input().SetScreenSize(kPictureWidth, kPictureHeight);
     return true;
 }
 
@@ -111,8 +118,10 @@ void App::AddDevelopmentDrivers() {
 }
 
 void App::AddRenderer() {
-    if (window_)
+    if (window_) {
         renderer_ = &scene_->AddSystem<platform::Renderer>(*scene_, platform::Renderer::Output::Window);
+        renderer_->sideBars = {content::Palette::SideBar(), content::Palette::SafetyYellow(), kSideBarEdge};
+    }
     if (offscreen_) {
         renderer_ = &scene_->AddSystem<platform::Renderer>(*scene_, platform::Renderer::Output::Offscreen);
         renderer_->enabled = false;  // only the frame of the picture is drawn
@@ -136,6 +145,8 @@ bool App::Loop() {
         const double frameSeconds = clock.NextFrame(scene_->time().targetFrameRate);
         const bool pictureDue = ScreenshotDue(frameSeconds);
         if (offscreen_) renderer_->enabled = pictureDue;
+        if (window_)
+            renderer_->SetWindowArea(window_->drawableWidth(), window_->drawableHeight(), window_->gameLeft());
         scene_->Frame(frameSeconds);
         if (pictureDue && !TakeScreenshot()) return false;
         if (window_) window_->Present();

@@ -38,6 +38,17 @@ bool ToStageRange(const std::string& s, int& first, int& last) {
     return true;
 }
 
+// "WxH", each side 64 to 8192: small enough for any GL driver, large enough to lay a screen out.
+bool ToSize(const std::string& s, int& width, int& height) {
+    size_t x = s.find('x');
+    long long w = 0, h = 0;
+    if (x == std::string::npos || !ToInt(s.substr(0, x), 64, 8192, w) || !ToInt(s.substr(x + 1), 64, 8192, h))
+        return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
 }  // namespace
 
 std::string Usage() {
@@ -52,6 +63,7 @@ std::string Usage() {
            "  --start-stage N            start stage N at once\n"
            "  --seconds S                stop after S seconds of game time\n"
            "  --screenshot FILE [--at S] draw one frame to a PNG\n"
+           "  --size WxH                 window size, or headless the picture's size in pixels\n"
            "  --test-scene               the renderer's small test scene instead of the game\n";
 }
 
@@ -69,6 +81,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         {"--seconds", [&](auto& v) { return ToSeconds(v, o.seconds); }},
         {"--screenshot", [&](auto& v) { o.screenshot = v; return !v.empty(); }},
         {"--at", [&](auto& v) { return ToSeconds(v, o.screenshotAt); }},
+        {"--size", [&](auto& v) { return ToSize(v, o.width, o.height); }},
     };
     const std::map<std::string, bool*> flags = {
         {"--headless", &o.headless}, {"--autoplay", &o.autoplay}, {"--joystick", &o.joystick},

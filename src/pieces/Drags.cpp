@@ -178,10 +178,12 @@ void Drags::Release(bool pointer) {
         return;
     }
     isActive = false;
-    if (DropAccepted())
+    if (DropAccepted()) {
         PlaceDrop(pointer);
-    else
+    } else {
+        if (refused) refused(*this);
         ReturnHome();
+    }
     PutGhostsAway();
     temp = nullptr;
     if (gm) gm->isDrag = false;

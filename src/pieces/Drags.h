@@ -8,6 +8,7 @@
 // candidate list under the ghosts is shared by all pieces. A placed piece is picked up again only as an
 // undo of its placement (and of every later one), so only while nobody walks.
 
+#include <functional>
 #include <vector>
 
 #include "platform/math/Ray.h"
@@ -46,6 +47,8 @@ public:
     std::vector<platform::NavAgent*> agentTemp;  ///< the people's agents, built at start
     platform::BoxCollider* col = nullptr;
     platform::Vec3 targetPos{};
+    /// Told when a drop is sent home, before the ghosts are put away: the content shows the refusal.
+    std::function<void(Drags&)> refused;
 
     void Start() override;
     void OnEnable() override;

@@ -15,7 +15,8 @@ using app::ParseCommandLine;
 
 TEST(CommandLine, ReadsEveryOption) {
     auto r = ParseCommandLine({"--headless", "--seconds", "2.5", "--seed", "7", "--data-dir", "/tmp/x",
-                               "--autoplay", "--stages", "3-5", "--screenshot", "a.png", "--at", "4"});
+                               "--autoplay", "--stages", "3-5", "--screenshot", "a.png", "--at", "4",
+                               "--size", "432x960"});
     ASSERT_EQ(r.error, "");
     EXPECT_TRUE(r.options.headless);
     EXPECT_DOUBLE_EQ(r.options.seconds, 2.5);
@@ -26,6 +27,8 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(r.options.lastStage, 5);
     EXPECT_EQ(r.options.screenshot, "a.png");
     EXPECT_DOUBLE_EQ(r.options.screenshotAt, 4);
+    EXPECT_EQ(r.options.width, 432);
+    EXPECT_EQ(r.options.height, 960);
 }
 
 TEST(CommandLine, RejectsBadArgumentsNamingThem) {
@@ -36,7 +39,8 @@ TEST(CommandLine, RejectsBadArgumentsNamingThem) {
     for (const Case& c : {Case{{"--frobnicate"}, "--frobnicate"}, Case{{"--seconds"}, "--seconds"},
                           Case{{"--seconds", "-1"}, "-1"}, Case{{"--seed", "x"}, "x"},
                           Case{{"--stages", "5-2"}, "5-2"}, Case{{"--stages", "0-3"}, "0-3"},
-                          Case{{"--start-stage", "21"}, "21"}}) {
+                          Case{{"--start-stage", "21"}, "21"}, Case{{"--size", "432"}, "432"},
+                          Case{{"--size", "10x960"}, "10x960"}, Case{{"--size", "432x960x2"}, "432x960x2"}}) {
         auto r = ParseCommandLine(c.args);
         EXPECT_NE(r.error.find(c.mentions), std::string::npos) << r.error;
     }

@@ -56,7 +56,19 @@ void ExpectGhost(Object& ghost, const std::string& what) {
     EXPECT_NE(ghost.GetComponent<game::ObjectRayCast>(), nullptr) << what;
     auto renderers = ghost.GetComponentsInChildren<platform::MeshRenderer>(true);
     ASSERT_FALSE(renderers.empty()) << what;
-    for (auto* r : renderers) EXPECT_TRUE(r->material.HasProperty(platform::Material::kEmission)) << what;
+    // The figure glows with the ghost's look; its shape marks keep their own colours whatever the look.
+    auto inMark = [&](platform::MeshRenderer* r) {
+        for (platform::Transform* t = &r->transform(); t && t != &ghost.transform(); t = t->parent())
+            if (t->gameObject().name == "Mark") return true;
+        return false;
+    };
+    int marks = 0;
+    for (auto* r : renderers) {
+        const bool mark = inMark(r);
+        marks += mark;
+        EXPECT_NE(r->material.HasProperty(platform::Material::kEmission), mark) << what;
+    }
+    EXPECT_GT(marks, 0) << what << " has no shape marks";
 }
 
 TEST_F(PieceTemplateTest, PeopleStandInTheirFootprintThenGhostsInTheSameOrderThenTheHint) {

@@ -1,6 +1,6 @@
 // Every screen drawn by the real renderer into an offscreen picture at the reference size, checked at
 // a few pixels whose colour the templates decide. With BOARDING_SCREEN_PICTURES set to a folder, the
-// pictures are also written there as PNGs (to look at the screens; docs/ keeps the game's own shots).
+// pictures are also written there as PNGs; scripts/pictures copies them into docs/screens.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -107,10 +107,8 @@ TEST_F(ScreenPictures, EveryScreenDrawsInItsColours) {
                  "pause button");
     ExpectColour(At(shot, *ui->uiGameplay->starCount[0]), palette::kStar, "the HUD's first star");
 
-    ui->tutorial->SetActive(true);
-    RunSeconds(1.0);  // the hand half way up
-    Picture("tutorial");
-    ui->tutorial->SetActive(false);
+    // The tutorial is pictured on the real game (its hand follows the scene's groups): scripts/pictures.
+    // A settings panel, where the screens have one, is pictured here as "settings".
 
     ui->UIState(UIManager::kPaused);
     shot = Picture("pause");

@@ -77,10 +77,12 @@ void FrameTarget::Bind() const {
     glViewport(0, 0, width_, height_);
 }
 
-void FrameTarget::Resolve() const {
+void FrameTarget::Resolve(int left) {
+    left_ = ownOutput_ ? 0 : std::max(0, left);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, outputFbo_);
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(0, 0, width_, height_, left_, 0, left_ + width_, height_, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, outputFbo_);
 }
 
@@ -93,7 +95,7 @@ Image FrameTarget::Read() const {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, outputFbo_);
     if (outputFbo_ == 0 && epoxy_is_desktop_gl()) glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+    glReadPixels(left_, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
     // GL counts rows from the bottom; pictures count them from the top.
     const size_t row = static_cast<size_t>(width_) * 4;
     std::vector<std::uint8_t> swap(row);

@@ -20,9 +20,11 @@ public:
     bool Prepare(int width, int height, bool ownOutput);
     /// Binds the multisampled buffer for drawing, viewport covering it.
     void Bind() const;
-    /// Resolves the samples into the output.
-    void Resolve() const;
-    /// The output's pixels after Resolve, top row first, alpha forced opaque.
+    /// Resolves the samples into the output; into the window's back buffer `left` pixels from its left
+    /// edge (the renderer paints what lies beside it).
+    void Resolve(int left = 0);
+    /// The output's pixels after Resolve (the frame only, not what lies beside it), top row first,
+    /// alpha forced opaque.
     Image Read() const;
 
     int width() const { return width_; }
@@ -33,6 +35,7 @@ private:
     void Release();
 
     int width_ = 0, height_ = 0, samples_ = 0;
+    int left_ = 0;  // where the last Resolve put the frame in the output
     bool ownOutput_ = false;
     unsigned msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
     unsigned outputFbo_ = 0, outputColor_ = 0;  // 0: the window's back buffer

@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+
 #include "platform/log/Log.h"
 #include "platform/render/FrameTarget.h"
 #include "platform/render/UiPass.h"
@@ -45,9 +47,36 @@ void Renderer::Draw() {
     passes_->world.Draw(scene_, drawCalls);
     if (auto* list = scene_.GetSystem<UiDrawList>())
         passes_->ui.Draw(list->commands, width, height, drawCalls);
-    passes_->target.Resolve();
+    if (output_ == Output::Window) PaintSideBars(width, height);
+    passes_->target.Resolve(output_ == Output::Window ? left_ : 0);
     lastDrawCalls_ = drawCalls;
     ++framesDrawn_;
+}
+
+void Renderer::SetWindowArea(int windowWidth, int windowHeight, int left) {
+    windowWidth_ = windowWidth;
+    windowHeight_ = windowHeight;
+    left_ = left;
+}
+
+// Cleared rectangles, no shader: the bars are plain, and painted before the frame goes between them.
+void Renderer::PaintSideBars(int width, int height) const {
+    if (windowWidth_ <= width) return;
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glEnable(GL_SCISSOR_TEST);
+    auto paint = [](int x0, int x1, int h, const Color& c) {
+        if (x1 <= x0) return;
+        glScissor(x0, 0, x1 - x0, h);
+        glClearColor(c.r, c.g, c.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    };
+    const int h = std::max(height, windowHeight_), right = left_ + width;
+    const int edge = std::max(0, sideBars.edgeWidth);
+    paint(0, left_, h, sideBars.fill);
+    paint(right, windowWidth_, h, sideBars.fill);
+    paint(std::max(0, left_ - edge), left_, h, sideBars.edge);
+    paint(right, std::min(windowWidth_, right + edge), h, sideBars.edge);
+    glDisable(GL_SCISSOR_TEST);
 }
 
 Image Renderer::ReadPixels() const {

@@ -3,7 +3,8 @@
 // in ascending depth (see WorldPass), then the interface's draw list on top (see UiPass), into a 4x
 // multisampled buffer the size of the screen (Input's screen size), which it resolves into the output:
 // the window's back buffer (the window shows it when it swaps) or, offscreen, a buffer of its own that
-// ReadPixels reads.
+// ReadPixels reads. In a window wider than the game's screen the frame goes in a column (see
+// SetWindowArea) and the renderer paints the side bars beside it.
 //
 // It needs an OpenGL 3.3 core (or GLES 3.0) context current on the main thread for its whole life: make
 // it after the Window or OffscreenContext, and destroy it (with its scene) before them. When the
@@ -11,6 +12,7 @@
 
 #include <memory>
 
+#include "platform/render/Camera.h"  // Color
 #include "platform/render/Image.h"
 #include "platform/scene/System.h"
 
@@ -32,6 +34,18 @@ public:
 
     void Draw() override;
 
+    /// What fills a window beside the game's column: `fill`, with an `edge` stripe `edgeWidth` pixels
+    /// wide along the column's sides.
+    struct SideBars {
+        Color fill = Color::Bytes(20, 24, 30);
+        Color edge = Color::Bytes(20, 24, 30);
+        int edgeWidth = 0;
+    };
+    SideBars sideBars;
+    /// Window output: the drawable is `windowWidth` x `windowHeight` pixels and the game's screen starts
+    /// `left` pixels from its left edge. Until it is called the frame fills the window from the left.
+    void SetWindowArea(int windowWidth, int windowHeight, int left);
+
     /// False: the drawing phase draws nothing (a screenshot run skips the frames it does not keep).
     bool enabled = true;
     bool ok() const;
@@ -47,10 +61,12 @@ public:
 
 private:
     struct Passes;
+    void PaintSideBars(int width, int height) const;
 
     Scene& scene_;
     Output output_;
     std::unique_ptr<Passes> passes_;
+    int windowWidth_ = 0, windowHeight_ = 0, left_ = 0;
     int lastDrawCalls_ = 0;
     long framesDrawn_ = 0;
 };

@@ -77,17 +77,28 @@ void EventTranslator::SetSizes(int windowWidth, int windowHeight, int drawableWi
     windowHeight_ = std::max(1, windowHeight);
     drawableWidth_ = std::max(1, drawableWidth);
     drawableHeight_ = std::max(1, drawableHeight);
-    scene_.input().SetScreenSize(drawableWidth_, drawableHeight_);
+    UpdateScreen();
+}
+
+void EventTranslator::SetGameColumn(int left, int width) {
+    columnLeft_ = std::max(0, left);
+    columnWidth_ = std::max(0, width);
+    UpdateScreen();
+}
+
+void EventTranslator::UpdateScreen() {
+    scene_.input().SetScreenSize(columnWidth_ > 0 ? columnWidth_ : drawableWidth_, drawableHeight_);
 }
 
 Vec2 EventTranslator::WindowToPixels(float x, float y) const {
     const float sx = static_cast<float>(drawableWidth_) / static_cast<float>(windowWidth_);
     const float sy = static_cast<float>(drawableHeight_) / static_cast<float>(windowHeight_);
-    return {x * sx, static_cast<float>(drawableHeight_) - y * sy};
+    return {x * sx - static_cast<float>(columnLeft_), static_cast<float>(drawableHeight_) - y * sy};
 }
 
 Vec2 EventTranslator::FingerToPixels(float x, float y) const {
-    return {x * static_cast<float>(drawableWidth_), (1 - y) * static_cast<float>(drawableHeight_)};
+    return {x * static_cast<float>(drawableWidth_) - static_cast<float>(columnLeft_),
+            (1 - y) * static_cast<float>(drawableHeight_)};
 }
 
 void EventTranslator::Translate(const SDL_Event& event) {
@@ -141,8 +152,9 @@ void EventTranslator::Mouse(const SDL_Event& e) {
             if (e.button.which == SDL_TOUCH_MOUSEID) return;
             int button = ButtonIndex(e.button.button);
             if (button < 0) return;
-            input.InjectMouseMove(
-                WindowToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+            const Vec2 p = WindowToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            if (e.type == SDL_MOUSEBUTTONDOWN && BesideColumn(p)) return;
+            input.InjectMouseMove(p);
             input.InjectMouseButton(button, e.type == SDL_MOUSEBUTTONDOWN);
             return;
         }
@@ -175,6 +187,7 @@ void EventTranslator::Finger(const SDL_Event& e) {
     const FingerId finger = e.tfinger.fingerId;
     if (e.type == SDL_FINGERDOWN) {
         if (fingers_.count(finger)) return;  // a repeated down for a finger already down
+        if (BesideColumn(p)) return;
         input.InjectTouchDown(AcquireId(finger), p);
         if (!primaryDown_) {
             primaryDown_ = true;

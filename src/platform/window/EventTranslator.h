@@ -32,6 +32,10 @@ public:
 
     /// The window's size in SDL's units and its drawable size in pixels; also sets Input's screen.
     void SetSizes(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight);
+    /// The game draws in a column of the drawable, `width` pixels from `left` (width 0: all of it).
+    /// Input's screen is the column, pointer positions are counted from its left edge, and presses
+    /// beside it (on the side bars) are dropped.
+    void SetGameColumn(int left, int width);
     void Translate(const SDL_Event& event);
 
     bool paused() const { return minimised_ || unfocused_ || background_; }
@@ -51,10 +55,13 @@ private:
     Vec2 FingerToPixels(float x, float y) const;
     using FingerId = std::int64_t;  // SDL_FingerID
     int AcquireId(FingerId finger);
+    bool BesideColumn(Vec2 p) const { return columnWidth_ > 0 && (p.x < 0 || p.x >= columnWidth_); }
+    void UpdateScreen();
 
     Scene& scene_;
     int windowWidth_ = 540, windowHeight_ = 960;
     int drawableWidth_ = 540, drawableHeight_ = 960;
+    int columnLeft_ = 0, columnWidth_ = 0;
     std::map<FingerId, int> fingers_;  // SDL finger -> touch id
     bool primaryDown_ = false;
     FingerId primary_ = 0;

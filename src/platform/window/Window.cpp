@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/log/Log.h"
 #include "platform/scene/Scene.h"
 
@@ -37,7 +40,7 @@ std::unique_ptr<Window> Window::Open(Scene& scene, const Settings& settings) {
         Log::Error("no window: SDL video does not start: {}", SDL_GetError());
         return nullptr;
     }
-    std::unique_ptr<Window> self(new Window(scene));
+    std::unique_ptr<Window> self(new Window(scene, settings.widestAspect));
     RequestContext();
     self->window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                      settings.width, settings.height,
@@ -57,8 +60,8 @@ std::unique_ptr<Window> Window::Open(Scene& scene, const Settings& settings) {
     if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(self->window_), &dpi, nullptr, nullptr) == 0 && dpi > 0)
         scene.input().dpi = dpi;
     self->UpdateSizes();
-    Log::Info("window {}x{} ({}x{} pixels)", settings.width, settings.height, self->drawableWidth_,
-              self->drawableHeight_);
+    Log::Info("window {}x{} ({}x{} pixels, the game in {} from x {})", settings.width, settings.height,
+              self->drawableWidth_, self->drawableHeight_, self->gameWidth_, self->gameLeft_);
     return self;
 }
 
@@ -68,11 +71,22 @@ Window::~Window() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+Window::Column Window::GameColumn(int drawableWidth, int drawableHeight, float widestAspect) {
+    const int w = std::max(1, drawableWidth), h = std::max(1, drawableHeight);
+    if (widestAspect <= 0 || static_cast<float>(w) <= static_cast<float>(h) * widestAspect) return {0, w};
+    const int width = std::max(1, static_cast<int>(std::lround(static_cast<float>(h) * widestAspect)));
+    return {(w - width) / 2, width};
+}
+
 void Window::UpdateSizes() {
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
     SDL_GL_GetDrawableSize(window_, &drawableWidth_, &drawableHeight_);
     events_.SetSizes(w, h, drawableWidth_, drawableHeight_);
+    const Column column = GameColumn(drawableWidth_, drawableHeight_, widestAspect_);
+    gameLeft_ = column.left;
+    gameWidth_ = column.width;
+    events_.SetGameColumn(gameLeft_, gameWidth_);
 }
 
 void Window::PumpEvents() {

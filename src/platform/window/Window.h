@@ -2,7 +2,9 @@
 // The game's window on a desktop or a phone: SDL2 with an OpenGL 3.3 core context (GLES 3.0 on
 // phones), portrait, resizable, at full pixel density. Vsync is off because the frame loop keeps the
 // frame cap itself. PumpEvents feeds the scene's input through an EventTranslator and keeps Input's
-// screen size equal to the drawable size in pixels. Main thread only; one window per process.
+// screen size equal to the game's area in pixels: the whole drawable, or on a window wider than the
+// game's widest aspect a centred column of that aspect (the renderer fills the rest with side bars).
+// Main thread only; one window per process.
 
 #include <functional>
 #include <memory>
@@ -21,6 +23,7 @@ public:
     struct Settings {
         std::string title = "Boarding";
         int width = 540, height = 960;  ///< SDL's units (points on high-density screens)
+        float widestAspect = 9.0f / 16.0f;  ///< width / height of the game's column at most; 0: any
     };
 
     /// Opens the window with its context current; nullptr (one log line) when there is no display or
@@ -43,15 +46,26 @@ public:
 
     int drawableWidth() const { return drawableWidth_; }
     int drawableHeight() const { return drawableHeight_; }
+    /// The game's area in drawable pixels: from x = gameLeft(), gameWidth() wide, the full height.
+    int gameLeft() const { return gameLeft_; }
+    int gameWidth() const { return gameWidth_; }
+
+    /// The column of a drawable of this size: {left, width}.
+    struct Column {
+        int left = 0, width = 0;
+    };
+    static Column GameColumn(int drawableWidth, int drawableHeight, float widestAspect);
 
 private:
-    explicit Window(Scene& scene) : events_(scene) {}
+    Window(Scene& scene, float widestAspect) : events_(scene), widestAspect_(widestAspect) {}
     void UpdateSizes();
 
     EventTranslator events_;
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
+    float widestAspect_ = 0;
     int drawableWidth_ = 0, drawableHeight_ = 0;
+    int gameLeft_ = 0, gameWidth_ = 0;
 };
 
 }  // namespace platform

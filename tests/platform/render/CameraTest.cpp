@@ -1,6 +1,8 @@
 // World <-> screen conversions and rays for both camera kinds.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/render/Camera.h"
 #include "support/SceneFixture.h"
 
@@ -62,6 +64,48 @@ TEST_F(CameraTest, RayThroughAScreenPointPassesThroughTheWorldPointShownThere) {
         EXPECT_NEAR((ray.GetPoint(along) - target).Length(), 0, 1e-3) << (ortho ? "ortho" : "persp");
         EXPECT_NEAR(ray.direction.Length(), 1, 1e-5);
     }
+}
+
+// A view made for 9:16 on a 9:20 screen shows the same width and more height; wider screens are left
+// alone. Conversions agree with what is drawn, for both kinds and with the lens shifted.
+TEST_F(CameraTest, NarrowScreensKeepTheWidthOfTheAspectTheViewIsFittedTo) {
+    for (bool ortho : {true, false}) {
+        ResetScene();
+        Camera& cam = MakeCamera(ortho);
+        cam.transform().SetPosition({0, 0, 0});
+        cam.transform().SetRotation(Quat::Identity());
+        cam.fitWidthAspect = 9.0f / 16.0f;
+        // The right edge at 9:16: 9 units out for size 16; for 60 degrees, 10 tan 30 x 9/16 at 10 units.
+        const Vec3 edge{ortho ? 9.0f : 10 * std::tan(30 * 3.14159265f / 180) * 9 / 16, 0, 10};
+        input().SetScreenSize(1080, 1920);
+        const float atReference = cam.WorldToScreenPoint(edge).x;
+        input().SetScreenSize(1080, 2400);
+        EXPECT_NEAR(cam.WorldToScreenPoint(edge).x, atReference, 0.5f) << (ortho ? "ortho" : "persp");
+        EXPECT_NEAR(cam.widening(), 1.25f, 1e-5);
+        input().SetScreenSize(1080, 1440);  // 3:4, wider than 9:16: no widening
+        EXPECT_EQ(cam.widening(), 1.0f);
+
+        input().SetScreenSize(1080, 2400);
+        cam.lensShift = {0.1f, -0.25f};
+        Vec3 p{2, 3, 10};
+        Vec3 s = cam.WorldToScreenPoint(p);
+        Vec3 back = cam.ScreenToWorldPoint(s);
+        EXPECT_NEAR((back - p).Length(), 0, 1e-3);
+        // The drawing matrix puts the point where the conversions say it is.
+        Vec3 ndc = cam.viewProjection().MultiplyPoint(p);
+        EXPECT_NEAR((ndc.x + 1) * 540, s.x, 0.05f);
+        EXPECT_NEAR((ndc.y + 1) * 1200, s.y, 0.05f);
+    }
+}
+
+TEST_F(CameraTest, ALensShiftSlidesThePictureWithoutMovingTheCamera) {
+    Camera& cam = MakeCamera(true);
+    cam.transform().SetPosition({0, 0, 0});
+    cam.transform().SetRotation(Quat::Identity());
+    cam.lensShift = {0, -0.25f};  // a quarter of the half height more below the middle
+    EXPECT_NEAR(cam.WorldToScreenPoint({0, 0, 5}).y, 480 + 120, 1e-2);
+    EXPECT_NEAR(cam.WorldToScreenPoint({0, -20, 5}).y, 0, 1e-2) << "the bottom edge now shows y = -20";
+    EXPECT_EQ(cam.transform().position(), (Vec3{0, 0, 0}));
 }
 
 TEST_F(CameraTest, MainIsTheEnabledCameraTaggedMain) {

@@ -53,6 +53,14 @@ platform::Vec3 RedBoxOnScreen() {
     return camera->WorldToScreenPoint(box->transform().position() + platform::Vec3{0, 0.5f, 0});
 }
 
+TEST_F(ScreenshotTest, SizeSetsThePicturesSizeSoAnyAspectCanBePictured) {
+    const fs::path file = folder_ / "narrow.png";
+    ASSERT_EQ(Run("--size 432x960 --screenshot '" + file.string() + "'"), 0);
+    platform::Image picture = platform::Image::LoadPng(file.string());
+    EXPECT_EQ(picture.width, 432);
+    EXPECT_EQ(picture.height, 960);
+}
+
 TEST_F(ScreenshotTest, HeadlessPictureShowsTheTestScene) {
     const fs::path file = folder_ / "shot.png";
     ASSERT_EQ(Run("--screenshot '" + file.string() + "'"), 0);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/window/EventTranslator.h"
+#include "platform/window/Window.h"
 #include "support/SceneFixture.h"
 
 namespace {
@@ -233,6 +234,47 @@ TEST_F(EventTranslatorTest, ClosingTheWindowQuits) {
         fresh.Translate(e);
         EXPECT_TRUE(scene().quitRequested()) << type;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A window wider than the game: the game plays in a centred portrait column, the rest is side bars.
+TEST(GameColumnTest, WideWindowsCentreAPortraitColumnAndNarrowOnesUseEverything) {
+    struct Case {
+        int width, height, left, columnWidth;
+    } cases[] = {{1280, 720, 437, 405}, {900, 600, 281, 338}, {1080, 1920, 0, 1080}, {1080, 2520, 0, 1080}};
+    for (const Case& c : cases) {
+        auto column = platform::Window::GameColumn(c.width, c.height, 9.0f / 16.0f);
+        EXPECT_EQ(column.left, c.left) << c.width << "x" << c.height;
+        EXPECT_EQ(column.width, c.columnWidth) << c.width << "x" << c.height;
+    }
+    EXPECT_EQ(platform::Window::GameColumn(1280, 720, 0).width, 1280) << "no limit";
+}
+
+TEST_F(EventTranslatorTest, InAColumnPointersCountFromItsEdgeAndPressesOnTheBarsAreDropped) {
+    events.SetSizes(1280, 720, 1280, 720);
+    events.SetGameColumn(437, 405);
+    EXPECT_EQ(input().screenWidth, 405);
+    EXPECT_EQ(input().screenHeight, 720);
+
+    SDL_Event press{};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.button = SDL_BUTTON_LEFT;
+    press.button.x = 100;  // on the left bar
+    press.button.y = 360;
+    events.Translate(press);
+    Finger(SDL_FINGERDOWN, 7, 0.95f, 0.5f);  // on the right bar
+    Step();
+    EXPECT_FALSE(input().GetMouseButton(0));
+    EXPECT_EQ(input().touchCount(), 0);
+
+    press.button.x = 640;  // the column's middle
+    events.Translate(press);
+    Step();
+    EXPECT_TRUE(input().GetMouseButtonDown(0));
+    EXPECT_EQ(input().mousePosition(), (Vec2{203, 360}));
 }
 
 }  // namespace

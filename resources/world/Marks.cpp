@@ -1,0 +1,110 @@
+#include "world/Marks.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "platform/render/Material.h"
+#include "platform/render/MeshData.h"
+#include "platform/scene/Object.h"
+#include "world/Shapes.h"
+
+namespace content {
+
+using platform::Color;
+using platform::MeshKind;
+using platform::Object;
+using platform::Vec3;
+
+namespace {
+
+platform::Material Flat(Color c) {
+    platform::Material m({{std::string(platform::Material::kColor), c}});
+    m.unlit = true;
+    return m;
+}
+
+// A stroke from (x0, z0) to (x1, z1) in units of the badge's radius.
+void Stroke(Object& badge, float r, float x0, float z0, float x1, float z1) {
+    const float dx = (x1 - x0) * r, dz = (z1 - z0) * r;
+    const float length = std::hypot(dx, dz) + 0.16f * r;  // round-ish ends overlap at a joint
+    const float degrees = std::atan2(dz, dx) * 180.0f / std::numbers::pi_v<float>;
+    AddPart(badge, "Stroke", MeshKind::RoundedBox, {length, 0.03f, 0.17f * r},
+            {(x0 + x1) * 0.5f * r, 0.05f, (z0 + z1) * 0.5f * r}, Flat(Rgb(255, 255, 255)), {0, -degrees, 0},
+            0.012f);
+}
+
+Color DiscColour(MarkKind kind) {
+    switch (kind) {
+        case MarkKind::Fits:
+            return Rgb(24, 120, 52);
+        case MarkKind::Refused:
+            return Rgb(150, 16, 28);
+        case MarkKind::Taken:
+            return Rgb(120, 30, 36);
+        case MarkKind::Yours:
+        default:
+            return Rgb(20, 92, 60);
+    }
+}
+
+bool Near(float a, float b) { return std::fabs(a - b) < 0.02f; }
+
+}  // namespace
+
+Object& AddMark(Object& parent, MarkKind kind, Vec3 at, float diameter) {
+    Object& badge = AddChild(parent, "Mark", at, parent.layer);
+    const float r = diameter * 0.5f;
+    AddPart(badge, "Rim", MeshKind::Cylinder, {diameter * 1.16f, 0.03f, diameter * 1.16f}, {},
+            Flat(Rgb(255, 255, 255)));
+    AddPart(badge, "Disc", MeshKind::Cylinder, {diameter, 0.05f, diameter}, {0, 0.01f, 0},
+            Flat(DiscColour(kind)));
+    switch (kind) {
+        case MarkKind::Fits:  // a tick
+            Stroke(badge, r, -0.45f, 0.02f, -0.12f, -0.3f);
+            Stroke(badge, r, -0.12f, -0.3f, 0.48f, 0.36f);
+            break;
+        case MarkKind::Refused:  // a cross
+            Stroke(badge, r, -0.42f, -0.42f, 0.42f, 0.42f);
+            Stroke(badge, r, -0.42f, 0.42f, 0.42f, -0.42f);
+            break;
+        case MarkKind::Taken:  // a bar, as on a no-entry sign
+            Stroke(badge, r, -0.5f, 0, 0.5f, 0);
+            break;
+        case MarkKind::Yours:  // a ring round a dot
+            AddPart(badge, "Ring", MeshKind::Cylinder, {diameter * 0.7f, 0.06f, diameter * 0.7f},
+                    {0, 0.02f, 0}, Flat(Rgb(255, 255, 255)));
+            AddPart(badge, "Hole", MeshKind::Cylinder, {diameter * 0.5f, 0.07f, diameter * 0.5f},
+                    {0, 0.025f, 0}, Flat(DiscColour(kind)));
+            AddPart(badge, "Dot", MeshKind::Cylinder, {diameter * 0.22f, 0.08f, diameter * 0.22f},
+                    {0, 0.03f, 0}, Flat(Rgb(255, 255, 255)));
+            break;
+    }
+    badge.SetActive(false);
+    return badge;
+}
+
+void GhostMark::LateUpdate() {
+    if (!look) return;
+    // The ghost's two looks: red (255, 0, 0) over a taken seat, green (85, 255, 55) when the drop fits.
+    const Color glow = look->emission();
+    const bool red = Near(glow.r, 1) && Near(glow.g, 0) && Near(glow.b, 0);
+    const bool green = Near(glow.r, 85 / 255.0f) && Near(glow.g, 1) && Near(glow.b, 55 / 255.0f);
+    if (fits && fits->activeSelf() != green) fits->SetActive(green);
+    if (refused && refused->activeSelf() != red) refused->SetActive(red);
+}
+
+void GhostMark::OnDisable() {
+    if (fits) fits->SetActive(false);
+    if (refused) refused->SetActive(false);
+}
+
+void SeatMark::LateUpdate() {
+    if (!tile) return;
+    const Color c = tile->color();
+    const bool isTaken = Near(c.r, 1) && Near(c.g, 45 / 255.0f) && Near(c.b, 45 / 255.0f);
+    const bool isYours = Near(c.r, 55 / 255.0f) && Near(c.g, 1) && Near(c.b, 90 / 255.0f);
+    if (taken && taken->activeSelf() != isTaken) taken->SetActive(isTaken);
+    if (yours && yours->activeSelf() != isYours) yours->SetActive(isYours);
+}
+
+}  // namespace content

@@ -1,0 +1,47 @@
+#pragma once
+// Shape marks that tell the states of seats and previews apart without their colours, for players who
+// do not see red and green apart: a tick on a preview that fits, a cross on one that does not, a bar
+// on a seat taken before the train came, a ring on a seat one of your groups sits on. Each mark is a
+// flat badge (a dark disc ringed in white with white strokes on it) lying level in its holder's xz
+// plane; its materials are unlit and carry no "_Emission", so a ghost's look never tints them.
+//
+// GhostMark and SeatMark only read what the game already shows (the ghost's glow, the seat's colour)
+// and show the matching mark late in the frame; nothing of the game reads them.
+
+#include "platform/math/Vec3.h"
+#include "platform/scene/Component.h"
+
+namespace platform {
+class Material;
+class Object;
+}  // namespace platform
+
+namespace content {
+
+enum class MarkKind { Fits, Refused, Taken, Yours };
+
+/// A badge of `kind`, `diameter` across, at `at` in `parent`'s space, lying in its xz plane.
+platform::Object& AddMark(platform::Object& parent, MarkKind kind, platform::Vec3 at, float diameter);
+
+/// On a ghost's figure: the tick while the ghost glows green, the cross while it glows red.
+class GhostMark : public platform::Component {
+public:
+    const platform::Material* look = nullptr;  ///< a material of the figure that the ghost tints
+    platform::Object* fits = nullptr;
+    platform::Object* refused = nullptr;
+
+    void LateUpdate() override;
+    void OnDisable() override;
+};
+
+/// On a seat: the bar while the seat shows taken, the ring while it shows one of your people.
+class SeatMark : public platform::Component {
+public:
+    const platform::Material* tile = nullptr;  ///< the seat's own material, coloured by its state
+    platform::Object* taken = nullptr;
+    platform::Object* yours = nullptr;
+
+    void LateUpdate() override;
+};
+
+}  // namespace content

@@ -1,0 +1,202 @@
+// What a player sees while dragging a group with the real pointer, on stage 12 (taken seats, six
+// groups): the trail from the group to its previews, the previews' shape marks (a cross over a taken
+// seat, a tick where the drop fits), and a refused drop that flashes where it was let go while the
+// group shakes its heads. With BOARDING_SCREEN_PICTURES set to a folder, the moments are kept there.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "pieces/Drags.h"
+#include "pieces/Drops.h"
+#include "platform/anim/Animator.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
+#include "platform/window/OffscreenContext.h"
+#include "screens/UIGameplay.h"
+#include "support/GameFixture.h"
+#include "world/DragFeedback.h"
+#include "world/Marks.h"
+
+namespace content_testing {
+namespace {
+
+using game::Drags;
+using platform::Object;
+using platform::Vec2;
+using platform::Vec3;
+
+class DragLook : public testing_support::GameFixture {
+protected:
+    void SetUp() override {
+        input().SetScreenSize(1080, 1920);
+        store.SetInt("Tutorial", 1);
+        GameFixture::SetUp();
+        if (const char* folder = std::getenv("BOARDING_SCREEN_PICTURES")) {
+            std::string why;
+            context_ = platform::OffscreenContext::Create(&why);
+            if (context_) {
+                renderer_ =
+                    &scene().AddSystem<platform::Renderer>(scene(), platform::Renderer::Output::Offscreen);
+                renderer_->enabled = false;  // only the frames kept are drawn
+                folder_ = folder;
+            }
+        }
+        StartStage(12);
+        feedback = content::DragFeedback::Of(scene());
+        ASSERT_NE(feedback, nullptr);
+    }
+    void TearDown() override {
+        scene_.reset();
+        context_.reset();
+    }
+
+    Vec2 Screen(Vec3 world) {
+        Vec3 p = platform::Camera::main(scene())->WorldToScreenPoint(world);
+        return {p.x, p.y};
+    }
+    Drags& Group(size_t k) {
+        return *game::UIManager::Instance()->uiGameplay->pieces.at(k)->GetComponent<Drags>();
+    }
+    bool Taken(int cell) {
+        auto& taken = record().whereToDrop;
+        return std::find(taken.begin(), taken.end(), gm().gridDrops[static_cast<size_t>(cell - 1)]) !=
+               taken.end();
+    }
+    /// The seats of `group`'s formation with its first person on `first`; empty when it does not fit.
+    std::vector<int> Formation(Drags& group, int first) {
+        std::vector<int> seats;
+        Vec3 a = group.child[0]->transform().localPosition();
+        for (Object* person : group.child) {
+            Vec3 p = person->transform().localPosition();
+            int c = (first - 1) % 10 + static_cast<int>(std::lround((p.x - a.x) / 1.6f));
+            int r = (first - 1) / 10 - static_cast<int>(std::lround((p.z - a.z) / 2.0f));
+            if (c < 0 || c > 9 || r < 0 || r > 2) return {};
+            seats.push_back(r * 10 + c + 1);
+        }
+        return seats;
+    }
+    /// Presses the group where a player would and carries the pointer so that its first ghost comes
+    /// over `cell`: the ghosts hover 2.5 above the people over the yellow line, and move on the screen
+    /// as far as the finger does. The pointer stays down.
+    void HoldOver(Drags& group, int cell) {
+        Vec3 middle{};
+        for (Object* p : group.child) middle += p->transform().position();
+        middle = middle * (1.0f / static_cast<float>(group.child.size()));
+        Vec3 home = group.transform().TransformPoint(group.child[0]->transform().localPosition());
+        float line = gm().standingPoint->transform().position().z;
+        Vec2 hover = Screen({home.x, home.y + 2.5f, line + group.child[0]->transform().localPosition().z});
+        Vec3 seat = gm().gridDrops[static_cast<size_t>(cell - 1)]->transform().position();
+        Vec2 from = Screen({middle.x, 0.9f, middle.z}), to = from + (Screen({seat.x, 0.25f, seat.z}) - hover);
+        input().InjectMouseMove(from);
+        input().InjectMouseButton(0, true);
+        Step();
+        for (int i = 1; i <= 20; ++i) {
+            input().InjectMouseMove(from + (to - from) * (static_cast<float>(i) / 20));
+            Step();
+        }
+        Step(2);
+    }
+    void Let() {
+        input().InjectMouseButton(0, false);
+        Step();
+    }
+    static bool Shows(Object* mark) { return mark && mark->activeInHierarchy(); }
+    content::GhostMark& MarkOf(Drags& group, size_t i) {
+        return *group.ghost[i]->GetComponentInChildren<content::GhostMark>(true);
+    }
+    void KeepPicture(const std::string& name) {
+        if (!renderer_) return;
+        renderer_->enabled = true;
+        Step();
+        renderer_->enabled = false;
+        std::filesystem::create_directories(folder_);
+        renderer_->ReadPixels().SavePng((std::filesystem::path(folder_) / (name + ".png")).string());
+    }
+
+    content::DragFeedback* feedback = nullptr;
+
+private:
+    std::unique_ptr<platform::OffscreenContext> context_;
+    platform::Renderer* renderer_ = nullptr;
+    std::string folder_;
+};
+
+// Finds, for group k, a first seat whose formation is all free and one whose first seat is taken.
+struct Places {
+    int free = 0, taken = 0;
+};
+
+TEST_F(DragLook, PreviewsCarryACrossOverTakenSeatsAndATickWhereTheyFitWithATrailToTheGroup) {
+    Drags& group = Group(0);
+    Places at;
+    for (int first = 1; first <= 30; ++first) {
+        std::vector<int> seats = Formation(group, first);
+        if (seats.empty()) continue;
+        bool allFree = std::none_of(seats.begin(), seats.end(), [&](int n) { return Taken(n); });
+        if (allFree && !at.free) at.free = first;
+        if (Taken(first) && !at.taken) at.taken = first;
+    }
+    ASSERT_TRUE(at.free && at.taken);
+
+    HoldOver(group, at.taken);
+    for (size_t i = 0; i < group.ghost.size(); ++i) {
+        EXPECT_TRUE(Shows(MarkOf(group, i).refused)) << "ghost " << i;
+        EXPECT_FALSE(Shows(MarkOf(group, i).fits)) << "ghost " << i;
+    }
+    for (Object* dot : feedback->dots) EXPECT_TRUE(dot->activeInHierarchy());
+    KeepPicture("preview-refused");
+    Let();
+    RunSeconds(1);
+
+    HoldOver(group, at.free);
+    for (size_t i = 0; i < group.ghost.size(); ++i) {
+        EXPECT_TRUE(Shows(MarkOf(group, i).fits)) << "ghost " << i;
+        EXPECT_FALSE(Shows(MarkOf(group, i).refused)) << "ghost " << i;
+    }
+    KeepPicture("dragging");
+    Let();
+    ASSERT_TRUE(group.isPlaced);
+    for (Object* dot : feedback->dots)
+        EXPECT_FALSE(dot->activeInHierarchy()) << "the trail goes with the drag";
+    ASSERT_TRUE(RunUntil([this] { return gm().checkDrop == gm().hasArrived; }, 20));
+    for (game::Drops* seat : group.whereTo) {
+        auto* mark = seat->GetComponent<content::SeatMark>();
+        EXPECT_TRUE(Shows(mark->yours)) << "your people's seats carry the ring";
+        EXPECT_FALSE(Shows(mark->taken));
+    }
+    KeepPicture("seated");
+}
+
+TEST_F(DragLook, ARefusedDropFlashesWhereItWasLetGoWhileTheGroupShakesAndGoesHome) {
+    Drags& group = Group(1);
+    int taken = 0;
+    for (int first = 1; first <= 30 && !taken; ++first)
+        if (!Formation(group, first).empty() && Taken(first)) taken = first;
+    ASSERT_NE(taken, 0);
+    HoldOver(group, taken);
+    std::vector<Vec3> where;
+    for (Object* ghost : group.ghost) where.push_back(ghost->transform().GetChild(0)->position());
+    Let();
+
+    EXPECT_FALSE(group.isPlaced);
+    EXPECT_NEAR((group.transform().position() - group.originalPosition).Length(), 0, 1e-4);
+    for (Object* person : group.child)
+        EXPECT_TRUE(person->GetComponentInChildren<platform::Animator>()->IsInState("Refuse"));
+    bool seen = false;
+    for (int frame = 0; frame < 6 && !seen; ++frame, Step()) seen = feedback->flashes[0]->activeInHierarchy();
+    ASSERT_TRUE(seen) << "the refused previews never flashed";
+    for (size_t i = 0; i < where.size(); ++i)
+        EXPECT_NEAR((feedback->flashes[i]->transform().position() - where[i]).Length(), 0, 1e-3) << i;
+    KeepPicture("rejected-drop");
+    RunSeconds(1);
+    for (Object* flash : feedback->flashes) EXPECT_FALSE(flash->activeInHierarchy()) << "the flash is short";
+}
+
+}  // namespace
+}  // namespace content_testing
