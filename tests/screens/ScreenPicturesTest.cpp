@@ -20,6 +20,7 @@
 #include "screens/UILeaveConfirm.h"
 #include "screens/UIMenu.h"
 #include "screens/UIPaused.h"
+#include "screens/UISettings.h"
 #include "screens/UIResult.h"
 #include "screens/UIStageSelect.h"
 #include "screens/UiKit.h"
@@ -108,7 +109,14 @@ TEST_F(ScreenPictures, EveryScreenDrawsInItsColours) {
     ExpectColour(At(shot, *ui->uiGameplay->starCount[0]), palette::kStar, "the HUD's first star");
 
     // The tutorial is pictured on the real game (its hand follows the scene's groups): scripts/pictures.
-    // A settings panel, where the screens have one, is pictured here as "settings".
+
+    ui->UIState(UIManager::kMainMenu);
+    auto* settings = ui->mainMenu->GetComponentInChildren<game::UISettings>(true);
+    ASSERT_NE(settings, nullptr);
+    settings->Open();
+    shot = Picture("settings");
+    ExpectColour(LeftInside(shot, settings->music->gameObject(), 16), palette::kTeal, "music switch, on");
+    settings->Close();
 
     ui->UIState(UIManager::kPaused);
     shot = Picture("pause");
