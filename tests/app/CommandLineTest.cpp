@@ -36,7 +36,9 @@ TEST(CommandLine, RejectsBadArgumentsNamingThem) {
     for (const Case& c : {Case{{"--frobnicate"}, "--frobnicate"}, Case{{"--seconds"}, "--seconds"},
                           Case{{"--seconds", "-1"}, "-1"}, Case{{"--seed", "x"}, "x"},
                           Case{{"--stages", "5-2"}, "5-2"}, Case{{"--stages", "0-3"}, "0-3"},
-                          Case{{"--start-stage", "21"}, "21"}}) {
+                          Case{{"--start-stage", "21"}, "21"},
+                          Case{{"--settings", "/nonexistent/settings.json"}, "/nonexistent/settings.json: no such file"},
+                          Case{{"--settings", "/tmp"}, "/tmp: no such file"}}) {
         auto r = ParseCommandLine(c.args);
         EXPECT_NE(r.error.find(c.mentions), std::string::npos) << r.error;
     }
