@@ -79,6 +79,9 @@ TEST(JsonCodecTest, BadTextGivesAnErrorNamingThePlace) {
         {"object for an array", R"({"trains": {"pieces": []}})", "at /trains: "},
         {"not an object", R"([1, 2])", "at the top level: "},
     };
+    const std::string withNul("{\"stars\": 2}\0{", 14);
+    EXPECT_NE(JsonCodec::Read<Stage>(withNul).error().find("at byte 13: "), std::string::npos)
+        << "the library would stop at the NUL and take the text before it";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         JsonResult<Stage> result = JsonResult<Stage>::Success({});
