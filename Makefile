@@ -5,7 +5,7 @@ ifdef CI
 CMAKE_FLAGS += -DBOARDING_WERROR=ON
 endif
 
-.PHONY: setup build play test bench clean
+.PHONY: setup build play test bench sanitize fuzz clean
 
 setup:
 	scripts/setup
@@ -25,6 +25,15 @@ test: build
 
 bench: build
 	$(BUILD)/boarding_bench
+
+# clang builds of their own (build-asan, build-tsan): the suite and a 20-stage autoplay under ASan, UBSan
+# and LSan; the threaded tests under TSan. See scripts/sanitize/run.
+sanitize: setup
+	scripts/sanitize/run
+
+# The libFuzzer targets of fuzz/, FUZZ_SECONDS (600) each, in parallel, in build-fuzz.
+fuzz: setup
+	scripts/sanitize/fuzz
 
 clean:
 	rm -rf $(BUILD)
