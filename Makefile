@@ -28,11 +28,13 @@ bench: build
 
 # clang builds of their own (build-asan, build-tsan): the suite and a 20-stage autoplay under ASan, UBSan
 # and LSan; the threaded tests under TSan. See scripts/sanitize/run.
-sanitize: setup
+sanitize:
+	scripts/setup sanitize
 	scripts/sanitize/run
 
 # The libFuzzer targets of fuzz/, FUZZ_SECONDS (600) each, in parallel, in build-fuzz.
-fuzz: setup
+fuzz:
+	scripts/setup sanitize
 	scripts/sanitize/fuzz
 
 clean:
