@@ -116,9 +116,15 @@ TEST_F(JsonTest, AnyNonZeroRushHourValueReadsTheDrawnLayout) {
     rush->stagePool = 7;
     json->CheckingBoolRushMode();
     EXPECT_TRUE(json->rushHour);
-    for (void (Json::*train)() : {&Json::RMiniStage1, &Json::RMiniStage2, &Json::RMiniStage3}) {
+    // The three trains through lambdas, not pointers to members: g++'s -fsanitize=vptr checks the wrong
+    // pointer in a `->*` call on a polymorphic class and stops the test with "member access within null
+    // pointer" (or a bogus address), though the call itself is sound.
+    const std::function<void(Json&)> trains[] = {[](Json& j) { j.RMiniStage1(); },
+                                                 [](Json& j) { j.RMiniStage2(); },
+                                                 [](Json& j) { j.RMiniStage3(); }};
+    for (const auto& train : trains) {
         json->isPlaced1.fill(7);
-        (json->*train)();
+        train(*json);
         const StageRushHour& layout = data.rushHour[7];
         EXPECT_EQ(json->limitPlace, layout.LimitPlace);
         EXPECT_TRUE(std::equal(layout.Tiles.begin(), layout.Tiles.end(), json->piece.begin()));
