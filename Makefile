@@ -5,7 +5,7 @@ ifdef CI
 CMAKE_FLAGS += -DBOARDING_WERROR=ON
 endif
 
-.PHONY: setup build play test bench format-check clean pictures
+.PHONY: setup build play test bench format-check clean pictures sanitize fuzz
 
 setup:
 	scripts/setup
@@ -33,6 +33,17 @@ format-check:
 # Draws docs/screens/*.png again from the game as built.
 pictures: build
 	scripts/pictures $(BUILD)
+
+# clang builds of their own (build-asan, build-tsan): the suite and a 20-stage autoplay under ASan, UBSan
+# and LSan; the threaded tests under TSan. See scripts/sanitize/run.
+sanitize:
+	scripts/setup sanitize
+	scripts/sanitize/run
+
+# The libFuzzer targets of fuzz/, FUZZ_SECONDS (600) each, in parallel, in build-fuzz.
+fuzz:
+	scripts/setup sanitize
+	scripts/sanitize/fuzz
 
 clean:
 	rm -rf $(BUILD)

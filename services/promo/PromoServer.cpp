@@ -3,12 +3,14 @@
 #include <httplib.h>
 
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <thread>
 
 namespace promo {
 
@@ -84,10 +86,23 @@ bool PromoServer::Bind(std::string& error) {
     return true;
 }
 
-void PromoServer::Serve() { server_->listen_after_bind(); }
+void PromoServer::Serve() {
+    if (!stopRequested_) server_->listen_after_bind();
+    served_ = true;
+}
 
 void PromoServer::Stop() {
-    if (server_) server_->stop();
+    stopRequested_ = true;
+    if (!server_) return;
+    // httplib ignores a stop that comes before its accept loop runs, so a stop asked for between Bind
+    // and the loop would be lost: wait until the loop runs, or until Serve has seen the request.
+    while (!served_ && !server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    server_->stop();
+}
+
+std::string PromoServer::Origin() const {
+    const bool ipv6 = options_.bind.find(':') != std::string::npos;
+    return "https://" + (ipv6 ? "[" + options_.bind + "]" : options_.bind) + ":" + std::to_string(port_);
 }
 
 void PromoServer::Routes() {
@@ -103,7 +118,7 @@ void PromoServer::Routes() {
                          Fail(res, 400, "parameter plt is not a whole number");
                          return;
                      }
-                     res.set_content(catalog_.AnswerFor(package, platform), "application/json");
+                     res.set_content(catalog_.AnswerFor(package, platform, Origin()), "application/json");
                  });
 
     // Only plain file names directly in the videos folder: no paths, no hidden files.

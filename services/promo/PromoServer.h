@@ -5,6 +5,7 @@
 // A missing or oversized query parameter gets 400 with a short JSON error; anything else unknown 404.
 // One log line per request on stderr.
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -35,9 +36,12 @@ public:
     /// Loads the certificate and binds; false with `error` set when it cannot.
     bool Bind(std::string& error);
     int port() const { return port_; }
-    /// Serves until Stop.
+    /// Serves until Stop (at once when Stop came first).
     void Serve();
+    /// Ends Serve; from any thread, at any moment after Bind, also before Serve has started.
     void Stop();
+    /// "https://ADDRESS:PORT" of the bound socket.
+    std::string Origin() const;
 
 private:
     void Routes();
@@ -46,6 +50,8 @@ private:
     ServerOptions options_;
     std::unique_ptr<httplib::SSLServer> server_;
     int port_ = 0;
+    std::atomic<bool> stopRequested_{false};
+    std::atomic<bool> served_{false};
 };
 
 }  // namespace promo

@@ -2,10 +2,11 @@
 //
 // Serves the game's cross-promotion app list and videos over HTTPS. Listens on loopback (127.0.0.1)
 // and port 8443 unless told otherwise; --port 0 picks a free port. Once listening it prints one line,
-// "listening on https://ADDRESS:PORT", on stdout. SIGINT or SIGTERM stops it.
+// "listening on https://ADDRESS:PORT", on stdout (the port it got, with --port 0). SIGINT or SIGTERM
+// stops it at any moment, also one that comes before it listens.
 
-#include <atomic>
-#include <chrono>
+#include <pthread.h>
+
 #include <csignal>
 #include <cstdio>
 #include <string>
@@ -15,9 +16,6 @@
 #include "PromoServer.h"
 
 namespace {
-
-std::atomic<bool> stopRequested{false};
-void OnSignal(int) { stopRequested = true; }
 
 const char* kUsage =
     "usage: promo-server --catalog FILE --cert FILE --key FILE [--port N] [--videos DIR] [--bind ADDRESS]\n";
@@ -38,6 +36,15 @@ bool ParsePort(const std::string& text, int& port) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The stop signals are blocked from the first line and taken by one thread with sigwait: one that
+    // comes while the catalog loads or the socket binds stays pending until the server can stop.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+
     promo::ServerOptions options;
     std::vector<std::string> args(argv + 1, argv + argc);
     for (size_t i = 0; i < args.size(); ++i) {
@@ -77,17 +84,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "promo-server: %s\n", error.c_str());
         return 1;
     }
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
-    std::signal(SIGPIPE, SIG_IGN);
-    std::thread watcher([&] {
-        while (!stopRequested) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::thread stopper([&] {
+        int signal = 0;
+        sigwait(&stopSignals, &signal);
         server.Stop();
     });
-    std::printf("listening on https://%s:%d\n", options.bind.c_str(), server.port());
+    std::printf("listening on %s\n", server.Origin().c_str());
     std::fflush(stdout);
     server.Serve();
-    stopRequested = true;
-    watcher.join();
+    // Serve ended without a signal only when the accept loop failed: wake the stopper so it can end.
+    pthread_kill(stopper.native_handle(), SIGTERM);
+    stopper.join();
     return 0;
 }

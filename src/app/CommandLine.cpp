@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 
@@ -98,6 +100,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             return {o, "unknown option '" + a + "'"};
         }
     }
+    // A settings file asked for by name and not there would silently give the built-in settings (another
+    // server, no trusted certificate): refuse to start instead, whatever the log level.
+    if (!o.settingsFile.empty() &&
+        (!std::filesystem::is_regular_file(o.settingsFile) || !std::ifstream(o.settingsFile)))
+        return {o, "--settings " + o.settingsFile + ": no such file, or it cannot be read"};
     // "--seconds 6 --screenshot s.png" pictures the scene as it stands at the end of those six seconds.
     bool atGiven = std::find(args.begin(), args.end(), "--at") != args.end();
     if (!atGiven && !o.screenshot.empty() && o.seconds > 0) o.screenshotAt = std::max(0.0, o.seconds - 1.0 / 30.0);

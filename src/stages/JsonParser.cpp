@@ -48,7 +48,9 @@ std::string JsonParser::Indent(std::string_view compact) {
                 break;
             case '}':
             case ']':
-                NewLine(out, --depth);
+                // Text with more closing than opening brackets is not ours to judge: it stays at the margin.
+                depth = depth > 0 ? depth - 1 : 0;
+                NewLine(out, depth);
                 out += c;
                 break;
             case ',':

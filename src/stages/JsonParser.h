@@ -41,7 +41,7 @@ public:
     }
 
     /// Lays compact JSON text out one value per line, four spaces per level; empty arrays and objects stay
-    /// on one line and texts inside strings are kept as they are.
+    /// on one line and texts inside strings are kept as they are. Any text is laid out, valid JSON or not.
     static std::string Indent(std::string_view compact);
 
 private:

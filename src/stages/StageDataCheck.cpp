@@ -40,10 +40,17 @@ void StageDataCheck::CheckMain(const std::vector<StageMain>& records) {
     for (std::size_t k = 0; k < records.size(); ++k) {
         rushStages_.push_back(records[k].rushHour != 0);
         if (WasUnreadable(StageFileId::Main, k)) continue;
-        const std::size_t thresholds = records[k].undoCount.size();
-        if (thresholds < kThresholds)
+        const std::vector<int>& t = records[k].undoCount;
+        if (t.size() < kThresholds) {
             Add(StageFileId::Main, static_cast<int>(k), "undoCount",
-                "has " + std::to_string(thresholds) + " entries, 3 star thresholds are needed");
+                "has " + std::to_string(t.size()) + " entries, 3 star thresholds are needed");
+        } else if (t[1] < t[0] || t[2] < t[1]) {
+            // Three stars up to t0 undos, two up to t1, one from t2: thresholds that descend would rate a
+            // clean run below a clumsy one.
+            Add(StageFileId::Main, static_cast<int>(k), "undoCount",
+                std::to_string(t[0]) + " " + std::to_string(t[1]) + " " + std::to_string(t[2]) +
+                    ": the star thresholds descend");
+        }
     }
 }
 

@@ -69,10 +69,6 @@ TEST_F(PromotionPanelPicture, TheMainMenuPlaysAPromotedAppsClipFromTheLocalServe
     const auto certificate = net_testing::MakeCertificate(folder.path(), "promo");
     std::filesystem::create_directories(folder.path() / "videos");
     promo_testing::PromoServerProcess server(folder.path(), certificate);
-    ASSERT_TRUE(server.Start("[]"));  // to learn a free port for the catalog's video addresses
-    const std::string origin = server.Origin();
-    server.Stop();
-    const int port = std::stoi(origin.substr(origin.rfind(':') + 1));
     for (const char* package : {"com.example.ferry", "com.example.tram", "com.example.boarding"})
         ASSERT_EQ(
             std::system(
@@ -81,9 +77,10 @@ TEST_F(PromotionPanelPicture, TheMainMenuPlaysAPromotedAppsClipFromTheLocalServe
                  (folder.path() / "videos" / package).string() + ".mp4'")
                     .c_str()),
             0);
-    ASSERT_TRUE(
-        server.Start(promo_testing::SampleCatalog(origin),
-                     {"--videos", (folder.path() / "videos").string(), "--port", std::to_string(port)}));
+    // The catalog's video addresses are the server's own ("/videos/..."): it answers them with the port
+    // it picked.
+    ASSERT_TRUE(server.Start(promo_testing::SampleCatalog(""), {"--videos", (folder.path() / "videos").string()}));
+    const std::string origin = server.Origin();
 
     Boot();
     game::SDKController* sdk = game::SDKController::Instance();

@@ -1,6 +1,7 @@
 #pragma once
 // Runs the real build/promo-server for a test: a catalog and a certificate made in a temporary folder,
-// a free port on loopback, stopped (SIGTERM) when the object goes. Start fails the test when the server
+// a port on loopback that the server picks and reports, stopped (SIGTERM, SIGKILL after a timeout) when
+// the object goes. Start fails the test when the server
 // does not come up; the server's log lines are kept in a file for the test to read.
 
 #include <fcntl.h>
@@ -16,6 +17,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/net/TestCertificate.h"
@@ -40,8 +42,14 @@ public:
     PromoServerProcess(const PromoServerProcess&) = delete;
     PromoServerProcess& operator=(const PromoServerProcess&) = delete;
 
-    /// Writes `catalog` and starts the server with it (and `extra` arguments); true once it listens.
+    /// Writes `catalog` and starts the server with it (and `extra` arguments) on a port it picks itself;
+    /// true once it listens, and port() is the one it reported.
     bool Start(const std::string& catalog, std::vector<std::string> extra = {}) {
+        return Launch(catalog, std::move(extra)) && AwaitListening();
+    }
+
+    /// Starts the server as Start does but returns at once, without waiting for it to listen.
+    bool Launch(const std::string& catalog, std::vector<std::string> extra = {}) {
         const fs::path binary = ServerBinary();
         if (!fs::exists(binary)) {
             ADD_FAILURE() << binary << " is missing: build every target (cmake --build build)";
@@ -82,14 +90,26 @@ public:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
-    void Stop() {
-        if (pid_ <= 0) return;
+    /// SIGTERM, then waits up to `patience` for the server to end; one that has not ended by then is
+    /// killed (and the test fails), so a stop never hangs a test. True when SIGTERM alone stopped it.
+    bool Stop(std::chrono::milliseconds patience = std::chrono::seconds(10)) {
+        if (pid_ <= 0) return true;
         kill(pid_, SIGTERM);
+        const auto giveUp = std::chrono::steady_clock::now() + patience;
         int status = 0;
-        waitpid(pid_, &status, 0);
+        pid_t ended = 0;
+        while ((ended = waitpid(pid_, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const bool stopped = ended != 0;
+        if (!stopped) {
+            ADD_FAILURE() << "promo-server did not stop on SIGTERM within " << patience.count() << " ms";
+            kill(pid_, SIGKILL);
+            waitpid(pid_, &status, 0);
+        }
         pid_ = 0;
         if (out_ >= 0) close(out_);
         out_ = -1;
+        return stopped;
     }
 
     int port() const { return port_; }
@@ -124,6 +144,10 @@ private:
             ADD_FAILURE() << "cannot start " << argv[0];
             return false;
         }
+        return true;
+    }
+
+    bool AwaitListening() {
         // The server prints "listening on https://127.0.0.1:PORT" once it accepts connections.
         std::string line;
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -152,7 +176,8 @@ private:
     int port_ = 0;
 };
 
-/// Three apps on platform 1 (one of them the asking game's own) and one on platform 2.
+/// Three apps on platform 1 (one of them the asking game's own) and one on platform 2. An empty
+/// `videoOrigin` gives video addresses that start with "/": the server answers them with its own origin.
 inline std::string SampleCatalog(const std::string& videoOrigin = "https://127.0.0.1:8443") {
     auto app = [&](int platform, const std::string& package, const std::string& title) {
         return "{\"Platform\":" + std::to_string(platform) + ",\"Package\":\"" + package + "\",\"Title\":\"" +

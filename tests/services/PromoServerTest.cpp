@@ -73,6 +73,17 @@ TEST_F(PromoServerTest, AnswersABareArrayWithEveryKeyOfTheRecord) {
         "VideoURL":"https://127.0.0.1:8443/videos/com.example.ferry.mp4"})"));
 }
 
+TEST_F(PromoServerTest, AVideoAddressOfItsOwnIsAnsweredWithTheServersOrigin) {
+    server.Stop();
+    ASSERT_TRUE(server.Start(SampleCatalog("")));
+    auto request = Get("/crosspromotion/serve_ads_video.php?pkg=com.example.boarding&plt=1");
+    ASSERT_EQ(request->error(), "");
+    const auto answer = nlohmann::json::parse(request->text());
+    ASSERT_FALSE(answer.empty());
+    EXPECT_EQ(answer[0].at("VideoURL"), server.Origin() + "/videos/com.example.ferry.mp4");
+    EXPECT_NE(server.port(), 0);
+}
+
 TEST_F(PromoServerTest, AMissingOrOversizedParameterGets400WithAJsonError) {
     const std::vector<std::string> queries = {"plt=1",
                                               "pkg=a",
@@ -111,6 +122,23 @@ TEST_F(PromoServerTest, WritesOneLogLinePerRequest) {
     EXPECT_NE(log.find("-> 400"), std::string::npos) << log;
 }
 
+// A SIGTERM that comes before the server listens, or just as it starts to, must still stop it.
+TEST(PromoServerStop, ASigtermAtAnyMomentStopsTheServer) {
+    TempFolder folder;
+    const Certificate certificate = net_testing::MakeCertificate(folder.path(), "promo");
+    for (int delay : {0, 1, 2, 3, 5, 8, 12, 20, 30, 50}) {
+        PromoServerProcess server(folder.path(), certificate);
+        ASSERT_TRUE(server.Launch(SampleCatalog()));
+        std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+        EXPECT_TRUE(server.Stop()) << "SIGTERM " << delay << " ms after the start";
+    }
+    for (int run = 0; run < 10; ++run) {
+        PromoServerProcess server(folder.path(), certificate);
+        ASSERT_TRUE(server.Start(SampleCatalog()));
+        EXPECT_TRUE(server.Stop()) << "SIGTERM as soon as it listens, run " << run;
+    }
+}
+
 TEST(PromoServerOptions, RefusesToStartWithoutItsFilesOrWithABadCatalog) {
     TempFolder folder;
     const Certificate certificate = net_testing::MakeCertificate(folder.path(), "promo");
@@ -129,6 +157,17 @@ TEST(PromoServerOptions, RefusesToStartWithoutItsFilesOrWithABadCatalog) {
     EXPECT_EQ(PromoServerProcess::RunToExit({"--catalog", (folder.path() / "good.json").string(), "--cert",
                                              key, "--key", cert, "--port", "0"}),
               1);
+    // A platform code that is not a 32-bit JSON integer makes the catalog bad too.
+    const std::string good = SampleCatalog();
+    for (const char* platform : {"2.5", "1.0", "4294967297", "-2147483649", "\"1\""}) {
+        std::string catalog = good;
+        catalog.replace(catalog.find("\"Platform\":1") + 11, 1, platform);
+        std::ofstream(folder.path() / "platform.json") << catalog;
+        EXPECT_EQ(PromoServerProcess::RunToExit(
+                      {"--catalog", (folder.path() / "platform.json").string(), "--cert", cert, "--key", key}),
+                  1)
+            << platform;
+    }
 }
 
 }  // namespace

@@ -46,6 +46,12 @@ TEST(JsonParserTest, IndentLeavesTextsInsideStringsAlone) {
         "{\n    \"a\": \"x,[]{}:\\\"y\",\n    \"b\": [],\n    \"c\": [\n        1,\n        {}\n    ]\n}");
 }
 
+TEST(JsonParserTest, IndentLaysOutTextWithUnbalancedBrackets) {
+    EXPECT_EQ(JsonParser::Indent("]}"), "\n]\n}");
+    EXPECT_EQ(JsonParser::Indent("[1]]"), "[\n    1\n]\n]");
+    EXPECT_EQ(JsonParser::Indent("}[2"), "\n}[\n    2");
+}
+
 TEST(JsonParserTest, TextThatIsNotAnArrayOfRecordsGivesNoneAndSaysWhere) {
     EXPECT_TRUE(JsonParser::FromJson<StageMain>(JsonParser::Wrap("[{\"rushHour\": 1},")).empty());
     const auto read =

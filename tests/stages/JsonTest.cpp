@@ -116,9 +116,15 @@ TEST_F(JsonTest, AnyNonZeroRushHourValueReadsTheDrawnLayout) {
     rush->stagePool = 7;
     json->CheckingBoolRushMode();
     EXPECT_TRUE(json->rushHour);
-    for (void (Json::*train)() : {&Json::RMiniStage1, &Json::RMiniStage2, &Json::RMiniStage3}) {
+    // The three trains through lambdas, not pointers to members: g++'s -fsanitize=vptr checks the wrong
+    // pointer in a `->*` call on a polymorphic class and stops the test with "member access within null
+    // pointer" (or a bogus address), though the call itself is sound.
+    const std::function<void(Json&)> trains[] = {[](Json& j) { j.RMiniStage1(); },
+                                                 [](Json& j) { j.RMiniStage2(); },
+                                                 [](Json& j) { j.RMiniStage3(); }};
+    for (const auto& train : trains) {
         json->isPlaced1.fill(7);
-        (json->*train)();
+        train(*json);
         const StageRushHour& layout = data.rushHour[7];
         EXPECT_EQ(json->limitPlace, layout.LimitPlace);
         EXPECT_TRUE(std::equal(layout.Tiles.begin(), layout.Tiles.end(), json->piece.begin()));
@@ -243,6 +249,27 @@ TEST_F(JsonTest, BrokenDataIsLoggedOnceAndRefusesOnlyTheStagesThatReadIt) {
          Edit(kMain, 2, "\"undoCount\":[0,1,2]", "\"undoCount\":[0,1]"),
          {"TextAsset/Stage/Main, record 2, field undoCount: has 2 entries"},
          {2}},
+        {"descending star thresholds",
+         Edit(kMain, 1, "\"undoCount\":[0,1,2]", "\"undoCount\":[5,3,1]"),
+         {"TextAsset/Stage/Main, record 1, field undoCount: 5 3 1: the star thresholds descend"},
+         {1}},
+        {"a fraction in the piece list",
+         Edit(kDoor1, 5, "\"piece\":[", "\"piece\":[2.5,"),
+         {"TextAsset/Stage/Door1, record 5, field piece: at /piece/0: type must be a whole number, but is 2.5"},
+         {5}},
+        {"a LimitPlace beyond 32 bits",
+         Edit(kDoor2, 8, "\"LimitPlace\":", "\"LimitPlace\":4294967297,\"x\":"),
+         {"TextAsset/Stage/Door2, record 8, field LimitPlace: at /LimitPlace: 4294967297 is outside the "
+          "32-bit integer range"},
+         {8}},
+        {"a float for the rush flag",
+         Edit(kMain, 3, "\"rushHour\":0", "\"rushHour\":1e9"),
+         {"TextAsset/Stage/Main, record 3, field rushHour: at /rushHour: type must be a whole number"},
+         {3}},
+        {"a fraction in a rush-hour row",
+         Edit(kRush, 10, "\"IsPlaced2\":[", "\"IsPlaced2\":[0.5,"),
+         {"TextAsset/Stage/RushHour, record 10, field IsPlaced2: at /IsPlaced2/0: "},
+         {4, 9, 14}},
         {"a short row in a layout stages 5, 10 and 15 draw",
          Edit(kRush, 10, "\"IsPlaced1\":[1,", "\"IsPlaced1\":["),
          {"TextAsset/Stage/RushHour, record 10, field IsPlaced1: has 9 entries"},

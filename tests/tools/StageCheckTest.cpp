@@ -110,6 +110,18 @@ TEST(StageCheckTest, ABrokenCopyFails) {
          },
          "fault: stage data Main.json, record 7, field undoCount: 1 3 5: the star thresholds must ascend one "
          "by one"},
+        {"descending thresholds",
+         [](const fs::path& dir) {
+             EditFile<StageMain>(dir, "Main.json", [](auto& r) { r[4].undoCount = {5, 3, 1}; });
+         },
+         "fault: stage data Main.json, record 4, field undoCount: 5 3 1: the star thresholds descend"},
+        {"a fraction for a piece tag",
+         [](const fs::path& dir) {
+             std::string text = ReadText(dir / "Door1.json");
+             text.replace(text.find("\"piece\": [3,"), 13, "\"piece\": [2.5,");
+             std::ofstream(dir / "Door1.json", std::ios::binary) << text;
+         },
+         "fault: stage data Door1.json, record 0, field piece: at /piece/0: type must be a whole number"},
         {"rush hour where nothing is drawn",
          [](const fs::path& dir) {
              EditFile<StageMain>(dir, "Main.json", [](auto& r) { r[2].rushHour = 1; });

@@ -109,7 +109,9 @@ void StageCheck::CheckMainContent() {
         if (t.size() > 3)
             check_.Add(StageFileId::Main, record, "undoCount",
                        fmt::format("has {} entries; three are read", t.size()));
-        if (t.size() >= 3 && (t[1] != t[0] + 1 || t[2] != t[1] + 1))
+        // A record the game's own rules refuse (descending thresholds) is told once, not again here.
+        const bool usable = check_.IsRecordUsable(StageFileId::Main, record);
+        if (usable && t.size() >= 3 && (t[1] != t[0] + 1 || t[2] != t[1] + 1))
             check_.Add(StageFileId::Main, record, "undoCount",
                        fmt::format("{} {} {}: the star thresholds must ascend one by one", t[0], t[1], t[2]));
         if (t.size() >= 3 && t[0] < 0)

@@ -27,6 +27,11 @@ std::string WithPlace(std::string_view message) {
 }  // namespace
 
 JsonResult<nlohmann::json> JsonCodec::Parse(std::string_view text) {
+    // The library stops reading at a NUL byte, so "[]\0anything" would read as "[]"; JSON text has no
+    // place for a raw NUL.
+    if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos)
+        return JsonResult<nlohmann::json>::Failure("at byte " + std::to_string(nul + 1) +
+                                                   ": syntax error - a NUL byte in the text");
     try {
         return JsonResult<nlohmann::json>::Success(nlohmann::json::parse(text));
     } catch (const nlohmann::json::parse_error& error) {

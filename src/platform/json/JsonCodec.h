@@ -12,11 +12,68 @@
 #include <nlohmann/json.hpp>
 static_assert(JSON_DIAGNOSTICS, "include platform/json/JsonCodec.h before nlohmann/json.hpp");
 
+#include <cmath>
+#include <cstdint>
 #include <exception>
+#include <limits>
 #include <string>
 #include <string_view>
 
 #include "platform/json/JsonResult.h"
+
+// The library would turn any JSON number into an int or a float with a plain cast: 2.5 would read as 2
+// and 1e10 as whatever the cast gives (undefined behaviour). Every int and float field read through this
+// header takes only a number it can hold: a JSON integer within the 32-bit range for an int, a finite
+// number within the float range for a float; anything else is a type error naming the key path.
+NLOHMANN_JSON_NAMESPACE_BEGIN
+template <>
+struct adl_serializer<int, void> {
+    template <typename BasicJsonType>
+    static void from_json(const BasicJsonType& json, int& value) {
+        if (json.is_number_unsigned()) {
+            const auto number = json.template get_ref<const typename BasicJsonType::number_unsigned_t&>();
+            if (number > static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
+                Refuse(json, std::to_string(number) + " is outside the 32-bit integer range");
+            value = static_cast<int>(number);
+        } else if (json.is_number_integer()) {
+            const auto number = json.template get_ref<const typename BasicJsonType::number_integer_t&>();
+            if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max())
+                Refuse(json, std::to_string(number) + " is outside the 32-bit integer range");
+            value = static_cast<int>(number);
+        } else if (json.is_number_float()) {
+            Refuse(json, "type must be a whole number, but is " + json.dump());
+        } else {
+            Refuse(json, std::string("type must be number, but is ") + json.type_name());
+        }
+    }
+    template <typename BasicJsonType>
+    static void to_json(BasicJsonType& json, int value) {
+        json = static_cast<typename BasicJsonType::number_integer_t>(value);
+    }
+
+    template <typename BasicJsonType>
+    [[noreturn]] static void Refuse(const BasicJsonType& json, const std::string& what) {
+        throw detail::type_error::create(302, what, &json);
+    }
+};
+
+template <>
+struct adl_serializer<float, void> {
+    template <typename BasicJsonType>
+    static void from_json(const BasicJsonType& json, float& value) {
+        if (!json.is_number())
+            adl_serializer<int>::Refuse(json, std::string("type must be number, but is ") + json.type_name());
+        const double number = json.template get<double>();
+        if (!std::isfinite(number) || std::fabs(number) > std::numeric_limits<float>::max())
+            adl_serializer<int>::Refuse(json, json.dump() + " is outside the range of a float");
+        value = static_cast<float>(number);
+    }
+    template <typename BasicJsonType>
+    static void to_json(BasicJsonType& json, float value) {
+        json = static_cast<typename BasicJsonType::number_float_t>(value);
+    }
+};
+NLOHMANN_JSON_NAMESPACE_END
 
 /// Declares a record's fields for JsonCodec, at namespace scope next to the record:
 /// `PLATFORM_JSON_RECORD(StageFile, trains, rush)`. The record must be default-constructible; its

@@ -79,6 +79,9 @@ TEST(JsonCodecTest, BadTextGivesAnErrorNamingThePlace) {
         {"object for an array", R"({"trains": {"pieces": []}})", "at /trains: "},
         {"not an object", R"([1, 2])", "at the top level: "},
     };
+    const std::string withNul("{\"stars\": 2}\0{", 14);
+    EXPECT_NE(JsonCodec::Read<Stage>(withNul).error().find("at byte 13: "), std::string::npos)
+        << "the library would stop at the NUL and take the text before it";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         JsonResult<Stage> result = JsonResult<Stage>::Success({});
@@ -87,6 +90,41 @@ TEST(JsonCodecTest, BadTextGivesAnErrorNamingThePlace) {
         EXPECT_NE(result.error().find(c.place), std::string::npos) << result.error();
         EXPECT_EQ(result.value(), Stage{}) << "a failed read leaves the defaults";
     }
+}
+
+TEST(JsonCodecTest, NumberFieldsTakeOnlyNumbersTheyCanHold) {
+    struct Case {
+        const char* text;
+        const char* error;  // empty: the read succeeds; else must appear in the error
+    };
+    const Case cases[] = {
+        {R"({"stars": 2147483647})", ""},
+        {R"({"stars": -2147483648})", ""},
+        {R"({"stars": 2.5})", "at /stars: type must be a whole number, but is 2.5"},
+        {R"({"stars": 2.0})", "at /stars: type must be a whole number"},
+        {R"({"stars": 1e3})", "at /stars: type must be a whole number"},
+        {R"({"stars": 2147483648})", "at /stars: 2147483648 is outside the 32-bit integer range"},
+        {R"({"stars": -2147483649})", "at /stars: -2147483649 is outside the 32-bit integer range"},
+        {R"({"stars": 18446744073709551616})", "at /stars: type must be a whole number"},
+        {R"({"trains": [{"pieces": [{"variant": 2.5}, {"variant": 5}]}]})",
+         "at /trains/0/pieces/0/variant: type must be a whole number"},
+        {R"({"trains": [{"speed": 7}]})", ""},
+        {R"({"trains": [{"speed": 1e39}]})", "at /trains/0/speed: 1e+39 is outside the range of a float"},
+        {R"({"trains": [{"speed": -1e300}]})", "at /trains/0/speed: "},
+        {R"({"trains": [{"speed": "fast"}]})", "at /trains/0/speed: type must be number, but is string"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto result = JsonCodec::Read<Stage>(c.text);
+        if (*c.error == '\0') {
+            EXPECT_TRUE(result.ok()) << result.error();
+        } else {
+            EXPECT_FALSE(result.ok());
+            EXPECT_NE(result.error().find(c.error), std::string::npos) << result.error();
+        }
+    }
+    EXPECT_EQ(JsonCodec::Read<Stage>(R"({"stars": -2147483648})").value().stars, -2147483647 - 1);
+    EXPECT_EQ(JsonCodec::Read<Stage>(R"({"trains": [{"speed": 7}]})").value().trains[0].speed, 7.0f);
 }
 
 }  // namespace
