@@ -240,19 +240,29 @@ Routine AutoPlayer::PlayTrain(int stage, int train) {
     std::stable_sort(order.begin(), order.end(),
                      [&](int a, int b) { return (*placement)[static_cast<size_t>(a)] < (*placement)[static_cast<size_t>(b)]; });
     for (int k : order) {
+        std::vector<int> seats = (*placement)[static_cast<size_t>(k)];
+        if (byHints) {
+            co_await StartRoutine(hints_.Ask());
+            if (!hints_.failure().empty()) {
+                Fail(name + ": " + hints_.failure());
+                co_return;
+            }
+            k = hints_.slot();
+            seats = hints_.seats();
+        }
         platform::Object* piece = stages->pieceList[static_cast<size_t>(k)];
         if (!piece) {
             Fail(name + ": slot " + std::to_string(k) + " is empty");
             co_return;
         }
         if (joystick) {
-            co_await StartRoutine(pilot_.PlacePiece(*piece, (*placement)[static_cast<size_t>(k)]));
+            co_await StartRoutine(pilot_.PlacePiece(*piece, seats));
             if (!pilot_.failure().empty()) {
                 Fail(name + ": " + pilot_.failure());
                 co_return;
             }
         } else {
-            co_await StartRoutine(DropPiece(*piece, (*placement)[static_cast<size_t>(k)]));
+            co_await StartRoutine(DropPiece(*piece, seats));
         }
         if (failed_) co_return;
         // One group walks at a time: two groups crossing in an aisle between seated people can block

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/HintPilot.h"
 #include "app/JoystickPilot.h"
 #include "platform/math/Vec2.h"
 #include "platform/math/Vec3.h"
@@ -30,6 +31,7 @@ public:
     int firstStage = 1;
     int lastStage = 20;
     bool joystick = false;  ///< steer with the HUD's arrows and the on-screen joystick instead of dragging
+    bool byHints = false;   ///< every drop is the one the hint button shows
     double trainTimeoutSeconds = 90;  ///< game seconds a train may take before the run counts as failed
     std::function<void(const std::string&)> report;  ///< one line of the run's report
 
@@ -63,6 +65,7 @@ private:
     std::string Snapshot() const;
 
     platform::Vec2 pointer_{};
+    HintPilot hints_{*this};
     JoystickPilot pilot_{*this};  ///< a member: its routines outlive the call that starts them
     int penalties_ = 0;  ///< the HUD's count as last seen during the stage
     bool finished_ = false;
