@@ -51,8 +51,8 @@ void BuildHintControls(Object& root, Object& hud) {
 
     // Under the pause button, over the wall above the train's far row: the seats start lower and the
     // waiting groups stand on the platform below the train, at every portrait aspect.
-    hint.button = &IconButton(hud, "Hint", platform::UiIcon::None, {0, 1}, {115, -285}, 130, kTeal);
-    Label(hint.button->gameObject(), "Text", "?", {0.5f, 0.5f}, {0, 3}, {130, 130}, 86, kWhite, true);
+    hint.button = &IconButton(hud, "Hint", platform::UiIcon::None, {0, 1}, {115, -268}, 120, kTeal);
+    Label(hint.button->gameObject(), "Text", "?", {0.5f, 0.5f}, {0, 3}, {120, 120}, 80, kWhite, true);
     Object& mark = Panel(hint.button->gameObject(), "AdMark", {1, 1}, {-4, -4}, {70, 44}, kTerracotta, 24);
     Label(mark, "Text", "AD", {0.5f, 0.5f}, {}, {70, 44}, 30, kWhite);
     mark.SetActive(false);

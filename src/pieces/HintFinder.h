@@ -25,7 +25,9 @@ namespace game {
 class HintFinder {
 public:
     using SeatMask = PlacementSolver::SeatMask;
-    static constexpr long long kNodeBudget = 200000;  ///< default bound of one answer's search
+    /// Default bound of one answer's search. The shipped trains need under a hundred nodes from any state
+    /// sampled (bench/HintBench.cpp); a search that runs to the bound still ends within a few ms.
+    static constexpr long long kNodeBudget = 20000;
 
     struct Waiting {
         int slot = 0;     ///< the waiting slot the group stands in (0..5)

@@ -65,13 +65,17 @@ void UIHint::Start() {
     if (button) button->onClick.AddListener([this] { HintButton(); });
 }
 
-void UIHint::OnEnable() {
+// Not on the screen's activation: the leave confirmation hides the gameplay screen, and coming back
+// from it must not hand out another free hint.
+void UIHint::BeginStage() {
     hintsUsed = 0;
     freeUsed_ = false;
     buying_ = false;
     if (adMark) adMark->SetActive(false);
     Hide();
 }
+
+void UIHint::OnEnable() { Hide(); }
 
 void UIHint::OnDisable() { Hide(); }
 

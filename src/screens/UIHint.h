@@ -42,7 +42,8 @@ public:
     void Awake() override;
     void OnDestroy() override;
     void Start() override;
-    /// A stage begins (the gameplay screen opens): the free hint is back and the count starts at 0.
+    /// A stage begins: the free hint is back and the count starts at 0. Called by the stage cycle.
+    void BeginStage();
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;

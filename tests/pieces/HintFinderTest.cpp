@@ -59,6 +59,8 @@ struct TakeBackCase {
     int seatedIndex;
 };
 
+void PrintTo(const TakeBackCase& c, std::ostream* os) { *os << c.name; }
+
 class HintFinderTakeBackTest : public testing::TestWithParam<TakeBackCase> {};
 
 TEST_P(HintFinderTakeBackTest, AsksForTheFewestNewestFirstTakeBacks) {

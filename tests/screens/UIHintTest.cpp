@@ -24,6 +24,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiRect.h"
 #include "screens/HintCount.h"
 #include "screens/UIGameplay.h"
 #include "screens/UIHint.h"
@@ -42,7 +43,8 @@ using Kind = HintFinder::Answer::Kind;
 
 class UIHintTest : public testing_support::SceneFixture {
 protected:
-    void Boot(const std::string& fill = "always") {
+    void Boot(const std::string& fill = "always", int width = 1080, int height = 1920) {
+        input().SetScreenSize(width, height);
         store.SetInt("Tutorial", 1);  // the tutorial's overlay is another test's business
         scene().SetStore(&store);
         platform::SdkSettings settings;
@@ -237,6 +239,11 @@ TEST_F(UIHintTest, TheFirstHintIsFreeAndLaterOnesAreBoughtWithARewardedAd) {
     EXPECT_TRUE(hint().adMark->activeSelf()) << "the next one costs an ad";
     FollowHint();
     WaitUntilSeated();
+    // The leave confirmation hides the gameplay screen; coming back from it begins no new stage.
+    game::UIManager::Instance()->UIState(game::UIManager::kLeaveConfirm);
+    Step();
+    game::UIManager::Instance()->UIState(game::UIManager::kGameplay);
+    Step();
 
     PressHint();
     EXPECT_FALSE(hint().showing()) << "the second hint waits for the reward";
@@ -339,5 +346,61 @@ TEST_F(UIHintTest, TheResultScreenShowsHowManyHintsTheStageTook) {
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->GetComponent<platform::Text>()->text, "2 hints used");
 }
+
+struct Aspect {
+    const char* name;
+    int width, height;
+};
+void PrintTo(const Aspect& a, std::ostream* os) { *os << a.name; }
+
+class UIHintAspectTest : public UIHintTest, public testing::WithParamInterface<Aspect> {
+protected:
+    /// The screen rectangle a world box (centre, half extents on the floor) covers, from its corners.
+    platform::UiRect OnScreen(platform::Vec3 centre, float halfX, float halfZ) {
+        platform::Camera& cam = *platform::Camera::main(scene());
+        float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+        for (float dx : {-halfX, halfX})
+            for (float dz : {-halfZ, halfZ})
+                for (float dy : {0.0f, 1.6f}) {  // from the floor to a standing person's head
+                    platform::Vec3 p = cam.WorldToScreenPoint(centre + platform::Vec3{dx, dy, dz});
+                    minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+                    minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+                }
+        return {{minX, minY}, {maxX, maxY}};
+    }
+    static bool Overlap(const platform::UiRect& a, const platform::UiRect& b) {
+        return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+    }
+};
+
+TEST_P(UIHintAspectTest, TheButtonAndTheLineCoverNoSeatAndNoWaitingGroup) {
+    Boot("never", GetParam().width, GetParam().height);
+    for (int stage : {1, 12, 20}) {
+        StartStage(stage);
+        hint().line->gameObject().SetActive(true);  // as a hint without a seating shows it
+        Step();
+        const platform::UiRect button = platform::RectTransform::Of(hint().button->gameObject()).screenRect();
+        const platform::UiRect line = platform::RectTransform::Of(hint().line->gameObject()).screenRect();
+        for (int n = 1; n <= 30; ++n) {
+            platform::UiRect seat = OnScreen(Cell(n)->transform().position(), 0.75f, 0.95f);
+            EXPECT_FALSE(Overlap(button, seat)) << "stage " << stage << ": the button covers seat " << n;
+            EXPECT_FALSE(Overlap(line, seat)) << "stage " << stage << ": the line covers seat " << n;
+        }
+        for (int k : WaitingSlots())
+            for (platform::Object* person : Slot(k).child) {
+                platform::UiRect at = OnScreen(person->transform().position(), 0.4f, 0.4f);
+                EXPECT_FALSE(Overlap(button, at)) << "stage " << stage << ": the button covers slot " << k;
+            }
+        hint().line->gameObject().SetActive(false);
+        game::UIManager::Instance()->UIState(game::UIManager::kStageSelect);
+        game::GameManager::Instance()->ResetGame();
+        Step(3);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Portrait, UIHintAspectTest,
+                         testing::Values(Aspect{"NineBySixteen", 1080, 1920}, Aspect{"NineByNineteenAndAHalf", 1080, 2340},
+                                         Aspect{"NineByTwentyOne", 1080, 2520}),
+                         [](const testing::TestParamInfo<Aspect>& info) { return std::string(info.param.name); });
 
 }  // namespace
