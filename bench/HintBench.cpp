@@ -26,7 +26,8 @@ const std::vector<HintState>& Reachable() {
         std::mt19937 random(20261225);
         std::vector<HintState> all;
         for (const HintState& start : Starts())
-            for (HintState& s : testing_support::SampledStates(start, 400, random)) all.push_back(std::move(s));
+            for (HintState& s : testing_support::SampledStates(start, 400, random))
+                all.push_back(std::move(s));
         return all;
     }();
     return states;
@@ -96,7 +97,8 @@ void BM_HintSearchRunsToItsBound(benchmark::State& state) {
     const game::HintFinder finder;
     game::HintFinder::Answer a;
     bench::BudgetTimer timer;
-    for (auto _ : state) benchmark::DoNotOptimize(a = finder.Find(game::PlacementSolver::kAllSeats, waiting, {}));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(a = finder.Find(game::PlacementSolver::kAllSeats, waiting, {}));
     timer.Report(state);
     state.counters["nodes"] = static_cast<double>(a.nodes);
     state.counters["out_of_budget"] = a.kind == game::HintFinder::Answer::Kind::OutOfBudget;

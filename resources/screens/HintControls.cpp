@@ -46,8 +46,10 @@ void BuildHintControls(Object& root, Object& hud) {
     Object& overlay = Fill(hud, "HintOutlines");
     overlay.transform().SetAsFirstSibling();
     hint.outlines = &overlay;
-    for (size_t i = 0; i < hint.outline.size(); ++i) hint.outline[i] = &PersonOutline(overlay, static_cast<int>(i));
-    for (auto* graphic : overlay.GetComponentsInChildren<platform::Graphic>(true)) graphic->raycastTarget = false;
+    for (size_t i = 0; i < hint.outline.size(); ++i)
+        hint.outline[i] = &PersonOutline(overlay, static_cast<int>(i));
+    for (auto* graphic : overlay.GetComponentsInChildren<platform::Graphic>(true))
+        graphic->raycastTarget = false;
 
     // Under the pause button, over the wall above the train's far row: the seats start lower and the
     // waiting groups stand on the platform below the train, at every portrait aspect.

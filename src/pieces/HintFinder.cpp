@@ -98,9 +98,9 @@ std::vector<int> SeatNumbers(HintFinder::SeatMask seats) {
 
 }  // namespace
 
-std::optional<std::vector<HintFinder::SeatMask>> HintFinder::Seat(std::span<const int> variants, SeatMask free,
-                                                                  long long budget, long long& nodes,
-                                                                  bool& outOfBudget) {
+std::optional<std::vector<HintFinder::SeatMask>> HintFinder::Seat(std::span<const int> variants,
+                                                                  SeatMask free, long long budget,
+                                                                  long long& nodes, bool& outOfBudget) {
     // The key keeps a bit per group above the 30 seat bits.
     outOfBudget = false;
     if (variants.size() > 64 - PlacementSolver::kSeats) return std::nullopt;

@@ -34,15 +34,15 @@ public:
         int variant = 0;  ///< its formation, 1..20
     };
     struct Seated {
-        int variant = 0;    ///< its formation, 1..20
-        SeatMask seats = 0; ///< the seats its people took
+        int variant = 0;     ///< its formation, 1..20
+        SeatMask seats = 0;  ///< the seats its people took
     };
 
     struct Answer {
         enum class Kind {
-            Drop,      ///< move the group in `slot` onto `seats`
-            TakeBack,  ///< take back `takeBacks` placements, down to `seatedIndex`
-            None,      ///< nothing to seat, or no seating even with every placement taken back
+            Drop,         ///< move the group in `slot` onto `seats`
+            TakeBack,     ///< take back `takeBacks` placements, down to `seatedIndex`
+            None,         ///< nothing to seat, or no seating even with every placement taken back
             OutOfBudget,  ///< the search hit its bound before it could answer
         };
         Kind kind = Kind::None;

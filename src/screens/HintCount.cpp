@@ -14,7 +14,8 @@ std::string HintCount::Line(int hints) {
 }
 
 void HintCount::OnEnable() {
-    if (auto* text = GetComponent<platform::Text>()) text->text = Line(UIHint::Instance ? UIHint::Instance->hintsUsed : 0);
+    if (auto* text = GetComponent<platform::Text>())
+        text->text = Line(UIHint::Instance ? UIHint::Instance->hintsUsed : 0);
 }
 
 }  // namespace game

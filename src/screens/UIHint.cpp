@@ -111,7 +111,8 @@ HintFinder::Answer UIHint::Ask() const {
         Object* piece = stages.pieceList[static_cast<size_t>(k)];
         Drags* drags = piece ? piece->GetComponent<Drags>() : nullptr;
         if (!drags || drags->isPlaced) continue;
-        if (std::find(record.blockPlaced.begin(), record.blockPlaced.end(), piece) != record.blockPlaced.end())
+        if (std::find(record.blockPlaced.begin(), record.blockPlaced.end(), piece) !=
+            record.blockPlaced.end())
             continue;
         waiting.push_back({k, VariantOfSlot(k)});
     }
@@ -129,7 +130,12 @@ void UIHint::HintButton() {
         return;
     }
     buying_ = true;
-    ads->ShowRewardedVideo([this] { buying_ = false; Give(); }, [this] { buying_ = false; });
+    ads->ShowRewardedVideo(
+        [this] {
+            buying_ = false;
+            Give();
+        },
+        [this] { buying_ = false; });
 }
 
 void UIHint::Give() {
@@ -189,7 +195,8 @@ void UIHint::MarkPiece(Object* piece) {
 }
 
 void UIHint::Hide() {
-    for (size_t i = 0; i < markedPeople_.size(); ++i) markedPeople_[i]->transform().SetLocalScale(markedScales_[i]);
+    for (size_t i = 0; i < markedPeople_.size(); ++i)
+        markedPeople_[i]->transform().SetLocalScale(markedScales_[i]);
     markedPeople_.clear();
     markedScales_.clear();
     marked_ = nullptr;
@@ -217,8 +224,10 @@ void UIHint::Update() {
 
 void UIHint::Pulse() {
     clock_ += time().unscaledDeltaTime;
-    float s = 1 + pulseAmplitude * 0.5f * (1 - std::cos(2 * std::numbers::pi_v<float> * clock_ / pulsePeriod));
-    for (size_t i = 0; i < markedPeople_.size(); ++i) markedPeople_[i]->transform().SetLocalScale(markedScales_[i] * s);
+    float s =
+        1 + pulseAmplitude * 0.5f * (1 - std::cos(2 * std::numbers::pi_v<float> * clock_ / pulsePeriod));
+    for (size_t i = 0; i < markedPeople_.size(); ++i)
+        markedPeople_[i]->transform().SetLocalScale(markedScales_[i] * s);
 }
 
 // The outlines are interface elements kept over the seats' screen points, sized by the seats' spacing
@@ -235,7 +244,8 @@ void UIHint::PlaceOutlines(const std::vector<int>& seats) {
         Vec3 a = cam->WorldToScreenPoint(first->transform().position());
         Vec3 b = cam->WorldToScreenPoint(second->transform().position());
         platform::Vec2 la, lb;
-        if (overlay->ScreenPointToLocalPoint({a.x, a.y}, la) && overlay->ScreenPointToLocalPoint({b.x, b.y}, lb))
+        if (overlay->ScreenPointToLocalPoint({a.x, a.y}, la) &&
+            overlay->ScreenPointToLocalPoint({b.x, b.y}, lb))
             scale = std::fabs(lb.x - la.x) / 100.0f;  // an outline is built 100 units wide, a seat apart
     }
     for (size_t i = 0; i < outline.size(); ++i) {
@@ -247,7 +257,8 @@ void UIHint::PlaceOutlines(const std::vector<int>& seats) {
         o->SetActive(cell != nullptr);
         if (!cell) continue;
         Vec3 at = cam->WorldToScreenPoint(cell->transform().position());
-        if (auto* rect = o->GetComponent<platform::RectTransform>()) rect->SetPivotScreenPosition({at.x, at.y});
+        if (auto* rect = o->GetComponent<platform::RectTransform>())
+            rect->SetPivotScreenPosition({at.x, at.y});
         o->transform().SetLocalScale({scale, scale, 1});
     }
 }

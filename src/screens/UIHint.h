@@ -29,10 +29,10 @@ class UIHint : public platform::Component {
 public:
     static inline UIHint* Instance = nullptr;
 
-    platform::Button* button = nullptr;   ///< the hint button (template)
-    platform::Object* adMark = nullptr;   ///< on the button once the free hint is spent (template)
-    platform::Text* line = nullptr;       ///< the short line of a hint without a seating (template)
-    platform::Object* outlines = nullptr; ///< parent of the person outlines, one screen overlay (template)
+    platform::Button* button = nullptr;    ///< the hint button (template)
+    platform::Object* adMark = nullptr;    ///< on the button once the free hint is spent (template)
+    platform::Text* line = nullptr;        ///< the short line of a hint without a seating (template)
+    platform::Object* outlines = nullptr;  ///< parent of the person outlines, one screen overlay (template)
     std::array<platform::Object*, PieceFootprints::kMaxPeople> outline{};  ///< one per person (template)
     float pulseAmplitude = 0.12f;  ///< fraction of a person's size added at the peak of the pulse
     float pulsePeriod = 0.8f;      ///< seconds per pulse, on real time

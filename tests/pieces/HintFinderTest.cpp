@@ -78,11 +78,17 @@ INSTANTIATE_TEST_SUITE_P(
     Floors, HintFinderTakeBackTest,
     testing::Values(
         // A single person on seat 3 splits the row: "###" fits once it goes back.
-        TakeBackCase{"NewestGroupGoesBack", kOpen & ~Seats({3}), {{0, 4}}, {{1, Seats({3})}}, Kind::TakeBack, 1, 0},
+        TakeBackCase{
+            "NewestGroupGoesBack", kOpen & ~Seats({3}), {{0, 4}}, {{1, Seats({3})}}, Kind::TakeBack, 1, 0},
         // The newest group (seat 30) is in nobody's way, but undo takes it back first: two take-backs,
         // and the mark is on the older group whose return frees the row.
-        TakeBackCase{"OlderGroupUnderANewerOne", kOpen & ~Seats({3, 30}), {{0, 4}},
-                     {{1, Seats({3})}, {1, Seats({30})}}, Kind::TakeBack, 2, 0},
+        TakeBackCase{"OlderGroupUnderANewerOne",
+                     kOpen & ~Seats({3, 30}),
+                     {{0, 4}},
+                     {{1, Seats({3})}, {1, Seats({30})}},
+                     Kind::TakeBack,
+                     2,
+                     0},
         // Six people for six open seats that no formation of three in a row and three more can fill.
         TakeBackCase{"NoSeatingEvenFromTheStart", kOpen, {{0, 4}, {1, 5}}, {}, Kind::None, 0, -1},
         TakeBackCase{"NothingWaiting", kOpen, {}, {{1, Seats({3})}}, Kind::None, 0, -1}),
@@ -103,7 +109,8 @@ TEST(HintFinderTest, FindsASeatingExactlyWhenThePlacementSolverDoes) {
     for (int trial = 0; trial < 3000; ++trial) {
         SeatMask free = PlacementSolver::kAllSeats;
         const int bystanders = std::uniform_int_distribution<int>(0, 14)(random);
-        for (int b = 0; b < bystanders; ++b) free &= ~(SeatMask{1} << std::uniform_int_distribution<int>(0, 29)(random));
+        for (int b = 0; b < bystanders; ++b)
+            free &= ~(SeatMask{1} << std::uniform_int_distribution<int>(0, 29)(random));
         std::vector<int> variants(static_cast<size_t>(std::uniform_int_distribution<int>(1, 6)(random)));
         for (int& v : variants) v = std::uniform_int_distribution<int>(1, 20)(random);
 

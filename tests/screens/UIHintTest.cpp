@@ -53,12 +53,15 @@ protected:
         settings.simulatedAds.rewardedSeconds = 1;
         settings.simulatedAds.workerThread = false;
         content::AssembleScene(scene(), settings, 0);
-        ASSERT_TRUE(RunUntil([] {
-            auto* stages = game::StageManager::Instance();
-            auto* ui = game::UIManager::Instance();
-            return stages && stages->IsPoolComplete() && ui && ui->loadingScreen &&
-                   !ui->loadingScreen->activeSelf();
-        }, 10)) << "boot did not finish";
+        ASSERT_TRUE(RunUntil(
+            [] {
+                auto* stages = game::StageManager::Instance();
+                auto* ui = game::UIManager::Instance();
+                return stages && stages->IsPoolComplete() && ui && ui->loadingScreen &&
+                       !ui->loadingScreen->activeSelf();
+            },
+            10))
+            << "boot did not finish";
         network = scene().GetSystem<SimulatedAdNetwork>();
     }
     void StartStage(int stage) {
@@ -82,7 +85,9 @@ protected:
         input().InjectMouseButton(0, false);
         Step(2);
     }
-    void PressHint() { TapAt(platform::RectTransform::Of(hint().button->gameObject()).screenRect().center()); }
+    void PressHint() {
+        TapAt(platform::RectTransform::Of(hint().button->gameObject()).screenRect().center());
+    }
 
     Drags& Slot(int k) { return *stages().pieceList[static_cast<size_t>(k)]->GetComponent<Drags>(); }
     game::Drops* Cell(int n) { return gm().gridDrops[static_cast<size_t>(n - 1)]; }
@@ -99,7 +104,8 @@ protected:
     game::PlacementSolver::SeatMask FreeSeats() {
         game::PlacementSolver::SeatMask free = game::PlacementSolver::kAllSeats;
         for (int n = 1; n <= 30; ++n)
-            if (std::find(record().whereToDrop.begin(), record().whereToDrop.end(), Cell(n)) != record().whereToDrop.end())
+            if (std::find(record().whereToDrop.begin(), record().whereToDrop.end(), Cell(n)) !=
+                record().whereToDrop.end())
                 free &= ~(game::PlacementSolver::SeatMask{1} << (n - 1));
         return free;
     }
@@ -145,7 +151,8 @@ TEST_F(UIHintTest, AHintFromTheStartOfEveryTrainIsADropThatLeavesTheTrainSolvabl
         EXPECT_TRUE(hint().freeHintLeft());
         int given = 0;
         for (int train = 1; train <= 3; ++train) {
-            ASSERT_TRUE(RunUntil([&] { return gm().isGameplay && data().train == train; }, 30)) << stage << "/" << train;
+            ASSERT_TRUE(RunUntil([&] { return gm().isGameplay && data().train == train; }, 30))
+                << stage << "/" << train;
             RunSeconds(1.2);
             PressHint();
             ASSERT_TRUE(hint().showing()) << stage << "/" << train;
@@ -177,7 +184,8 @@ TEST_F(UIHintTest, AHintFromTheStartOfEveryTrainIsADropThatLeavesTheTrainSolvabl
                 PressHint();
             }
         }
-        ASSERT_TRUE(RunUntil([this] { return game::UIManager::Instance()->currentState() == game::UIManager::kResult; }, 30));
+        ASSERT_TRUE(RunUntil(
+            [this] { return game::UIManager::Instance()->currentState() == game::UIManager::kResult; }, 30));
         EXPECT_EQ(hint().hintsUsed, given);
         game::UIManager::Instance()->UIState(game::UIManager::kStageSelect);
         Step(3);
@@ -213,13 +221,16 @@ TEST_F(UIHintTest, AfterABadDropTheHintMarksTheGroupToTakeBack) {
     ASSERT_TRUE(hint().showing());
     EXPECT_EQ(hint().shown().kind, Kind::TakeBack);
     EXPECT_EQ(hint().shown().takeBacks, 1);
-    EXPECT_EQ(hint().markedPiece(), &Slot(badSlot).gameObject()) << "the bad drop, not the hinted one before it";
+    EXPECT_EQ(hint().markedPiece(), &Slot(badSlot).gameObject())
+        << "the bad drop, not the hinted one before it";
     EXPECT_TRUE(hint().line->gameObject().activeSelf());
     EXPECT_NE(hint().line->text.find("take back"), std::string::npos);
     EXPECT_TRUE(OutlineShown()) << "the marked group's seats are outlined";
 
     // Taking the marked group back (the undo button) ends the hint; the train is solvable again.
-    TapAt(platform::RectTransform::Of(game::UIManager::Instance()->uiGameplay->undo->gameObject()).screenRect().center());
+    TapAt(platform::RectTransform::Of(game::UIManager::Instance()->uiGameplay->undo->gameObject())
+              .screenRect()
+              .center());
     EXPECT_FALSE(Slot(badSlot).isPlaced);
     EXPECT_FALSE(hint().showing());
     EXPECT_FALSE(OutlineShown());
@@ -328,7 +339,9 @@ TEST_F(UIHintTest, TheOutlineGoesAtTheNextDropAndAtTheNextUndo) {
 
     PressHint();
     ASSERT_TRUE(OutlineShown());
-    TapAt(platform::RectTransform::Of(game::UIManager::Instance()->uiGameplay->undo->gameObject()).screenRect().center());
+    TapAt(platform::RectTransform::Of(game::UIManager::Instance()->uiGameplay->undo->gameObject())
+              .screenRect()
+              .center());
     EXPECT_FALSE(OutlineShown()) << "gone at the undo";
     EXPECT_FALSE(hint().showing());
 }
@@ -399,8 +412,11 @@ TEST_P(UIHintAspectTest, TheButtonAndTheLineCoverNoSeatAndNoWaitingGroup) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Portrait, UIHintAspectTest,
-                         testing::Values(Aspect{"NineBySixteen", 1080, 1920}, Aspect{"NineByNineteenAndAHalf", 1080, 2340},
+                         testing::Values(Aspect{"NineBySixteen", 1080, 1920},
+                                         Aspect{"NineByNineteenAndAHalf", 1080, 2340},
                                          Aspect{"NineByTwentyOne", 1080, 2520}),
-                         [](const testing::TestParamInfo<Aspect>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<Aspect>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace

@@ -31,7 +31,10 @@ inline std::vector<HintState> ShippedTrainStarts() {
     data.Start();
     std::vector<HintState> starts;
     auto add = [&](const game::TrainLayout& layout, std::string name) {
-        HintState s{std::move(name), game::PlacementSolver::FreeSeats(layout.rows[0], layout.rows[1], layout.rows[2]), {}, {}};
+        HintState s{std::move(name),
+                    game::PlacementSolver::FreeSeats(layout.rows[0], layout.rows[1], layout.rows[2]),
+                    {},
+                    {}};
         std::span<const int> pieces = layout.UsedPieces();
         for (size_t k = 0; k < pieces.size(); ++k) s.waiting.push_back({static_cast<int>(k), pieces[k]});
         starts.push_back(std::move(s));
