@@ -1,6 +1,7 @@
 // The gameplay HUD and the tutorial overlay over the first stage ever played. Neither catches presses
 // outside its buttons, so the platform under them stays playable: the tutorial goes away with the
 // first touch, and that touch already picks a group up.
+#include "HintControls.h"
 #include "ScreenTemplates.h"
 #include "UiKit.h"
 #include "platform/scene/Object.h"
@@ -57,6 +58,7 @@ void BuildGameplay(Object& root) {
     hud.leftArrow = &IconButton(panel, "Left", UiIcon::ArrowLeft, {0, 0}, {90, 75}, 140, kTeal);
     hud.rightArrow = &IconButton(panel, "Right", UiIcon::ArrowRight, {0, 0}, {240, 75}, 140, kTeal);
     hud.undo = &IconButton(panel, "Undo", UiIcon::Undo, {1, 0}, {-95, 75}, 140, kApricot);
+    BuildHintControls(root, panel);
     // On the HUD's first child, so the stick hides with the HUD whenever play is not open.
     content::BuildJoystick(panel);
 }

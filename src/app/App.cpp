@@ -9,6 +9,7 @@
 
 #include "SceneAssembly.h"
 #include "app/AutoPlayer.h"
+#include "app/HintShower.h"
 #include "app/StageStarter.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/log/Log.h"
@@ -107,6 +108,7 @@ void App::AddDevelopmentDrivers() {
         player.firstStage = options_.firstStage;
         player.lastStage = options_.lastStage;
         player.joystick = options_.joystick;
+        player.byHints = options_.byHints;
         player.report = [](const std::string& line) {
             std::fputs((line + "\n").c_str(), stdout);
             std::fflush(stdout);
@@ -114,6 +116,7 @@ void App::AddDevelopmentDrivers() {
         autoPlayer_ = &player;
     } else if (options_.startStage > 0) {
         scene_->CreateObject("StageStarter").AddComponent<StageStarter>().stage = options_.startStage;
+        if (options_.showHint) scene_->CreateObject("HintShower").AddComponent<HintShower>();
     }
 }
 

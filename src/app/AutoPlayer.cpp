@@ -281,13 +281,28 @@ Routine AutoPlayer::PlayTrain(int stage, int train) {
 
     // Each drop is planned afresh from where everybody stands, so the plan follows the train as it fills.
     for (int left = data->limitPlace; left > 0; --left) {
-        DropPlanner::Plan plan = PlanDrops();
-        if (plan.drops.empty()) {
-            Fail(name + ": the solver finds no seating");
+        DropPlanner::Drop drop;
+        if (byHints) {
+            co_await StartRoutine(hints_.Ask());
+            if (!hints_.failure().empty()) {
+                Fail(name + ": " + hints_.failure());
+                co_return;
+            }
+            drop.slot = hints_.slot();
+            drop.seats = hints_.seats();
+        } else {
+            DropPlanner::Plan plan = PlanDrops();
+            if (plan.drops.empty()) {
+                Fail(name + ": the solver finds no seating");
+                co_return;
+            }
+            drop = plan.drops.front();
+        }
+        platform::Object* piece = stages->pieceList[static_cast<size_t>(drop.slot)];
+        if (!piece) {
+            Fail(name + ": slot " + std::to_string(drop.slot) + " is empty");
             co_return;
         }
-        const DropPlanner::Drop drop = plan.drops.front();
-        platform::Object* piece = stages->pieceList[static_cast<size_t>(drop.slot)];
         if (joystick) {
             co_await StartRoutine(pilot_.PlacePiece(*piece, drop.seats));
             if (!pilot_.failure().empty()) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/DropPlanner.h"
+#include "app/HintPilot.h"
 #include "app/JoystickPilot.h"
 #include "platform/math/Vec2.h"
 #include "platform/math/Vec3.h"
@@ -32,6 +33,7 @@ public:
     int firstStage = 1;
     int lastStage = 20;
     bool joystick = false;  ///< steer with the HUD's arrows and the on-screen joystick instead of dragging
+    bool byHints = false;   ///< every drop is the one the hint button shows
     int trainTimeoutFrames = 90 * 30;  ///< frames a train may take before the run counts as failed
     std::function<void(const std::string&)> report;  ///< one line of the run's report
 
@@ -73,6 +75,7 @@ private:
     std::string Snapshot() const;
 
     platform::Vec2 pointer_{};
+    HintPilot hints_{*this};
     JoystickPilot pilot_{*this};  ///< a member: its routines outlive the call that starts them
     int penalties_ = 0;           ///< the HUD's count as last seen during the stage
     bool finished_ = false;

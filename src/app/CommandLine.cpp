@@ -61,6 +61,8 @@ std::string Usage() {
            "  --seed N                   random seed\n"
            "  --autoplay                 a built-in player plays, stage by stage\n"
            "  --joystick                 with --autoplay: steer with the arrows and the joystick\n"
+           "  --by-hints                 with --autoplay: every drop is the hint's\n"
+           "  --show-hint                with --start-stage: ask one hint once play opens\n"
            "  --stages A-B               with --autoplay: which stages (default 1-20)\n"
            "  --start-stage N            start stage N at once\n"
            "  --seconds S                stop after S seconds of game time\n"
@@ -87,6 +89,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     };
     const std::map<std::string, bool*> flags = {
         {"--headless", &o.headless}, {"--autoplay", &o.autoplay}, {"--joystick", &o.joystick},
+        {"--by-hints", &o.byHints},  {"--show-hint", &o.showHint},
         {"--test-scene", &o.testScene}, {"--help", &o.help},         {"-h", &o.help},
     };
     for (size_t i = 0; i < args.size(); ++i) {

@@ -17,6 +17,7 @@
 #include "platform/store/KeyValueStore.h"
 #include "platform/tween/Tween.h"
 #include "screens/UIGameplay.h"
+#include "screens/UIHint.h"
 #include "screens/UIManager.h"
 #include "stages/Json.h"
 #include "stages/RushHour.h"
@@ -194,6 +195,7 @@ void StageManager::StageStart() {
     }
     PlaySfx(2);
     data->CheckingBoolRushMode();
+    if (UIHint* hint = UIHint::Instance) hint->BeginStage();
     MiniStageStart();
     GameManager* gm = GameManager::Instance();
     if (gm) {

@@ -1,0 +1,67 @@
+#include "HintControls.h"
+
+#include "UiKit.h"
+#include "platform/scene/Object.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiImage.h"
+#include "screens/UIHint.h"
+
+namespace content::screens {
+
+using namespace ui;
+using namespace ui::palette;
+using platform::Object;
+using platform::Sprite;
+using platform::UiShape;
+
+namespace {
+
+const Color kOutlineFill = Color::Bytes(255, 246, 229, 110);
+
+// One person as a hint draws it on a seat: a head over shoulders, outlined. Built 100 units wide (a
+// seat's spacing); the hint scales it to the seats on screen.
+Object& PersonOutline(Object& parent, int index) {
+    Object& person = Element(parent, "Outline" + std::to_string(index), {0.5f, 0.5f}, {}, {100, 100});
+    Object& body = Element(person, "Body", {0.5f, 0.5f}, {0, -18}, {64, 46});
+    auto& bodyShape = Paint(body, Sprite::Shape(UiShape::RoundedRect, kOutlineFill));
+    bodyShape.sprite.cornerRadius = 20;
+    Object& head = Element(person, "Head", {0.5f, 0.5f}, {0, 24}, {40, 40});
+    auto& headShape = Paint(head, Sprite::Shape(UiShape::Circle, kOutlineFill));
+    for (auto* shape : {&bodyShape, &headShape}) {
+        shape->outlineWidth = 6;
+        shape->outlineColor = kTerracotta;
+    }
+    person.SetActive(false);
+    return person;
+}
+
+}  // namespace
+
+void BuildHintControls(Object& root, Object& hud) {
+    auto& hint = root.AddComponent<game::UIHint>();
+
+    // Under every control of the HUD, so a button is never hidden by an outline.
+    Object& overlay = Fill(hud, "HintOutlines");
+    overlay.transform().SetAsFirstSibling();
+    hint.outlines = &overlay;
+    for (size_t i = 0; i < hint.outline.size(); ++i)
+        hint.outline[i] = &PersonOutline(overlay, static_cast<int>(i));
+    for (auto* graphic : overlay.GetComponentsInChildren<platform::Graphic>(true))
+        graphic->raycastTarget = false;
+
+    // Under the pause button, over the wall above the train's far row: the seats start lower and the
+    // waiting groups stand on the platform below the train, at every portrait aspect.
+    hint.button = &IconButton(hud, "Hint", platform::UiIcon::None, {0, 1}, {115, -268}, 120, kTeal);
+    Label(hint.button->gameObject(), "Text", "?", {0.5f, 0.5f}, {0, 3}, {120, 120}, 80, kWhite, true);
+    Object& mark = Panel(hint.button->gameObject(), "AdMark", {1, 1}, {-4, -4}, {70, 44}, kTerracotta, 24);
+    Label(mark, "Text", "AD", {0.5f, 0.5f}, {}, {70, 44}, 30, kWhite);
+    mark.SetActive(false);
+    hint.adMark = &mark;
+
+    hint.line = &Label(hud, "HintLine", "", {0.5f, 1}, {60, -285}, {800, 80}, 44, kWhite, true);
+    hint.line->gameObject().SetActive(false);
+}
+
+}  // namespace content::screens

@@ -1,0 +1,87 @@
+#pragma once
+// The hint button of the gameplay HUD. A press while play is open, no group is held and nobody walks
+// asks the hint finder from the train as it stands: the taken seats (bystanders and seated groups), the
+// placements in the record and the groups still waiting. A seating shows one waiting group pulsing and
+// an outline of its people on the seats it should take; no seating shows a short line and marks the
+// seated group to take back. Either goes at the next placement or take-back, or when play closes.
+//
+// The first hint of a stage is free; every later one plays a rewarded ad and shows when the reward is
+// earned (no ad ready: the hint is given at once; the ad closed early: no hint). Hints cost no star;
+// `hintsUsed` counts them for the result screen. Main thread.
+
+#include <array>
+#include <vector>
+
+#include "pieces/HintFinder.h"
+#include "pieces/PieceFootprints.h"
+#include "platform/math/Vec3.h"
+#include "platform/scene/Component.h"
+
+namespace platform {
+class Button;
+class Object;
+class Text;
+}  // namespace platform
+
+namespace game {
+
+class UIHint : public platform::Component {
+public:
+    static inline UIHint* Instance = nullptr;
+
+    platform::Button* button = nullptr;    ///< the hint button (template)
+    platform::Object* adMark = nullptr;    ///< on the button once the free hint is spent (template)
+    platform::Text* line = nullptr;        ///< the short line of a hint without a seating (template)
+    platform::Object* outlines = nullptr;  ///< parent of the person outlines, one screen overlay (template)
+    std::array<platform::Object*, PieceFootprints::kMaxPeople> outline{};  ///< one per person (template)
+    float pulseAmplitude = 0.12f;  ///< fraction of a person's size added at the peak of the pulse
+    float pulsePeriod = 0.8f;      ///< seconds per pulse, on real time
+
+    int hintsUsed = 0;  ///< hints shown since the stage began
+
+    void Awake() override;
+    void OnDestroy() override;
+    void Start() override;
+    /// A stage begins: the free hint is back and the count starts at 0. Called by the stage cycle.
+    void BeginStage();
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+    /// The button: gives, or buys with a rewarded ad, a hint when one may be asked now.
+    void HintButton();
+    /// Play is open, nothing is held, nobody walks, no hint shows and no ad for one is playing.
+    bool CanAsk() const;
+    /// The finder's answer from the current state of the train.
+    HintFinder::Answer Ask() const;
+
+    bool showing() const { return showing_; }
+    bool buying() const { return buying_; }
+    bool freeHintLeft() const { return !freeUsed_; }
+    const HintFinder::Answer& shown() const { return answer_; }
+    /// The group the shown hint marks: the one to move, or the seated one to take back.
+    platform::Object* markedPiece() const { return marked_; }
+    /// Hides the hint and restores the marked group's people.
+    void Hide();
+
+private:
+    void Give();
+    void Show(const HintFinder::Answer& answer);
+    void MarkPiece(platform::Object* piece);
+    void PlaceOutlines(const std::vector<int>& seats);
+    void Pulse();
+
+    bool showing_ = false;
+    bool buying_ = false;
+    bool freeUsed_ = false;
+    HintFinder::Answer answer_;
+    platform::Object* marked_ = nullptr;
+    std::vector<platform::Object*> markedPeople_;
+    std::vector<platform::Vec3> markedScales_;
+    std::vector<int> outlineSeats_;
+    size_t placementsAtHint_ = 0;
+    int trainAtHint_ = 0;
+    float clock_ = 0;
+};
+
+}  // namespace game
