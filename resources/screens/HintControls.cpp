@@ -51,16 +51,17 @@ void BuildHintControls(Object& root, Object& hud) {
     for (auto* graphic : overlay.GetComponentsInChildren<platform::Graphic>(true))
         graphic->raycastTarget = false;
 
-    // Under the pause button, over the wall above the train's far row: the seats start lower and the
-    // waiting groups stand on the platform below the train, at every portrait aspect.
-    hint.button = &IconButton(hud, "Hint", platform::UiIcon::None, {0, 1}, {115, -268}, 120, kTeal);
+    // In the top bar between pause and the stage chip: the seats start below the bar, and waiting groups
+    // reach down into the bottom row on some stages, at every portrait aspect.
+    hint.button = &IconButton(hud, "Hint", platform::UiIcon::None, {0, 1}, {260, -70}, 120, kTeal);
     Label(hint.button->gameObject(), "Text", "?", {0.5f, 0.5f}, {0, 3}, {120, 120}, 80, kWhite, true);
     Object& mark = Panel(hint.button->gameObject(), "AdMark", {1, 1}, {-4, -4}, {70, 44}, kTerracotta, 24);
     Label(mark, "Text", "AD", {0.5f, 0.5f}, {}, {70, 44}, 30, kWhite);
     mark.SetActive(false);
     hint.adMark = &mark;
 
-    hint.line = &Label(hud, "HintLine", "", {0.5f, 1}, {60, -285}, {800, 80}, 44, kWhite, true);
+    // On the platform between the train and the front waiting slots.
+    hint.line = &Label(hud, "HintLine", "", {0.5f, 1}, {0, -860}, {900, 70}, 40, kWhite, true);
     hint.line->gameObject().SetActive(false);
 }
 
