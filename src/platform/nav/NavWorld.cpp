@@ -205,4 +205,6 @@ int NavWorld::carvingObstacles() const {
 
 int NavWorld::tileCount() const { return built_ ? mesh_->tileCount() : 0; }
 
+const dtNavMesh* NavWorld::navMesh() const { return built_ ? mesh_->navMesh() : nullptr; }
+
 }  // namespace platform

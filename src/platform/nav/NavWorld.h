@@ -25,6 +25,7 @@
 #include "platform/scene/System.h"
 
 class dtCrowd;
+class dtNavMesh;
 class dtNavMeshQuery;
 class dtQueryFilter;
 
@@ -59,6 +60,9 @@ public:
     int agentsOnMesh() const;      ///< agents placed in the crowd
     int carvingObstacles() const;  ///< obstacles currently cut out of the mesh
     int tileCount() const;         ///< tiles of the mesh grid; 0 before a build
+    /// The mesh the crowd walks on, for tools that run Detour beside the world (read only; its tiles
+    /// change as obstacles are cut). nullptr before a build.
+    const dtNavMesh* navMesh() const;
 
     void Animate() override;
 
