@@ -46,6 +46,7 @@ NavWorld::~NavWorld() {
 
 bool NavWorld::Build() {
     buildTried_ = true;
+    ++meshVersion_;
     for (NavAgent* a : agents_) {
         a->Unplace();
         a->ForgetPath();
@@ -131,7 +132,10 @@ void NavWorld::FlushObstacles() {
                       o->gameObject().name);
             warnedObstaclesFull_ = true;
         }
-    if (mesh_->Flush()) meshChanged_ = true;
+    if (mesh_->Flush()) {
+        meshChanged_ = true;
+        ++meshVersion_;
+    }
 }
 
 void NavWorld::TrackObstacles() {
@@ -191,6 +195,12 @@ std::optional<Vec3> NavWorld::SamplePosition(Vec3 point, float maxDistance) {
     Vec3 found{nearest[0], nearest[1], nearest[2]};
     if (Vec3::Distance(found, point) > maxDistance) return std::nullopt;
     return found;
+}
+
+bool NavWorld::HasFreeSlotBelow(int index) const {
+    for (int i = 0; i < index; ++i)
+        if (!crowd_->getAgent(i)->active) return true;
+    return false;
 }
 
 int NavWorld::agentsOnMesh() const {
