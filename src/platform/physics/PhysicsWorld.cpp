@@ -124,6 +124,8 @@ void PhysicsWorld::Add(Collider& c) {
     c.slot_ = static_cast<int>(colliders_.size());
     colliders_.push_back(&c);
     c.syncedStamp_ = Collider::kNeverSynced;
+    c.stepKnown_ = false;  // its contacts start afresh
+    c.posed_ = false;
     Pose(c);  // the broad phase takes the bounds from the pose when the object is added
     world_->addCollisionObject(c.body_.get());
 }
@@ -166,9 +168,19 @@ bool PhysicsWorld::Pose(Collider& c) {
         c.shape_ = std::move(shape);
         c.syncedScale_ = scale;
         c.shapeDirty_ = false;
+        c.shapeChanged_ = true;
     }
-    c.body_->setWorldTransform(btTransform(Bt(t.rotation()), Bt(t.TransformPoint(c.center_))));
+    const Quat rotation = t.rotation();
+    const Vec3 origin = t.TransformPoint(c.center_);
     c.syncedStamp_ = stamp;
+    // A transform that changed and came back (written away and back within the frame) leaves the body
+    // where it was: no new bounds, nothing to test.
+    if (!c.shapeChanged_ && origin == c.posedOrigin_ && rotation == c.posedRotation_ && c.posed_) return false;
+    c.body_->setWorldTransform(btTransform(Bt(rotation), Bt(origin)));
+    c.posedOrigin_ = origin;
+    c.posedRotation_ = rotation;
+    c.posed_ = true;
+    c.shapeChanged_ = false;
     c.testPass_ = contactPass_;
     return true;
 }
@@ -227,7 +239,7 @@ std::vector<const btCollisionObject*> PhysicsWorld::Enclosing(Vec3 origin, float
 
 void PhysicsWorld::AfterFixedStep() {
     SyncTransforms();
-    std::vector<ContactTracker::Contact> began = contacts_.Update(*world_, contactPass_++);
+    std::vector<ContactTracker::Contact> began = contacts_.Update(*world_, colliders_, contactPass_++);
     for (const ContactTracker::Contact& contact : began) Report(contact);
 }
 

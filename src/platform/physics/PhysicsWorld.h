@@ -77,6 +77,10 @@ public:
         return SphereCast(ray.origin, radius, ray.direction, maxDistance, layerMask, triggers);
     }
 
+    /// Trigger contacts between colliders on these two layers (0..31) are no longer tracked or reported,
+    /// as though the pair could not touch; casts and picking are not affected.
+    void IgnoreContacts(int layerA, int layerB) { contacts_.IgnoreLayers(layerA, layerB); }
+
     /// Takes the poses of the colliders that moved; casts and fixed steps call it themselves.
     void SyncTransforms();
     int colliderCount() const { return static_cast<int>(colliders_.size()); }
