@@ -8,8 +8,11 @@
 #include <Recast.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "platform/log/Log.h"
@@ -23,6 +26,8 @@ constexpr int kLayersPerTile = 4;  // floors expected above one another in a til
 constexpr int kMaxLayersPerTile = 32;
 constexpr int kMaxFlushSteps = 4096;     // one tile per tile-cache step; far above any real change
 constexpr unsigned short kWalkFlag = 1;  // Detour's default query filter needs a flag on every polygon
+constexpr size_t kMaxVoxelHelpers = 3;   // threads besides the caller's that voxelise tiles at a build
+constexpr size_t kTilesPerHelper = 8;    // fewer tiles than this per thread are not worth one
 
 // Recast's messages go to our log; its timers are not wanted.
 class RecastLog : public rcContext {
@@ -97,13 +102,16 @@ void TrianglesIn(const NavGeometry& g, float minX, float minZ, float maxX, float
 }  // namespace
 
 struct NavTileMesh::Recast {
-    RecastLog log;
     PlainLayers layers;
     WalkFlags flags;
     dtTileCacheAlloc scratch;  // plain heap: the builder frees all it takes
     rcConfig config{};
-    std::vector<int> tileTris;
-    std::vector<unsigned char> tileAreas;
+};
+
+struct NavTileMesh::TileScratch {
+    RecastLog log;
+    std::vector<int> tris;
+    std::vector<unsigned char> areas;
 };
 
 NavTileMesh::NavTileMesh(const NavSettings& settings)
@@ -134,16 +142,56 @@ bool NavTileMesh::Build(const NavGeometry& geometry) {
         Clear();
         return false;
     }
-    for (int ty = 0; ty < tilesHigh_; ++ty)
-        for (int tx = 0; tx < tilesWide_; ++tx)
-            if (!AddTileLayers(geometry, tx, ty)) {
-                Log::Error("navigation mesh: tile ({}, {}) could not be voxelised", tx, ty);
-                Clear();
-                return false;
-            }
+    std::vector<TileLayers> tiles = VoxeliseAllTiles(geometry);
+    // Into the cache in grid order, as one thread would add them: the tiles and the polygon references
+    // come out the same however the voxelising was shared out.
+    bool ok = true;
+    for (TileLayers& tile : tiles) {
+        if (ok && !tile.ok) {
+            Log::Error("navigation mesh: tile ({}, {}) could not be voxelised", tile.tx, tile.ty);
+            ok = false;
+        }
+        for (LayerData& layer : tile.layers) {
+            if (ok && dtStatusFailed(tileCache_->addTile(layer.data, layer.size, DT_COMPRESSEDTILE_FREE_DATA, nullptr)))
+                ok = false;
+            else if (ok)
+                layer.data = nullptr;  // the cache owns it now
+            if (layer.data) dtFree(layer.data);
+        }
+    }
+    if (!ok) {
+        Clear();
+        return false;
+    }
     for (int ty = 0; ty < tilesHigh_; ++ty)
         for (int tx = 0; tx < tilesWide_; ++tx) tileCache_->buildNavMeshTilesAt(tx, ty, navMesh_);
     return true;
+}
+
+// Each tile is voxelised on its own, so a few threads share the grid out between them; the build at
+// boot is most of the time to the first frame.
+std::vector<NavTileMesh::TileLayers> NavTileMesh::VoxeliseAllTiles(const NavGeometry& geometry) const {
+    std::vector<TileLayers> tiles(static_cast<size_t>(tilesWide_ * tilesHigh_));
+    for (size_t i = 0; i < tiles.size(); ++i) {
+        tiles[i].tx = static_cast<int>(i) % tilesWide_;
+        tiles[i].ty = static_cast<int>(i) / tilesWide_;
+    }
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        TileScratch scratch;
+        for (size_t i = next++; i < tiles.size(); i = next++) tiles[i].ok = VoxeliseTile(geometry, scratch, tiles[i]);
+    };
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t helpers = std::min<size_t>({cores - 1, kMaxVoxelHelpers, tiles.size() / kTilesPerHelper});
+    std::vector<std::thread> threads;
+    try {
+        for (size_t i = 0; i < helpers; ++i) threads.emplace_back(work);
+    } catch (const std::system_error&) {
+        // No more threads to be had: the ones started and this one do the rest.
+    }
+    work();
+    for (std::thread& t : threads) t.join();
+    return tiles;
 }
 
 // Sizes the voxel grid to the geometry and makes the empty tile cache and mesh that the tiles go into.
@@ -207,8 +255,10 @@ bool NavTileMesh::InitCaches(const NavGeometry& geometry) {
 }
 
 // Voxelises one tile (with a border borrowed from its neighbours), shrinks its floors by the agent
-// radius and stores each floor level as a tile-cache layer.
-bool NavTileMesh::AddTileLayers(const NavGeometry& geometry, int tx, int ty) {
+// radius and makes each floor level a tile-cache layer. Reads only what InitCaches set, so tiles may be
+// voxelised on several threads at once, each with its own scratch.
+bool NavTileMesh::VoxeliseTile(const NavGeometry& geometry, TileScratch& scratch, TileLayers& out) const {
+    const int tx = out.tx, ty = out.ty;
     rcConfig cfg = recast_->config;
     const float tileSpan = static_cast<float>(cfg.tileSize) * cfg.cs;
     const float border = static_cast<float>(cfg.borderSize) * cfg.cs;
@@ -217,12 +267,12 @@ bool NavTileMesh::AddTileLayers(const NavGeometry& geometry, int tx, int ty) {
     cfg.bmax[0] = recast_->config.bmin[0] + static_cast<float>(tx + 1) * tileSpan + border;
     cfg.bmax[2] = recast_->config.bmin[2] + static_cast<float>(ty + 1) * tileSpan + border;
 
-    auto& tris = recast_->tileTris;
-    auto& areas = recast_->tileAreas;
+    auto& tris = scratch.tris;
+    auto& areas = scratch.areas;
     TrianglesIn(geometry, cfg.bmin[0], cfg.bmin[2], cfg.bmax[0], cfg.bmax[2], tris, areas);
     if (areas.empty()) return true;  // nothing here: the tile stays empty
 
-    rcContext* ctx = &recast_->log;
+    rcContext* ctx = &scratch.log;
     std::unique_ptr<rcHeightfield, HeightfieldDeleter> solid(rcAllocHeightfield());
     if (!solid ||
         !rcCreateHeightfield(ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
@@ -261,13 +311,11 @@ bool NavTileMesh::AddTileLayers(const NavGeometry& geometry, int tx, int ty) {
         header.hmax = static_cast<unsigned short>(layer.hmax);
         unsigned char* data = nullptr;
         int size = 0;
-        if (dtStatusFailed(dtBuildTileCacheLayer(&recast_->layers, &header, layer.heights, layer.areas,
-                                                 layer.cons, &data, &size)))
+        PlainLayers plain;
+        if (dtStatusFailed(
+                dtBuildTileCacheLayer(&plain, &header, layer.heights, layer.areas, layer.cons, &data, &size)))
             return false;
-        if (dtStatusFailed(tileCache_->addTile(data, size, DT_COMPRESSEDTILE_FREE_DATA, nullptr))) {
-            dtFree(data);
-            return false;
-        }
+        out.layers.push_back({data, size});
     }
     return true;
 }
