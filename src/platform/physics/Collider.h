@@ -52,7 +52,7 @@ protected:
     /// The shape in world units, centred at the origin, for the object's lossy scale (absolute values).
     virtual std::unique_ptr<btCollisionShape> MakeShape(Vec3 scale) const = 0;
     /// Subclasses call this when a size changes; the world rebuilds the shape at its next sync.
-    void ShapeChanged() { shapeDirty_ = true; }
+    void ShapeChanged();
 
 private:
     friend class PhysicsWorld;

@@ -83,11 +83,20 @@ RaycastHit MakeHit(const btCollisionObject* object, const btVector3& point, cons
     return {c, &c->attachedObject(), c->tag(), FromBt(point), n, distance};
 }
 
+// Bullet's pools are sized for rigid-body worlds (4,096 manifolds and algorithms, 4.4 MB written through
+// at start-up). Only casts use them here, a few at a time; past the pool Bullet takes from the heap.
+btDefaultCollisionConstructionInfo SmallPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 64;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 64;
+    return info;
+}
+
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(Scene& scene)
     : scene_(scene),
-      configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
+      configuration_(std::make_unique<btDefaultCollisionConfiguration>(SmallPools())),
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       pairFilter_(std::make_unique<TriggerPairFilter>()),
@@ -152,9 +161,18 @@ void PhysicsWorld::Refilter(Collider& c) {
 
 // ---------------------------------------------------------------- poses
 
-void PhysicsWorld::SyncTransforms() {
+// Casts come many to a frame (two per ghost) and see only their layers, so they take only the poses
+// those layers need; when no transform at all has changed since every pose was last taken there is
+// nothing to do.
+void PhysicsWorld::SyncTransforms(int layerMask) {
+    const unsigned long long latest = Transform::LatestStamp();
+    if (latest == syncedAllAt_ && !unsynced_) return;
     for (Collider* c : colliders_)
-        if (Pose(*c)) world_->updateSingleAabb(c->body_.get());
+        if (InMask(c->layer(), layerMask) && Pose(*c)) world_->updateSingleAabb(c->body_.get());
+    if (layerMask == kAllLayers) {
+        syncedAllAt_ = latest;
+        unsynced_ = false;
+    }
 }
 
 bool PhysicsWorld::Pose(Collider& c) {
@@ -197,7 +215,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, flo
     const Vec3 dir = direction.Normalized();
     if (dir == Vec3{} || !(maxDistance > 0)) return std::nullopt;
     const float reach = std::min(maxDistance, kMaxCastDistance);
-    SyncTransforms();
+    SyncTransforms(layerMask);
     // Bullet's ray test already passes over convex shapes that the ray starts inside.
     const btVector3 from = Bt(origin), to = Bt(origin + dir * reach);
     RayCallback cb(from, to, {layerMask, triggers});
@@ -212,7 +230,7 @@ std::optional<RaycastHit> PhysicsWorld::SphereCast(Vec3 origin, float radius, Ve
     const Vec3 dir = direction.Normalized();
     if (dir == Vec3{} || !(maxDistance > 0) || !(radius > 0)) return std::nullopt;
     const float reach = std::min(maxDistance, kMaxCastDistance);
-    SyncTransforms();
+    SyncTransforms(layerMask);
     // Bullet's sweep is not consistent about shapes it starts in (it passes over a box, reports a
     // sphere at distance 0), so those are found first and passed over explicitly.
     std::vector<const btCollisionObject*> inside = Enclosing(origin, radius, layerMask, triggers);
