@@ -104,6 +104,8 @@ PhysicsWorld::PhysicsWorld(Scene& scene)
       sphere_(std::make_unique<btSphereShape>(1.0f)),
       probe_(std::make_unique<btCollisionObject>()) {
     world_->getPairCache()->setOverlapFilterCallback(pairFilter_.get());
+    // Pairs of moved colliders are looked for once per contact pass, all together, not at every move.
+    static_cast<btDbvtBroadphase*>(broadphase_.get())->m_deferedcollide = true;
     probe_->setCollisionShape(sphere_.get());
 }
 
