@@ -7,6 +7,8 @@
 #include <DetourTileCacheBuilder.h>
 #include <Recast.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -43,19 +45,66 @@ protected:
     }
 };
 
-// Layers are stored as they are: a tile layer is a few kilobytes and rebuilding must be quick.
-struct PlainLayers : dtTileCacheCompressor {
-    int maxCompressedSize(const int bufferSize) override { return bufferSize; }
+// Tile layers are long runs of equal bytes (a flat floor has one height and one area throughout), so
+// they are kept run-length coded: a small part of the memory, and quick to decode when an obstacle
+// rebuilds a tile. A code byte n below 128 is followed by n + 1 bytes as they are; one of 128 or more by
+// a byte that stands n - 125 times (3 to 130).
+struct RunLengthLayers : dtTileCacheCompressor {
+    static constexpr int kMaxLiteral = 128;
+    static constexpr int kMinRun = 3, kMaxRun = 130;
+
+    int maxCompressedSize(const int bufferSize) override { return bufferSize + bufferSize / kMaxLiteral + 1; }
+
+    static int RunAt(const unsigned char* in, int at, int size) {
+        int n = 1;
+        while (at + n < size && n < kMaxRun && in[at + n] == in[at]) ++n;
+        return n;
+    }
+
     dtStatus compress(const unsigned char* in, const int size, unsigned char* out, const int max,
                       int* outSize) override {
-        if (size > max) return DT_FAILURE | DT_BUFFER_TOO_SMALL;
-        std::memcpy(out, in, static_cast<size_t>(size));
-        *outSize = size;
+        int o = 0;
+        for (int i = 0; i < size;) {
+            int run = RunAt(in, i, size);
+            if (run >= kMinRun) {
+                if (o + 2 > max) return DT_FAILURE | DT_BUFFER_TOO_SMALL;
+                out[o++] = static_cast<unsigned char>(run + 125);
+                out[o++] = in[i];
+                i += run;
+                continue;
+            }
+            int start = i;
+            while (i < size && i - start < kMaxLiteral && RunAt(in, i, size) < kMinRun) ++i;
+            const int n = i - start;
+            if (o + 1 + n > max) return DT_FAILURE | DT_BUFFER_TOO_SMALL;
+            out[o++] = static_cast<unsigned char>(n - 1);
+            std::memcpy(out + o, in + start, static_cast<size_t>(n));
+            o += n;
+        }
+        *outSize = o;
         return DT_SUCCESS;
     }
+
     dtStatus decompress(const unsigned char* in, const int size, unsigned char* out, const int max,
                         int* outSize) override {
-        return compress(in, size, out, max, outSize);
+        int o = 0;
+        for (int i = 0; i < size;) {
+            const int code = in[i++];
+            if (code < kMaxLiteral) {
+                const int n = code + 1;
+                if (i + n > size || o + n > max) return DT_FAILURE;
+                std::memcpy(out + o, in + i, static_cast<size_t>(n));
+                i += n;
+                o += n;
+            } else {
+                const int n = code - 125;
+                if (i >= size || o + n > max) return DT_FAILURE;
+                std::memset(out + o, in[i++], static_cast<size_t>(n));
+                o += n;
+            }
+        }
+        *outSize = o;
+        return DT_SUCCESS;
     }
 };
 
@@ -102,7 +151,7 @@ void TrianglesIn(const NavGeometry& g, float minX, float minZ, float maxX, float
 }  // namespace
 
 struct NavTileMesh::Recast {
-    PlainLayers layers;
+    RunLengthLayers layers;
     WalkFlags flags;
     dtTileCacheAlloc scratch;  // plain heap: the builder frees all it takes
     rcConfig config{};
@@ -191,6 +240,9 @@ std::vector<NavTileMesh::TileLayers> NavTileMesh::VoxeliseAllTiles(const NavGeom
     }
     work();
     for (std::thread& t : threads) t.join();
+    // The helpers' heaps keep the voxel grids they freed; those pages go back rather than stay for the
+    // rest of the run.
+    if (!threads.empty()) malloc_trim(0);
     return tiles;
 }
 
@@ -311,11 +363,19 @@ bool NavTileMesh::VoxeliseTile(const NavGeometry& geometry, TileScratch& scratch
         header.hmax = static_cast<unsigned short>(layer.hmax);
         unsigned char* data = nullptr;
         int size = 0;
-        PlainLayers plain;
+        RunLengthLayers coder;
         if (dtStatusFailed(
-                dtBuildTileCacheLayer(&plain, &header, layer.heights, layer.areas, layer.cons, &data, &size)))
+                dtBuildTileCacheLayer(&coder, &header, layer.heights, layer.areas, layer.cons, &data, &size)))
             return false;
-        out.layers.push_back({data, size});
+        // The builder allocates for the worst case; the tile keeps only what the code needs.
+        auto* kept = static_cast<unsigned char*>(dtAlloc(size, DT_ALLOC_PERM));
+        if (!kept) {
+            dtFree(data);
+            return false;
+        }
+        std::memcpy(kept, data, static_cast<size_t>(size));
+        dtFree(data);
+        out.layers.push_back({kept, size});
     }
     return true;
 }
