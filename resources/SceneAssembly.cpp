@@ -8,6 +8,7 @@
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/UiSystem.h"
 #include "screens/ScreenTemplates.h"
+#include "world/PieceTemplate.h"
 #include "world/Templates.h"
 #include "world/World.h"
 
@@ -16,7 +17,9 @@ namespace content {
 void AssembleScene(platform::Scene& scene, const platform::SdkSettings& settings, unsigned seed) {
     // The engine systems first, in the order their phases must see each other: pointer picking in the
     // world before the interface's events, animators before tweens.
-    platform::PhysicsWorld::Of(scene);
+    // People react only to what touches them on their own layer (other people, the train's walls, the
+    // props): their touches with the floors and seats of the default layer are not worth tracking.
+    platform::PhysicsWorld::Of(scene).IgnoreContacts(0, PieceTemplate::kPeopleLayer);
     platform::UiSystem::Of(scene);
     platform::AnimatorSystem::Of(scene);
     platform::TweenSystem::Of(scene);

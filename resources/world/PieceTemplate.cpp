@@ -55,6 +55,7 @@ Object& MakePerson(Object& piece, int index, Vec3 spot, const FigureStyle& style
     trigger.SetCenter({0, 0.7f, 0});
     trigger.SetRadius(PieceTemplate::kTriggerRadius);
     trigger.SetHeight(1.4f);
+    trigger.groupContacts = false;  // a person never bumps into its own piece or group
     // The pool puts people back at this spot before the piece has ever started, so it is set here too.
     person.AddComponent<game::ObjectHoldPosition>().originalLocalPos = {spot.x, PieceTemplate::kPersonLocalY,
                                                                         spot.z};

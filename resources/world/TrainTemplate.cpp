@@ -37,6 +37,7 @@ Object& Wall(Object& carriage, std::string name, Vec3 size, Vec3 at, Color colou
     auto& box = part.AddComponent<platform::BoxCollider>();
     box.SetSize(size);
     box.SetTrigger(true);
+    box.groupContacts = false;  // the body's parts touch one another for good
     return part;
 }
 

@@ -4,6 +4,7 @@
 #include <DetourCrowd.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/log/Log.h"
 #include "platform/nav/NavWorld.h"
@@ -77,8 +78,9 @@ dtCrowdAgentParams NavAgent::Params() const {
     p.collisionQueryRange = std::max(p.radius * 12.0f, 2.0f);
     p.pathOptimizationRange = std::max(p.radius * 30.0f, 6.0f);
     p.separationWeight = 2.0f;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
-                    DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    // The path optimisations change the corridor a stopped agent keeps, so they stay on.
+    p.updateFlags = DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    if (steering_) p.updateFlags |= DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
     p.obstacleAvoidanceType = 0;
     p.queryFilterType = 0;
     p.userData = const_cast<NavAgent*>(this);
@@ -123,12 +125,19 @@ bool NavAgent::Place(Vec3 objectPosition) {
     }
     float pos[3];
     ToArray(onMesh, pos);
+    steering_ = false;  // a fresh agent has no target and no speed: it stands still
     dtCrowdAgentParams p = Params();
     crowdIndex_ = world_->crowd()->addAgent(pos, &p);
     if (crowdIndex_ < 0) {
         world_->WarnCrowdFull();
         return false;
     }
+    ++world_->crowdAdditions_;
+    const dtCrowdAgent& ag = *CrowdAgent();
+    placedFrom_ = objectPosition;
+    dtVcopy(placedAt_, ag.npos);
+    placedPolygon_ = ag.corridor.getFirstPoly();
+    placedMeshVersion_ = world_->meshVersion();
     warnedOffMesh_ = false;
     WriteTransform();
     return true;
@@ -144,6 +153,7 @@ void NavAgent::ForgetPath() { hasDestination_ = pathReady_ = arrived_ = false; }
 // The object was moved by something other than the crowd: the agent goes where it is and, unless it
 // had already arrived, plans again from there.
 void NavAgent::Relocate(Vec3 objectPosition) {
+    if (PutBackWhereItWasPlaced(objectPosition)) return;
     Unplace();
     if (!Place(objectPosition)) {
         ForgetPath();
@@ -153,6 +163,39 @@ void NavAgent::Relocate(Vec3 objectPosition) {
         pathReady_ = false;
         RequestMove();
     }
+}
+
+// A person held in place is written back to the same spot every frame, and the crowd moves it onto the
+// mesh in between. Taking it out of the crowd and adding it again would give the same result as the last
+// time: the same point and polygon, the same slot (the crowd takes its lowest free one), every moving part
+// of its state zeroed. That result is set here directly, without the search for the nearest polygon or
+// the survey of the walls around it that a fresh agent costs. Its survey of the walls is kept: it was
+// made at this very point on this same mesh. An agent on its way somewhere plans again instead.
+bool NavAgent::PutBackWhereItWasPlaced(Vec3 objectPosition) {
+    if (!(objectPosition == placedFrom_) || placedMeshVersion_ != world_->meshVersion() ||
+        (hasDestination_ && !arrived_) || world_->HasFreeSlotBelow(crowdIndex_))
+        return false;
+    dtCrowdAgent& ag = *CrowdAgent();
+    if (ag.targetState != DT_CROWDAGENT_TARGET_NONE) return false;
+    ag.corridor.reset(placedPolygon_, placedAt_);
+    if (!(ToVec(ag.boundary.getCenter()) == ToVec(placedAt_))) ag.boundary.reset();
+    ag.partial = false;
+    ag.topologyOptTime = 0;
+    ag.targetReplanTime = 0;
+    ag.nneis = 0;
+    dtVset(ag.dvel, 0, 0, 0);
+    dtVset(ag.nvel, 0, 0, 0);
+    dtVset(ag.vel, 0, 0, 0);
+    dtVcopy(ag.npos, placedAt_);
+    ag.desiredSpeed = 0;
+    ag.state = placedPolygon_ ? DT_CROWDAGENT_STATE_WALKING : DT_CROWDAGENT_STATE_INVALID;
+    if (steering_) {
+        steering_ = false;
+        ApplyParams();
+    }
+    placeTriedStamp_ = transform().changeStamp();
+    WriteTransform();
+    return true;
 }
 
 // ---------------------------------------------------------------- destinations
@@ -227,8 +270,28 @@ float NavAgent::remainingDistance() const {
 
 float NavAgent::StraightDistance() const { return Vec3::Distance(Position(), destination_); }
 
-// Along the corridor: through the corners of the straightened path to its end.
+// Along the corridor: through the corners of the straightened path to its end. The game asks for it
+// every frame and the arrival check every crowd step, so the last measure is kept and given again while
+// the agent stands where it stood, heads where it headed, along the same polygons of the same mesh.
 float NavAgent::PathDistance() const {
+    const dtCrowdAgent* ag = CrowdAgent();
+    const dtPathCorridor& corridor = ag->corridor;
+    PathMeasure& m = pathMeasure_;
+    const int count = corridor.getPathCount();
+    if (m.valid && m.meshVersion == world_->meshVersion() && std::memcmp(m.from, ag->npos, sizeof m.from) == 0 &&
+        std::memcmp(m.to, corridor.getTarget(), sizeof m.to) == 0 && m.path.size() == static_cast<size_t>(count) &&
+        std::equal(m.path.begin(), m.path.end(), corridor.getPath()))
+        return m.distance;
+    m.distance = MeasurePathDistance();
+    m.meshVersion = world_->meshVersion();
+    dtVcopy(m.from, ag->npos);
+    dtVcopy(m.to, corridor.getTarget());
+    m.path.assign(corridor.getPath(), corridor.getPath() + count);
+    m.valid = true;
+    return m.distance;
+}
+
+float NavAgent::MeasurePathDistance() const {
     const dtCrowdAgent* ag = CrowdAgent();
     const float* end = ag->corridor.getTarget();
     float corners[kMaxStraightPath * 3];
@@ -246,6 +309,21 @@ float NavAgent::PathDistance() const {
     }
     if (count == kMaxStraightPath) sum += Vec3::Distance(from, ToVec(end));
     return sum;
+}
+
+// Whether the path is certainly longer than `distance`, without straightening it. The corners lead
+// from the agent's position to the target put onto the path's last polygon, so their sum is at least the
+// straight distance to the target less the target's distance from that polygon.
+bool NavAgent::FartherAlongThePathThan(float distance) const {
+    const dtCrowdAgent* ag = CrowdAgent();
+    const dtPathCorridor& corridor = ag->corridor;
+    const float* target = corridor.getTarget();
+    float straight = dtVdist(ag->npos, target);
+    if (straight <= distance || corridor.getPathCount() == 0) return false;
+    float onLast[3];
+    if (dtStatusFailed(world_->query()->closestPointOnPolyBoundary(corridor.getLastPoly(), target, onLast)))
+        return false;
+    return straight - dtVdist(target, onLast) > distance;
 }
 
 Vec3 NavAgent::velocity() const {
@@ -273,7 +351,26 @@ void NavAgent::BeforeStep(bool meshChanged) {
 }
 
 void NavAgent::HoldIfStopped() {
-    if (crowdIndex_ >= 0 && stopped_) held_ = Position();
+    if (crowdIndex_ < 0) return;
+    if (stopped_) held_ = Position();
+    SteerOnlyWhenMoving();
+}
+
+// An agent that is stopped, or has no target and no speed, comes out of a crowd step with zero
+// velocity whatever its steering does: a stopped agent's wanted speed is clamped to its zero top speed,
+// and one with no target is not steered at all. Its avoidance sampling and separation are then wasted
+// work, the bulk of what an agent costs the crowd; they are switched off for it and back on as soon as
+// it has somewhere to go. Other agents see it as before (where it stands, how big it is).
+bool NavAgent::StandsStill() const {
+    const dtCrowdAgent& ag = *CrowdAgent();
+    return stopped_ || (ag.targetState == DT_CROWDAGENT_TARGET_NONE && ag.desiredSpeed == 0);
+}
+
+void NavAgent::SteerOnlyWhenMoving() {
+    bool steer = !StandsStill();
+    if (steer == steering_) return;
+    steering_ = steer;
+    ApplyParams();
 }
 
 void NavAgent::AfterStep() {
@@ -304,8 +401,10 @@ void NavAgent::AfterStep() {
 
 // The crowd only slows agents near the goal; stopping there is ours.
 void NavAgent::SettleArrival() {
+    const float reach = std::max(stoppingDistance_, kArrivalTolerance);
+    if (FartherAlongThePathThan(reach)) return;
     float distance = PathDistance();
-    if (distance > std::max(stoppingDistance_, kArrivalTolerance)) return;
+    if (distance > reach) return;
     dtCrowdAgent& ag = *CrowdAgent();
     endPoint_ = ToVec(ag.corridor.getTarget());
     if (distance > stoppingDistance_) {

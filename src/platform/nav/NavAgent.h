@@ -11,6 +11,8 @@
 // end, so remainingDistance reads 0. Needs a NavWorld on the scene; without one it stays off the mesh
 // (logged once). Main thread only.
 
+#include <vector>
+
 #include "platform/math/Vec3.h"
 #include "platform/scene/Component.h"
 
@@ -92,9 +94,14 @@ private:
     bool RequestMove();
     dtCrowdAgentParams Params() const;
     void Relocate(Vec3 objectPosition);
+    bool PutBackWhereItWasPlaced(Vec3 objectPosition);
+    bool StandsStill() const;
+    void SteerOnlyWhenMoving();
     void ApplyParams();
     void SettleArrival();
     float PathDistance() const;
+    float MeasurePathDistance() const;
+    bool FartherAlongThePathThan(float distance) const;
     float StraightDistance() const;
     dtCrowdAgent* CrowdAgent() const;
     Vec3 Position() const;  ///< on the mesh
@@ -110,6 +117,22 @@ private:
     Vec3 endPoint_{};     ///< where the path ended on arrival (short of the destination when partial)
     Vec3 lastWritten_{};  ///< object position after our last write, to notice moves by others
     Vec3 held_{};         ///< position of a stopped agent before a crowd step
+    // The last placement: from which object position, onto which point and polygon, on which mesh.
+    Vec3 placedFrom_{};
+    float placedAt_[3] = {};
+    unsigned placedPolygon_ = 0;
+    unsigned long long placedMeshVersion_ = 0;
+    bool steering_ = true;  ///< the crowd samples avoidance and steers for this agent
+    // The last distance measured along the path, and what it was measured from: the measure depends on
+    // nothing else, so while these hold it is the same number.
+    struct PathMeasure {
+        float distance = 0;
+        unsigned long long meshVersion = 0;
+        float from[3] = {}, to[3] = {};
+        std::vector<unsigned> path;
+        bool valid = false;
+    };
+    mutable PathMeasure pathMeasure_;
     unsigned long long placeTriedStamp_ = 0;
     bool warnedNoWorld_ = false;
     bool warnedOffMesh_ = false;

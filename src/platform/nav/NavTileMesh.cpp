@@ -7,9 +7,14 @@
 #include <DetourTileCacheBuilder.h>
 #include <Recast.h>
 
+#include <malloc.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "platform/log/Log.h"
@@ -23,6 +28,8 @@ constexpr int kLayersPerTile = 4;  // floors expected above one another in a til
 constexpr int kMaxLayersPerTile = 32;
 constexpr int kMaxFlushSteps = 4096;     // one tile per tile-cache step; far above any real change
 constexpr unsigned short kWalkFlag = 1;  // Detour's default query filter needs a flag on every polygon
+constexpr size_t kMaxVoxelHelpers = 3;   // threads besides the caller's that voxelise tiles at a build
+constexpr size_t kTilesPerHelper = 8;    // fewer tiles than this per thread are not worth one
 
 // Recast's messages go to our log; its timers are not wanted.
 class RecastLog : public rcContext {
@@ -38,19 +45,66 @@ protected:
     }
 };
 
-// Layers are stored as they are: a tile layer is a few kilobytes and rebuilding must be quick.
-struct PlainLayers : dtTileCacheCompressor {
-    int maxCompressedSize(const int bufferSize) override { return bufferSize; }
+// Tile layers are long runs of equal bytes (a flat floor has one height and one area throughout), so
+// they are kept run-length coded: a small part of the memory, and quick to decode when an obstacle
+// rebuilds a tile. A code byte n below 128 is followed by n + 1 bytes as they are; one of 128 or more by
+// a byte that stands n - 125 times (3 to 130).
+struct RunLengthLayers : dtTileCacheCompressor {
+    static constexpr int kMaxLiteral = 128;
+    static constexpr int kMinRun = 3, kMaxRun = 130;
+
+    int maxCompressedSize(const int bufferSize) override { return bufferSize + bufferSize / kMaxLiteral + 1; }
+
+    static int RunAt(const unsigned char* in, int at, int size) {
+        int n = 1;
+        while (at + n < size && n < kMaxRun && in[at + n] == in[at]) ++n;
+        return n;
+    }
+
     dtStatus compress(const unsigned char* in, const int size, unsigned char* out, const int max,
                       int* outSize) override {
-        if (size > max) return DT_FAILURE | DT_BUFFER_TOO_SMALL;
-        std::memcpy(out, in, static_cast<size_t>(size));
-        *outSize = size;
+        int o = 0;
+        for (int i = 0; i < size;) {
+            int run = RunAt(in, i, size);
+            if (run >= kMinRun) {
+                if (o + 2 > max) return DT_FAILURE | DT_BUFFER_TOO_SMALL;
+                out[o++] = static_cast<unsigned char>(run + 125);
+                out[o++] = in[i];
+                i += run;
+                continue;
+            }
+            int start = i;
+            while (i < size && i - start < kMaxLiteral && RunAt(in, i, size) < kMinRun) ++i;
+            const int n = i - start;
+            if (o + 1 + n > max) return DT_FAILURE | DT_BUFFER_TOO_SMALL;
+            out[o++] = static_cast<unsigned char>(n - 1);
+            std::memcpy(out + o, in + start, static_cast<size_t>(n));
+            o += n;
+        }
+        *outSize = o;
         return DT_SUCCESS;
     }
+
     dtStatus decompress(const unsigned char* in, const int size, unsigned char* out, const int max,
                         int* outSize) override {
-        return compress(in, size, out, max, outSize);
+        int o = 0;
+        for (int i = 0; i < size;) {
+            const int code = in[i++];
+            if (code < kMaxLiteral) {
+                const int n = code + 1;
+                if (i + n > size || o + n > max) return DT_FAILURE;
+                std::memcpy(out + o, in + i, static_cast<size_t>(n));
+                i += n;
+                o += n;
+            } else {
+                const int n = code - 125;
+                if (i >= size || o + n > max) return DT_FAILURE;
+                std::memset(out + o, in[i++], static_cast<size_t>(n));
+                o += n;
+            }
+        }
+        *outSize = o;
+        return DT_SUCCESS;
     }
 };
 
@@ -97,13 +151,16 @@ void TrianglesIn(const NavGeometry& g, float minX, float minZ, float maxX, float
 }  // namespace
 
 struct NavTileMesh::Recast {
-    RecastLog log;
-    PlainLayers layers;
+    RunLengthLayers layers;
     WalkFlags flags;
     dtTileCacheAlloc scratch;  // plain heap: the builder frees all it takes
     rcConfig config{};
-    std::vector<int> tileTris;
-    std::vector<unsigned char> tileAreas;
+};
+
+struct NavTileMesh::TileScratch {
+    RecastLog log;
+    std::vector<int> tris;
+    std::vector<unsigned char> areas;
 };
 
 NavTileMesh::NavTileMesh(const NavSettings& settings)
@@ -134,16 +191,59 @@ bool NavTileMesh::Build(const NavGeometry& geometry) {
         Clear();
         return false;
     }
-    for (int ty = 0; ty < tilesHigh_; ++ty)
-        for (int tx = 0; tx < tilesWide_; ++tx)
-            if (!AddTileLayers(geometry, tx, ty)) {
-                Log::Error("navigation mesh: tile ({}, {}) could not be voxelised", tx, ty);
-                Clear();
-                return false;
-            }
+    std::vector<TileLayers> tiles = VoxeliseAllTiles(geometry);
+    // Into the cache in grid order, as one thread would add them: the tiles and the polygon references
+    // come out the same however the voxelising was shared out.
+    bool ok = true;
+    for (TileLayers& tile : tiles) {
+        if (ok && !tile.ok) {
+            Log::Error("navigation mesh: tile ({}, {}) could not be voxelised", tile.tx, tile.ty);
+            ok = false;
+        }
+        for (LayerData& layer : tile.layers) {
+            if (ok && dtStatusFailed(tileCache_->addTile(layer.data, layer.size, DT_COMPRESSEDTILE_FREE_DATA, nullptr)))
+                ok = false;
+            else if (ok)
+                layer.data = nullptr;  // the cache owns it now
+            if (layer.data) dtFree(layer.data);
+        }
+    }
+    if (!ok) {
+        Clear();
+        return false;
+    }
     for (int ty = 0; ty < tilesHigh_; ++ty)
         for (int tx = 0; tx < tilesWide_; ++tx) tileCache_->buildNavMeshTilesAt(tx, ty, navMesh_);
     return true;
+}
+
+// Each tile is voxelised on its own, so a few threads share the grid out between them; the build at
+// boot is most of the time to the first frame.
+std::vector<NavTileMesh::TileLayers> NavTileMesh::VoxeliseAllTiles(const NavGeometry& geometry) const {
+    std::vector<TileLayers> tiles(static_cast<size_t>(tilesWide_ * tilesHigh_));
+    for (size_t i = 0; i < tiles.size(); ++i) {
+        tiles[i].tx = static_cast<int>(i) % tilesWide_;
+        tiles[i].ty = static_cast<int>(i) / tilesWide_;
+    }
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        TileScratch scratch;
+        for (size_t i = next++; i < tiles.size(); i = next++) tiles[i].ok = VoxeliseTile(geometry, scratch, tiles[i]);
+    };
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t helpers = std::min<size_t>({cores - 1, kMaxVoxelHelpers, tiles.size() / kTilesPerHelper});
+    std::vector<std::thread> threads;
+    try {
+        for (size_t i = 0; i < helpers; ++i) threads.emplace_back(work);
+    } catch (const std::system_error&) {
+        // No more threads to be had: the ones started and this one do the rest.
+    }
+    work();
+    for (std::thread& t : threads) t.join();
+    // The helpers' heaps keep the voxel grids they freed; those pages go back rather than stay for the
+    // rest of the run.
+    if (!threads.empty()) malloc_trim(0);
+    return tiles;
 }
 
 // Sizes the voxel grid to the geometry and makes the empty tile cache and mesh that the tiles go into.
@@ -207,8 +307,10 @@ bool NavTileMesh::InitCaches(const NavGeometry& geometry) {
 }
 
 // Voxelises one tile (with a border borrowed from its neighbours), shrinks its floors by the agent
-// radius and stores each floor level as a tile-cache layer.
-bool NavTileMesh::AddTileLayers(const NavGeometry& geometry, int tx, int ty) {
+// radius and makes each floor level a tile-cache layer. Reads only what InitCaches set, so tiles may be
+// voxelised on several threads at once, each with its own scratch.
+bool NavTileMesh::VoxeliseTile(const NavGeometry& geometry, TileScratch& scratch, TileLayers& out) const {
+    const int tx = out.tx, ty = out.ty;
     rcConfig cfg = recast_->config;
     const float tileSpan = static_cast<float>(cfg.tileSize) * cfg.cs;
     const float border = static_cast<float>(cfg.borderSize) * cfg.cs;
@@ -217,12 +319,12 @@ bool NavTileMesh::AddTileLayers(const NavGeometry& geometry, int tx, int ty) {
     cfg.bmax[0] = recast_->config.bmin[0] + static_cast<float>(tx + 1) * tileSpan + border;
     cfg.bmax[2] = recast_->config.bmin[2] + static_cast<float>(ty + 1) * tileSpan + border;
 
-    auto& tris = recast_->tileTris;
-    auto& areas = recast_->tileAreas;
+    auto& tris = scratch.tris;
+    auto& areas = scratch.areas;
     TrianglesIn(geometry, cfg.bmin[0], cfg.bmin[2], cfg.bmax[0], cfg.bmax[2], tris, areas);
     if (areas.empty()) return true;  // nothing here: the tile stays empty
 
-    rcContext* ctx = &recast_->log;
+    rcContext* ctx = &scratch.log;
     std::unique_ptr<rcHeightfield, HeightfieldDeleter> solid(rcAllocHeightfield());
     if (!solid ||
         !rcCreateHeightfield(ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
@@ -261,13 +363,19 @@ bool NavTileMesh::AddTileLayers(const NavGeometry& geometry, int tx, int ty) {
         header.hmax = static_cast<unsigned short>(layer.hmax);
         unsigned char* data = nullptr;
         int size = 0;
-        if (dtStatusFailed(dtBuildTileCacheLayer(&recast_->layers, &header, layer.heights, layer.areas,
-                                                 layer.cons, &data, &size)))
+        RunLengthLayers coder;
+        if (dtStatusFailed(
+                dtBuildTileCacheLayer(&coder, &header, layer.heights, layer.areas, layer.cons, &data, &size)))
             return false;
-        if (dtStatusFailed(tileCache_->addTile(data, size, DT_COMPRESSEDTILE_FREE_DATA, nullptr))) {
+        // The builder allocates for the worst case; the tile keeps only what the code needs.
+        auto* kept = static_cast<unsigned char*>(dtAlloc(size, DT_ALLOC_PERM));
+        if (!kept) {
             dtFree(data);
             return false;
         }
+        std::memcpy(kept, data, static_cast<size_t>(size));
+        dtFree(data);
+        out.layers.push_back({kept, size});
     }
     return true;
 }

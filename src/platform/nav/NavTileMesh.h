@@ -1,9 +1,11 @@
 #pragma once
 // The navigation mesh in tiles. Recast voxelises a NavGeometry tile by tile; each tile's floors are
 // kept as layers in a DetourTileCache, so that a box obstacle is cut out (or put back) by rebuilding
-// only the few tiles it touches. Main thread only.
+// only the few tiles it touches. Main thread only (Build shares the voxelising out to a few threads of
+// its own and returns once they are done).
 
 #include <memory>
+#include <vector>
 
 #include "platform/math/Vec3.h"
 #include "platform/nav/NavSettings.h"
@@ -49,9 +51,20 @@ public:
 
 private:
     struct Recast;
+    struct TileScratch;
+    struct LayerData {
+        unsigned char* data = nullptr;  ///< dtAlloc'ed; the tile cache frees it once added
+        int size = 0;
+    };
+    struct TileLayers {
+        int tx = 0, ty = 0;
+        bool ok = false;
+        std::vector<LayerData> layers;
+    };
     void Clear();
     bool InitCaches(const NavGeometry& geometry);
-    bool AddTileLayers(const NavGeometry& geometry, int tx, int ty);
+    std::vector<TileLayers> VoxeliseAllTiles(const NavGeometry& geometry) const;
+    bool VoxeliseTile(const NavGeometry& geometry, TileScratch& scratch, TileLayers& out) const;
 
     NavSettings settings_;
     std::unique_ptr<Recast> recast_;

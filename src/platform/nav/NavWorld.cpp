@@ -46,6 +46,7 @@ NavWorld::~NavWorld() {
 
 bool NavWorld::Build() {
     buildTried_ = true;
+    ++meshVersion_;
     for (NavAgent* a : agents_) {
         a->Unplace();
         a->ForgetPath();
@@ -131,7 +132,10 @@ void NavWorld::FlushObstacles() {
                       o->gameObject().name);
             warnedObstaclesFull_ = true;
         }
-    if (mesh_->Flush()) meshChanged_ = true;
+    if (mesh_->Flush()) {
+        meshChanged_ = true;
+        ++meshVersion_;
+    }
 }
 
 void NavWorld::TrackObstacles() {
@@ -193,6 +197,12 @@ std::optional<Vec3> NavWorld::SamplePosition(Vec3 point, float maxDistance) {
     return found;
 }
 
+bool NavWorld::HasFreeSlotBelow(int index) const {
+    for (int i = 0; i < index; ++i)
+        if (!crowd_->getAgent(i)->active) return true;
+    return false;
+}
+
 int NavWorld::agentsOnMesh() const {
     return static_cast<int>(
         std::count_if(agents_.begin(), agents_.end(), [](NavAgent* a) { return a->crowdIndex_ >= 0; }));
@@ -204,5 +214,7 @@ int NavWorld::carvingObstacles() const {
 }
 
 int NavWorld::tileCount() const { return built_ ? mesh_->tileCount() : 0; }
+
+const dtNavMesh* NavWorld::navMesh() const { return built_ ? mesh_->navMesh() : nullptr; }
 
 }  // namespace platform

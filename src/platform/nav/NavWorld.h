@@ -25,6 +25,7 @@
 #include "platform/scene/System.h"
 
 class dtCrowd;
+class dtNavMesh;
 class dtNavMeshQuery;
 class dtQueryFilter;
 
@@ -58,7 +59,13 @@ public:
     const NavSettings& settings() const { return settings_; }
     int agentsOnMesh() const;      ///< agents placed in the crowd
     int carvingObstacles() const;  ///< obstacles currently cut out of the mesh
+    /// Times an agent was added to the crowd: switched on, warped, moved by hand, the mesh rebuilt. An
+    /// object written back every frame to the spot it stands on (a person held in place) adds nothing.
+    long long crowdAdditions() const { return crowdAdditions_; }
     int tileCount() const;         ///< tiles of the mesh grid; 0 before a build
+    /// The mesh the crowd walks on, for tools that run Detour beside the world (read only; its tiles
+    /// change as obstacles are cut). nullptr before a build.
+    const dtNavMesh* navMesh() const;
 
     void Animate() override;
 
@@ -82,6 +89,10 @@ private:
     void StepCrowd(float seconds);
     /// Puts a point onto the mesh within kSnapReach; false when it is too far from every floor.
     bool Snap(Vec3 point, Vec3& onMesh, unsigned& polygon) const;
+    /// Grows whenever tiles are built or rebuilt (polygons found before may then be gone).
+    unsigned long long meshVersion() const { return meshVersion_; }
+    /// Whether the crowd has a free slot below `index` (the crowd fills its lowest free slot first).
+    bool HasFreeSlotBelow(int index) const;
 
     dtCrowd* crowd() const { return crowd_; }
     dtNavMeshQuery* query() const { return query_; }
@@ -97,6 +108,8 @@ private:
     bool built_ = false;
     bool buildTried_ = false;
     bool meshChanged_ = false;  ///< tiles were rebuilt since the agents last planned
+    unsigned long long meshVersion_ = 0;
+    long long crowdAdditions_ = 0;
     bool warnedCrowdFull_ = false;
     bool warnedObstaclesFull_ = false;
 };

@@ -29,6 +29,12 @@ void Collider::SetTrigger(bool on) {
 void Collider::SetCenter(Vec3 localCenter) {
     center_ = localCenter;
     syncedStamp_ = kNeverSynced;
+    if (world_) world_->unsynced_ = true;
+}
+
+void Collider::ShapeChanged() {
+    shapeDirty_ = true;
+    if (world_) world_->unsynced_ = true;
 }
 
 int Collider::layer() const { return gameObject().layer; }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/math/Quat.h"
 #include "platform/math/Vec3.h"
 #include "platform/scene/Component.h"
 
@@ -38,6 +39,12 @@ public:
     /// True while the collider takes part in casts and contacts.
     bool inWorld() const { return world_ != nullptr; }
 
+    /// False: no trigger contacts with the colliders on its object's parent or on its object's siblings
+    /// (the rest of a group that moves together); such pairs are neither tested nor reported while the
+    /// grouping holds. A pair that leaves the group while it overlaps carries on touching, as though it
+    /// had been tracked all along.
+    bool groupContacts = true;
+
     void OnEnable() final;
     void OnDisable() final;
 
@@ -45,7 +52,7 @@ protected:
     /// The shape in world units, centred at the origin, for the object's lossy scale (absolute values).
     virtual std::unique_ptr<btCollisionShape> MakeShape(Vec3 scale) const = 0;
     /// Subclasses call this when a size changes; the world rebuilds the shape at its next sync.
-    void ShapeChanged() { shapeDirty_ = true; }
+    void ShapeChanged();
 
 private:
     friend class PhysicsWorld;
@@ -60,6 +67,17 @@ private:
     unsigned long long syncedStamp_ = kNeverSynced;
     Vec3 syncedScale_{};
     unsigned long long testPass_ = 0;  ///< the contact pass that must test this collider's pairs
+    // The pose given to the body, and what it was at the end of the last contact pass with its parent and
+    // layer then (stepKnown_ false until the collider has been through one).
+    Vec3 posedOrigin_{};
+    Quat posedRotation_{};
+    bool posed_ = false;         ///< the body has had a pose
+    bool shapeChanged_ = false;  ///< a new shape since the last pose
+    Vec3 stepOrigin_{};
+    Quat stepRotation_{};
+    const Transform* stepParent_ = nullptr;
+    int stepLayer_ = 0;
+    bool stepKnown_ = false;
     bool shapeDirty_ = true;
     bool isTrigger_ = false;
     Vec3 center_{};

@@ -4,7 +4,13 @@
 // end the two shapes overlap or touch, and ends at the first step after which they no longer do, or as
 // soon as either collider leaves the world (switched off, its object deactivated or destroyed); a
 // collider that comes back while still overlapping begins a new contact. Main thread only.
+//
+// Left out, neither tested nor reported: pairs on two layers the world ignores for contacts, and pairs
+// within one group (Collider::groupContacts). Both are judged at each step's end; a pair that stops
+// being left out while it overlaps, and overlapped at the end of the step before, carries on its contact
+// rather than beginning one, just as if it had been tracked throughout.
 
+#include <cstdint>
 #include <vector>
 
 class btCollisionWorld;
@@ -20,14 +26,19 @@ public:
         Collider* b;
     };
 
-    /// Whether the pair can have a contact at all.
+    /// Whether the pair can have a contact at all: one of them a trigger, on different objects.
     static bool Qualifies(const Collider& a, const Collider& b);
+    /// Contacts between colliders on these two layers (0..31; the same layer twice for one layer with
+    /// itself) are left out from now on.
+    void IgnoreLayers(int a, int b);
 
     /// Tests the broad phase's pairs for overlap (poses must be synced) and returns the contacts that
     /// began since the last call, ordered by the colliders' ids so runs repeat. Only pairs with a
     /// collider marked for this pass (Collider::testPass_ == pass: it moved, changed shape or came
-    /// into the world since the last pass) are tested; the others keep what they were.
-    std::vector<Contact> Update(btCollisionWorld& world, unsigned long long pass);
+    /// into the world since the last pass) are tested; the others keep what they were. Then notes every
+    /// collider's pose, parent and layer as they were for this pass.
+    std::vector<Contact> Update(btCollisionWorld& world, const std::vector<Collider*>& colliders,
+                                unsigned long long pass);
     /// Ends every contact of the collider without a report.
     void Drop(const Collider& c);
     int touchingCount() const { return static_cast<int>(touching_.size()); }
@@ -40,12 +51,20 @@ private:
         bool operator<(const Entry& o) const { return idA != o.idA ? idA < o.idA : idB < o.idB; }
         bool operator==(const Entry& o) const { return idA == o.idA && idB == o.idB; }
     };
-    static Entry Ordered(Collider* x, Collider* y);
-    static bool Overlap(const Collider& x, const Collider& y);
-    bool WasTouching(const Entry& e) const;
-    std::vector<Entry> Touching(btCollisionWorld& world, unsigned long long pass) const;
+    enum class When { Now, LastStep };
 
-    std::vector<Entry> touching_;  // sorted
+    static Entry Ordered(Collider* x, Collider* y);
+    static bool Grouped(const Collider& x, const Collider& y, When when);
+    bool LeftOut(const Collider& x, const Collider& y, When when) const;
+    static bool BoundsOverlap(const Collider& x, const Collider& y);
+    static bool Overlap(const Collider& x, const Collider& y, When when);
+    bool WasTouching(const Entry& e) const;
+    void Touching(btCollisionWorld& world, unsigned long long pass);
+    static void NoteStep(const std::vector<Collider*>& colliders, unsigned long long pass);
+
+    std::uint32_t ignoredLayers_[32] = {};  // bit b of entry a: layers a and b are left out
+    std::vector<Entry> touching_;           // sorted
+    std::vector<Entry> now_, carriedOn_;    // this pass's, kept to reuse their storage
 };
 
 }  // namespace platform

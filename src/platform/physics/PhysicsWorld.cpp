@@ -83,11 +83,20 @@ RaycastHit MakeHit(const btCollisionObject* object, const btVector3& point, cons
     return {c, &c->attachedObject(), c->tag(), FromBt(point), n, distance};
 }
 
+// Bullet's pools are sized for rigid-body worlds (4,096 manifolds and algorithms, 4.4 MB written through
+// at start-up). Only casts use them here, a few at a time; past the pool Bullet takes from the heap.
+btDefaultCollisionConstructionInfo SmallPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 64;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 64;
+    return info;
+}
+
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(Scene& scene)
     : scene_(scene),
-      configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
+      configuration_(std::make_unique<btDefaultCollisionConfiguration>(SmallPools())),
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       pairFilter_(std::make_unique<TriggerPairFilter>()),
@@ -95,6 +104,8 @@ PhysicsWorld::PhysicsWorld(Scene& scene)
       sphere_(std::make_unique<btSphereShape>(1.0f)),
       probe_(std::make_unique<btCollisionObject>()) {
     world_->getPairCache()->setOverlapFilterCallback(pairFilter_.get());
+    // Pairs of moved colliders are looked for once per contact pass, all together, not at every move.
+    static_cast<btDbvtBroadphase*>(broadphase_.get())->m_deferedcollide = true;
     probe_->setCollisionShape(sphere_.get());
 }
 
@@ -124,6 +135,8 @@ void PhysicsWorld::Add(Collider& c) {
     c.slot_ = static_cast<int>(colliders_.size());
     colliders_.push_back(&c);
     c.syncedStamp_ = Collider::kNeverSynced;
+    c.stepKnown_ = false;  // its contacts start afresh
+    c.posed_ = false;
     Pose(c);  // the broad phase takes the bounds from the pose when the object is added
     world_->addCollisionObject(c.body_.get());
 }
@@ -150,9 +163,18 @@ void PhysicsWorld::Refilter(Collider& c) {
 
 // ---------------------------------------------------------------- poses
 
-void PhysicsWorld::SyncTransforms() {
+// Casts come many to a frame (two per ghost) and see only their layers, so they take only the poses
+// those layers need; when no transform at all has changed since every pose was last taken there is
+// nothing to do.
+void PhysicsWorld::SyncTransforms(int layerMask) {
+    const unsigned long long latest = Transform::LatestStamp();
+    if (latest == syncedAllAt_ && !unsynced_) return;
     for (Collider* c : colliders_)
-        if (Pose(*c)) world_->updateSingleAabb(c->body_.get());
+        if (InMask(c->layer(), layerMask) && Pose(*c)) world_->updateSingleAabb(c->body_.get());
+    if (layerMask == kAllLayers) {
+        syncedAllAt_ = latest;
+        unsynced_ = false;
+    }
 }
 
 bool PhysicsWorld::Pose(Collider& c) {
@@ -166,9 +188,19 @@ bool PhysicsWorld::Pose(Collider& c) {
         c.shape_ = std::move(shape);
         c.syncedScale_ = scale;
         c.shapeDirty_ = false;
+        c.shapeChanged_ = true;
     }
-    c.body_->setWorldTransform(btTransform(Bt(t.rotation()), Bt(t.TransformPoint(c.center_))));
+    const Quat rotation = t.rotation();
+    const Vec3 origin = t.TransformPoint(c.center_);
     c.syncedStamp_ = stamp;
+    // A transform that changed and came back (written away and back within the frame) leaves the body
+    // where it was: no new bounds, nothing to test.
+    if (!c.shapeChanged_ && origin == c.posedOrigin_ && rotation == c.posedRotation_ && c.posed_) return false;
+    c.body_->setWorldTransform(btTransform(Bt(rotation), Bt(origin)));
+    c.posedOrigin_ = origin;
+    c.posedRotation_ = rotation;
+    c.posed_ = true;
+    c.shapeChanged_ = false;
     c.testPass_ = contactPass_;
     return true;
 }
@@ -185,7 +217,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, flo
     const Vec3 dir = direction.Normalized();
     if (dir == Vec3{} || !(maxDistance > 0)) return std::nullopt;
     const float reach = std::min(maxDistance, kMaxCastDistance);
-    SyncTransforms();
+    SyncTransforms(layerMask);
     // Bullet's ray test already passes over convex shapes that the ray starts inside.
     const btVector3 from = Bt(origin), to = Bt(origin + dir * reach);
     RayCallback cb(from, to, {layerMask, triggers});
@@ -200,7 +232,7 @@ std::optional<RaycastHit> PhysicsWorld::SphereCast(Vec3 origin, float radius, Ve
     const Vec3 dir = direction.Normalized();
     if (dir == Vec3{} || !(maxDistance > 0) || !(radius > 0)) return std::nullopt;
     const float reach = std::min(maxDistance, kMaxCastDistance);
-    SyncTransforms();
+    SyncTransforms(layerMask);
     // Bullet's sweep is not consistent about shapes it starts in (it passes over a box, reports a
     // sphere at distance 0), so those are found first and passed over explicitly.
     std::vector<const btCollisionObject*> inside = Enclosing(origin, radius, layerMask, triggers);
@@ -227,7 +259,7 @@ std::vector<const btCollisionObject*> PhysicsWorld::Enclosing(Vec3 origin, float
 
 void PhysicsWorld::AfterFixedStep() {
     SyncTransforms();
-    std::vector<ContactTracker::Contact> began = contacts_.Update(*world_, contactPass_++);
+    std::vector<ContactTracker::Contact> began = contacts_.Update(*world_, colliders_, contactPass_++);
     for (const ContactTracker::Contact& contact : began) Report(contact);
 }
 

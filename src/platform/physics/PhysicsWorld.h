@@ -77,8 +77,13 @@ public:
         return SphereCast(ray.origin, radius, ray.direction, maxDistance, layerMask, triggers);
     }
 
-    /// Takes the poses of the colliders that moved; casts and fixed steps call it themselves.
-    void SyncTransforms();
+    /// Trigger contacts between colliders on these two layers (0..31) are no longer tracked or reported,
+    /// as though the pair could not touch; casts and picking are not affected.
+    void IgnoreContacts(int layerA, int layerB) { contacts_.IgnoreLayers(layerA, layerB); }
+
+    /// Takes the poses of the colliders that moved, of those on a layer in `layerMask`; casts (with
+    /// their own mask) and fixed steps (with all layers) call it themselves.
+    void SyncTransforms(int layerMask = kAllLayers);
     int colliderCount() const { return static_cast<int>(colliders_.size()); }
     /// Whether the layer is in the mask (false for a layer outside 0..31).
     static bool InMask(int layer, int layerMask);
@@ -111,6 +116,8 @@ private:
     std::vector<Collider*> colliders_;
     ContactTracker contacts_;
     unsigned long long contactPass_ = 1;  ///< the next contact pass; colliders posed now are tested in it
+    unsigned long long syncedAllAt_ = 0;  ///< Transform::LatestStamp() at the last sync of every layer
+    bool unsynced_ = true;                ///< a collider's shape or centre changed since then
     PointerPicker picker_;
 };
 

@@ -10,9 +10,7 @@
 namespace platform {
 
 Camera* Camera::main(const Scene& scene) {
-    for (Camera* c : scene.FindObjectsOfType<Camera>())
-        if (c->gameObject().CompareTag("MainCamera")) return c;
-    return nullptr;
+    return scene.FindFirstObjectOfType<Camera>([](const Camera& c) { return c.gameObject().CompareTag("MainCamera"); });
 }
 
 int Camera::pixelWidth() const { return std::max(1, scene().input().screenWidth); }

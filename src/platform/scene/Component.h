@@ -86,6 +86,7 @@ private:
     bool startPending_ = false;
     bool destroyed_ = false;
     unsigned steps_ = 0;  ///< which per-frame steps this type overrides
+    unsigned long long serial_ = 0;  ///< grows with every component added to the scene (creation order)
     int slot_[3] = {-1, -1, -1};  ///< index in each per-frame list, -1 when absent
     std::map<std::string, std::function<void()>, std::less<>> messages_;
 };

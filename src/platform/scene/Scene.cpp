@@ -1,6 +1,7 @@
 #include "platform/scene/Scene.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/log/Log.h"
 
@@ -42,6 +43,7 @@ Scene::~Scene() {
             if (c->awoken_ && !c->destroyed_) c->OnDestroy();
     for (auto& o : objects_)
         for (auto& c : o->components_) c->destroyed_ = true;
+    typeLists_.clear();
     objects_.clear();
     if (currentScene == this) currentScene = nullptr;
 }
@@ -104,6 +106,51 @@ Object* Scene::Instantiate(std::string_view path, Transform* parent, Vec3 positi
     (*builder)(root);
     EndBuild();
     return &root;
+}
+
+// ---------------------------------------------------------------- lookups by type
+
+size_t Scene::NextTypeSlot() {
+    static std::atomic<size_t> next{0};
+    return next++;
+}
+
+bool Scene::Findable(const Component& c) {
+    const Object& o = *c.object_;
+    return o.activeInHierarchy_ && !o.destroyPending_ && c.enabled_ && !c.destroyed_;
+}
+
+const std::vector<Component*>& Scene::MembersAt(size_t slot, bool (*matches)(const Component&)) const {
+    if (slot >= typeLists_.size()) typeLists_.resize(slot + 1);
+    TypeList& list = typeLists_[slot];
+    if (!list.made) {
+        list.made = true;
+        list.matches = matches;
+        for (auto& o : objects_)
+            for (auto& c : o->components_)
+                if (matches(*c)) list.members.push_back(c.get());
+    }
+    return list.members;
+}
+
+void Scene::IndexAdded(Component& c) {
+    c.serial_ = nextComponentSerial_++;
+    // Creation order: objects in the order they were made, then each object's components as added.
+    auto createdBefore = [](const Component* a, const Component* b) {
+        unsigned long long objectA = a->object_->id(), objectB = b->object_->id();
+        return objectA != objectB ? objectA < objectB : a->serial_ < b->serial_;
+    };
+    for (TypeList& list : typeLists_) {
+        if (!list.made || !list.matches(c)) continue;
+        // Nearly always the newest object's: then it goes at the end.
+        auto at = std::upper_bound(list.members.begin(), list.members.end(), &c, createdBefore);
+        list.members.insert(at, &c);
+    }
+}
+
+void Scene::IndexRemoved(const Component& c) {
+    for (TypeList& list : typeLists_)
+        if (list.made) std::erase(list.members, &c);
 }
 
 // ---------------------------------------------------------------- lifecycle
@@ -319,6 +366,7 @@ void Scene::DestroyPending() {
             if (c->awoken_) c->OnDestroy();
             c->destroyed_ = true;
             std::erase(pendingStarts_, c);
+            IndexRemoved(*c);
             auto& list = c->object_->components_;
             std::erase_if(list, [c](auto& p) { return p.get() == c; });
         }
@@ -353,7 +401,10 @@ void Scene::FinalizeDestroy(Object& root) {
     std::erase_if(deferredSync_, [](Object* o) { return o->destroyPending_; });
     auto& siblings = root.transform_.Siblings();
     siblings.erase(std::find(siblings.begin(), siblings.end(), &root.transform_));
-    for (Object* o : subtree) byId_.erase(o->id());
+    for (Object* o : subtree) {
+        for (auto& c : o->components_) IndexRemoved(*c);
+        byId_.erase(o->id());
+    }
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
                                   [this](auto& o) { return byId_.count(o->id()) == 0; }),
                    objects_.end());

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -50,23 +51,26 @@ public:
     Object* Find(std::string_view name) const;
     const std::vector<Transform*>& roots() const { return roots_; }
 
-    /// First enabled component of type T on an active object, in creation order.
+    /// First enabled component of type T on an active object, in creation order (objects in the order
+    /// they were made, then each object's components in the order they were added).
     template <typename T>
     T* FindObjectOfType() const {
-        for (auto& o : objects_)
-            if (o->activeInHierarchy() && !o->destroyPending_)
-                for (auto& c : o->components())
-                    if (auto* t = dynamic_cast<T*>(c.get()); t && c->enabled() && !c->destroyed_) return t;
-        return nullptr;
+        return FindFirstObjectOfType<T>([](const T&) { return true; });
     }
+    /// Every enabled component of type T on an active object, in creation order.
     template <typename T>
     std::vector<T*> FindObjectsOfType() const {
         std::vector<T*> out;
-        for (auto& o : objects_)
-            if (o->activeInHierarchy() && !o->destroyPending_)
-                for (auto& c : o->components())
-                    if (auto* t = dynamic_cast<T*>(c.get()); t && c->enabled() && !c->destroyed_) out.push_back(t);
+        for (Component* c : Members<T>())
+            if (Findable(*c)) out.push_back(static_cast<T*>(c));
         return out;
+    }
+    /// The first component that FindObjectsOfType<T> would list and `accept` takes; nullptr when none.
+    template <typename T, typename Accept>
+    T* FindFirstObjectOfType(Accept&& accept) const {
+        for (Component* c : Members<T>())
+            if (Findable(*c) && accept(*static_cast<T*>(c))) return static_cast<T*>(c);
+        return nullptr;
     }
 
     /// While building (nested), Awake/OnEnable of what becomes active wait until the outermost
@@ -119,6 +123,31 @@ private:
     friend class Object;
     friend class Component;
     friend class Transform;
+
+    // The lookups by type are served from per-type lists, so they cost no walk over the scene. A type's
+    // list is made the first time it is asked for, from every component there is, and is kept up to
+    // date as components are added and go; it holds components whatever their state, in creation order,
+    // and the lookups pick the enabled ones on active objects.
+    struct TypeList {
+        bool (*matches)(const Component&) = nullptr;
+        std::vector<Component*> members;
+        bool made = false;
+    };
+    template <typename T>
+    static bool IsA(const Component& c) {
+        return dynamic_cast<const T*>(&c) != nullptr;
+    }
+    template <typename T>
+    const std::vector<Component*>& Members() const {
+        static_assert(std::is_base_of_v<Component, T>, "lookups by type find components");
+        static const size_t slot = NextTypeSlot();
+        return MembersAt(slot, &IsA<T>);
+    }
+    static size_t NextTypeSlot();
+    const std::vector<Component*>& MembersAt(size_t slot, bool (*matches)(const Component&)) const;
+    static bool Findable(const Component& c);
+    void IndexAdded(Component& c);
+    void IndexRemoved(const Component& c);
 
     struct StepList {
         std::vector<Component*> items;
@@ -176,6 +205,9 @@ private:
 
     std::vector<std::unique_ptr<System>> systems_;
     std::unordered_map<std::type_index, System*> systemsByType_;
+
+    mutable std::vector<TypeList> typeLists_;  // by type slot
+    unsigned long long nextComponentSerial_ = 1;
 };
 
 }  // namespace platform

@@ -12,6 +12,8 @@ unsigned long long stampCounter = 0;  // main thread only
 
 void Transform::Touched() { stamp_ = ++stampCounter; }
 
+unsigned long long Transform::LatestStamp() { return stampCounter; }
+
 unsigned long long Transform::changeStamp() const {
     unsigned long long s = stamp_;
     for (Transform* p = parent_; p; p = p->parent_) s = std::max(s, p->stamp_);

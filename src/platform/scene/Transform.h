@@ -67,6 +67,9 @@ public:
     /// Grows whenever this transform or an ancestor changes or is re-parented; lets collision sync only
     /// what moved.
     unsigned long long changeStamp() const;
+    /// The stamp of the latest change to any transform of any scene: while it stays the same, no
+    /// transform has changed.
+    static unsigned long long LatestStamp();
 
 private:
     friend class Scene;

@@ -2,22 +2,27 @@
 
 #include <SDL.h>
 #include <epoxy/gl.h>
-#include <mpv/client.h>
-#include <mpv/render_gl.h>
 
 #include <algorithm>
 #include <atomic>
 #include <clocale>
+#include <condition_variable>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "platform/log/Log.h"
 #include "platform/net/WebAddress.h"
 #include "platform/ui/RawImage.h"
+#include "platform/video/MpvLibrary.h"
 
 namespace platform {
 
 namespace {
-
-void* GetProcAddress(void*, const char* name) { return SDL_GL_GetProcAddress(name); }
 
 // mpv is a large library: say once per run why there is no picture, not once per panel.
 void LogNoPictureOnce(const std::string& why) {
@@ -25,28 +30,188 @@ void LogNoPictureOnce(const std::string& why) {
     if (!said.exchange(true)) Log::Info("video: {}; promotion videos play without a picture", why);
 }
 
+// A player inside a game: no user config, no scripts, no youtube-dl, no sound, no on-screen controls or
+// keys; the promotion clip loops. mpv does not check TLS certificates by default.
+const std::pair<const char*, const char*> kOptions[] = {
+    {"config", "no"},
+    {"load-scripts", "no"},
+    {"ytdl", "no"},
+    {"osc", "no"},
+    {"load-stats-overlay", "no"},
+    {"load-osd-console", "no"},
+    {"load-auto-profiles", "no"},
+    {"input-default-bindings", "no"},
+    {"input-vo-keyboard", "no"},
+    {"terminal", "no"},
+    {"audio", "no"},
+    {"mute", "yes"},
+    {"loop-file", "inf"},
+    {"vo", "libmpv"},
+    {"hwdec", "no"},
+    {"keep-open", "yes"},
+    {"tls-verify", "yes"},
+    {"network-timeout", "10"},
+};
+
+constexpr int kBytesPerPixel = 4;  // mpv's "rgb0": red, green, blue, one byte of padding
+
+struct FreeAligned {
+    void operator()(unsigned char* p) const { std::free(p); }
+};
+using Pixels = std::unique_ptr<unsigned char[], FreeAligned>;
+
+// mpv draws fastest into memory whose start and rows are aligned to 64 bytes.
+Pixels AlignedPixels(size_t bytes) {
+    return Pixels(static_cast<unsigned char*>(std::aligned_alloc(64, (bytes + 63) / 64 * 64)));
+}
+
 }  // namespace
 
+// mpv on a thread of its own. The worker opens the library, creates and starts the player, then draws
+// each new picture into memory. Once it is up, the main thread sends the player commands and reads its
+// events (calls that mpv allows beside a drawing thread), and takes the latest picture at each frame.
+// At the end the main thread asks the worker to stop and waits for it to take mpv down.
 struct VideoPlayer::Mpv {
-    mpv_handle* handle = nullptr;
-    mpv_render_context* render = nullptr;
-    GLuint texture = 0, framebuffer = 0;
+    enum class State { Starting, Up, Failed };
+
+    // Set before the worker starts, read only after.
     int width = 0, height = 0;
-    std::atomic<bool> frameReady{false};
+    std::string caFile;
+    const MpvLibrary* lib = nullptr;
+    // The main thread's.
+    GLuint texture = 0;
+    bool up = false;      ///< the main thread has seen State::Up and may use `handle`
+    bool gaveUp = false;  ///< the main thread has seen State::Failed
     bool picture = false;
     bool reportedError = false;
+    std::vector<unsigned char> shown;
+    // The worker's, and the main thread's too once up (handle only).
+    mpv_handle* handle = nullptr;
+    mpv_render_context* render = nullptr;
+    std::vector<std::string> missingOptions;
+    // Shared, under `lock`.
+    std::mutex lock;
+    std::condition_variable wake;
+    State state = State::Starting;
+    std::string failure;
+    bool quit = false;
+    bool redraw = false;        ///< mpv has a new picture to draw
+    bool pictureReady = false;  ///< `latest` holds a picture not yet shown
+    std::vector<unsigned char> latest;  ///< rows bottom-up
+    std::thread worker;
 
-    ~Mpv() {
-        // The render context must go before the handle, and both while the GL context that made them is
-        // current; at teardown it may be gone already, and then the driver frees the GL objects with it.
-        if (render) mpv_render_context_free(render);
-        if (handle) mpv_terminate_destroy(handle);
-        if (SDL_GL_GetCurrentContext()) {
-            if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
-            if (texture) glDeleteTextures(1, &texture);
-        }
-    }
+    ~Mpv();
+    void Run();
+    bool Start();
+    void DrawPictures();
+    State Poll();
 };
+
+VideoPlayer::Mpv::~Mpv() {
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        quit = true;
+    }
+    wake.notify_one();
+    if (worker.joinable()) worker.join();
+    // The texture belongs to the GL context that made it; at teardown that may be gone already, and
+    // then the driver freed it with the context.
+    if (texture && SDL_GL_GetCurrentContext()) glDeleteTextures(1, &texture);
+}
+
+VideoPlayer::Mpv::State VideoPlayer::Mpv::Poll() {
+    std::lock_guard<std::mutex> hold(lock);
+    return state;
+}
+
+// ---------------------------------------------------------------- the worker
+
+void VideoPlayer::Mpv::Run() {
+    const bool started = Start();
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        state = started ? State::Up : State::Failed;
+    }
+    if (started) DrawPictures();
+    // The render context goes before the player it draws for.
+    if (render) lib->renderContextFree(render);
+    if (handle) lib->terminateDestroy(handle);
+}
+
+bool VideoPlayer::Mpv::Start() {
+    std::string why;
+    lib = MpvLibrary::Load(&why);
+    auto fail = [this](std::string reason) {
+        std::lock_guard<std::mutex> hold(lock);
+        failure = std::move(reason);
+        return false;
+    };
+    if (!lib) return fail(why);
+    handle = lib->create();
+    if (!handle) return fail("mpv could not be created");
+    for (const auto& [name, value] : kOptions)
+        if (lib->setOptionString(handle, name, value) < 0) missingOptions.emplace_back(name);
+    if (!caFile.empty()) lib->setOptionString(handle, "tls-ca-file", caFile.c_str());
+    if (lib->initialize(handle) < 0) return fail("mpv would not start");
+    mpv_render_param params[] = {
+        {MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_SW)},
+        {MPV_RENDER_PARAM_INVALID, nullptr},
+    };
+    if (lib->renderContextCreate(&render, handle, params) < 0) {
+        render = nullptr;
+        return fail("mpv cannot draw pictures into memory");
+    }
+    // Called on one of mpv's threads: it only wakes the worker.
+    lib->renderContextSetUpdateCallback(
+        render,
+        [](void* self) {
+            auto* mpv = static_cast<Mpv*>(self);
+            {
+                std::lock_guard<std::mutex> hold(mpv->lock);
+                mpv->redraw = true;
+            }
+            mpv->wake.notify_one();
+        },
+        this);
+    return true;
+}
+
+void VideoPlayer::Mpv::DrawPictures() {
+    const size_t stride = static_cast<size_t>(width) * kBytesPerPixel;
+    const size_t bytes = stride * static_cast<size_t>(height);
+    Pixels drawn = AlignedPixels(bytes);
+    std::vector<unsigned char> flipped(bytes);
+    int size[2] = {width, height};
+    char format[] = "rgb0";
+    size_t strideParam = stride;
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> hold(lock);
+            wake.wait(hold, [this] { return quit || redraw; });
+            if (quit) return;
+            redraw = false;
+        }
+        if (!(lib->renderContextUpdate(render) & MPV_RENDER_UPDATE_FRAME)) continue;
+        mpv_render_param params[] = {
+            {MPV_RENDER_PARAM_SW_SIZE, size},
+            {MPV_RENDER_PARAM_SW_FORMAT, format},
+            {MPV_RENDER_PARAM_SW_STRIDE, &strideParam},
+            {MPV_RENDER_PARAM_SW_POINTER, drawn.get()},
+            {MPV_RENDER_PARAM_INVALID, nullptr},
+        };
+        if (lib->renderContextRender(render, params) < 0) continue;
+        // mpv draws the top row first; GL textures start with the bottom one.
+        for (int row = 0; row < height; ++row)
+            std::copy_n(drawn.get() + static_cast<size_t>(height - 1 - row) * stride, stride,
+                        flipped.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(row) * stride));
+        std::lock_guard<std::mutex> hold(lock);
+        latest.swap(flipped);
+        flipped.resize(bytes);
+        pictureReady = true;
+    }
+}
+
+// ---------------------------------------------------------------- the player
 
 VideoPlayer::VideoPlayer() = default;
 VideoPlayer::~VideoPlayer() = default;
@@ -63,74 +228,19 @@ bool VideoPlayer::Play() {
         return true;
     }
     if (!mpv_ && !StartMpv()) return true;
-    const char* command[] = {"loadfile", url.c_str(), "replace", nullptr};
-    if (mpv_command(mpv_->handle, command) < 0) Log::Warn("video: mpv would not load {}", url);
-    mpv_set_property_string(mpv_->handle, "pause", "no");
     mpv_->reportedError = false;
+    if (mpv_->up) Load();  // otherwise as soon as mpv is up
     return true;
 }
 
 bool VideoPlayer::StartMpv() {
-    // mpv refuses to start unless numbers are formatted the C way.
+    // mpv refuses to start unless numbers are formatted the C way; set here, before any thread of ours
+    // or mpv's could be reading the locale.
     std::setlocale(LC_NUMERIC, "C");
     auto mpv = std::make_unique<Mpv>();
-    mpv->handle = mpv_create();
-    if (!mpv->handle) {
-        LogNoPictureOnce("mpv could not be created");
-        return false;
-    }
-    // A player inside a game: no user config, no scripts, no youtube-dl, no sound, no on-screen
-    // controls or keys; the promotion clip loops. mpv does not check TLS certificates by default.
-    const std::pair<const char*, std::string> options[] = {
-        {"config", "no"},
-        {"load-scripts", "no"},
-        {"ytdl", "no"},
-        {"osc", "no"},
-        {"load-stats-overlay", "no"},
-        {"load-osd-console", "no"},
-        {"load-auto-profiles", "no"},
-        {"input-default-bindings", "no"},
-        {"input-vo-keyboard", "no"},
-        {"terminal", "no"},
-        {"audio", "no"},
-        {"mute", "yes"},
-        {"loop-file", "inf"},
-        {"vo", "libmpv"},
-        {"hwdec", "no"},
-        {"keep-open", "yes"},
-        {"tls-verify", "yes"},
-        {"network-timeout", "10"},
-        {"gpu-hwdec-interop", "no"},
-    };
-    for (auto& [name, value] : options)
-        if (mpv_set_option_string(mpv->handle, name, value.c_str()) < 0)
-            Log::Info("video: mpv has no option {}", name);
-    if (!caFile.empty()) mpv_set_option_string(mpv->handle, "tls-ca-file", caFile.c_str());
-    if (mpv_initialize(mpv->handle) < 0) {
-        LogNoPictureOnce("mpv would not start");
-        return false;
-    }
-
-    mpv_opengl_init_params gl{.get_proc_address = &GetProcAddress, .get_proc_address_ctx = nullptr};
-    int advanced = 0;
-    mpv_render_param params[] = {
-        {MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_OPENGL)},
-        {MPV_RENDER_PARAM_OPENGL_INIT_PARAMS, &gl},
-        {MPV_RENDER_PARAM_ADVANCED_CONTROL, &advanced},
-        {MPV_RENDER_PARAM_INVALID, nullptr},
-    };
-    if (mpv_render_context_create(&mpv->render, mpv->handle, params) < 0) {
-        mpv->render = nullptr;
-        LogNoPictureOnce("mpv cannot draw with this GL context");
-        return false;
-    }
-    // Called on mpv's thread; the frame loop picks the picture up in LateUpdate.
-    mpv_render_context_set_update_callback(
-        mpv->render, [](void* ready) { static_cast<std::atomic<bool>*>(ready)->store(true); },
-        &mpv->frameReady);
-
     mpv->width = std::clamp(width, 16, 4096);
     mpv->height = std::clamp(height, 16, 4096);
+    mpv->caFile = caFile;
     glGenTextures(1, &mpv->texture);
     glBindTexture(GL_TEXTURE_2D, mpv->texture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, mpv->width, mpv->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
@@ -138,27 +248,30 @@ bool VideoPlayer::StartMpv() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_ONE);  // the fourth byte is padding
     glBindTexture(GL_TEXTURE_2D, 0);
-    GLint previous = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-    glGenFramebuffers(1, &mpv->framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, mpv->framebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, mpv->texture, 0);
-    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
-    if (!complete) {
-        LogNoPictureOnce("no framebuffer for the video texture");
+    try {
+        Mpv* worker = mpv.get();
+        mpv->worker = std::thread([worker] { worker->Run(); });
+    } catch (const std::system_error& e) {
+        LogNoPictureOnce(std::string("no thread for mpv: ") + e.what());
         return false;
     }
     mpv_ = std::move(mpv);
     return true;
 }
 
+void VideoPlayer::Load() {
+    const char* command[] = {"loadfile", url.c_str(), "replace", nullptr};
+    if (mpv_->lib->command(mpv_->handle, command) < 0) Log::Warn("video: mpv would not load {}", url);
+    mpv_->lib->setPropertyString(mpv_->handle, "pause", "no");
+}
+
 void VideoPlayer::Stop() {
     playing_ = false;
-    if (mpv_) {
+    if (mpv_ && mpv_->up) {
         const char* command[] = {"stop", nullptr};
-        mpv_command(mpv_->handle, command);
+        mpv_->lib->command(mpv_->handle, command);
     }
 }
 
@@ -167,42 +280,54 @@ bool VideoPlayer::failed() const { return mpv_ && mpv_->reportedError; }
 
 void VideoPlayer::Drain() {
     while (true) {
-        mpv_event* event = mpv_wait_event(mpv_->handle, 0);
+        mpv_event* event = mpv_->lib->waitEvent(mpv_->handle, 0);
         if (event->event_id == MPV_EVENT_NONE) return;
         if (event->event_id != MPV_EVENT_END_FILE) continue;
         auto* end = static_cast<mpv_event_end_file*>(event->data);
         if (end->reason == MPV_END_FILE_REASON_ERROR && !mpv_->reportedError) {
             mpv_->reportedError = true;
-            Log::Warn("video: cannot play {}: {}", url, mpv_error_string(end->error));
+            Log::Warn("video: cannot play {}: {}", url, mpv_->lib->errorString(end->error));
         }
     }
 }
 
-void VideoPlayer::LateUpdate() {
-    if (!mpv_) return;
-    Drain();
-    if (!playing_ || !mpv_->frameReady.exchange(false)) return;
-    if (!(mpv_render_context_update(mpv_->render) & MPV_RENDER_UPDATE_FRAME)) return;
-    // mpv draws with its own GL state; the renderer sets its own per pass, but the target framebuffer and
-    // viewport are put back here so that nothing drawn later lands in the video.
-    GLint previous = 0, viewport[4] = {};
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    mpv_opengl_fbo fbo{.fbo = static_cast<int>(mpv_->framebuffer),
-                       .w = mpv_->width,
-                       .h = mpv_->height,
-                       .internal_format = 0};
-    int flip = 1;
-    mpv_render_param params[] = {
-        {MPV_RENDER_PARAM_OPENGL_FBO, &fbo},
-        {MPV_RENDER_PARAM_FLIP_Y, &flip},
-        {MPV_RENDER_PARAM_INVALID, nullptr},
-    };
-    mpv_render_context_render(mpv_->render, params);
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
-    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+void VideoPlayer::ShowLatestPicture() {
+    {
+        std::lock_guard<std::mutex> hold(mpv_->lock);
+        if (!mpv_->pictureReady) return;
+        mpv_->shown.swap(mpv_->latest);
+        mpv_->pictureReady = false;
+    }
+    glBindTexture(GL_TEXTURE_2D, mpv_->texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, mpv_->width, mpv_->height, GL_RGBA, GL_UNSIGNED_BYTE,
+                    mpv_->shown.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
     mpv_->picture = true;
     if (target) target->texture = mpv_->texture;
+}
+
+void VideoPlayer::LateUpdate() {
+    if (!mpv_ || mpv_->gaveUp) return;
+    if (!mpv_->up) {
+        switch (mpv_->Poll()) {
+            case Mpv::State::Starting:
+                return;
+            case Mpv::State::Failed: {
+                mpv_->gaveUp = true;
+                std::lock_guard<std::mutex> hold(mpv_->lock);
+                LogNoPictureOnce(mpv_->failure);
+                return;
+            }
+            case Mpv::State::Up:
+                mpv_->up = true;
+                for (const std::string& name : mpv_->missingOptions) Log::Info("video: mpv has no option {}", name);
+                if (playing_) Load();
+                break;
+        }
+    }
+    Drain();
+    if (playing_) ShowLatestPicture();
 }
 
 void VideoPlayer::OnDisable() { Stop(); }

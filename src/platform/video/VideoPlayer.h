@@ -1,7 +1,11 @@
 #pragma once
 // Plays a video from an address into an OpenGL texture with libmpv's render API: muted, looping, with
 // mpv's config files, scripts and youtube-dl hook off. The picture goes to `target` (a RawImage), whose
-// texture it sets each frame a new picture is ready.
+// texture it sets each frame a new picture is ready; the texture's rows run bottom-up, as GL's do.
+//
+// The first Play opens libmpv and starts it on a worker thread, which then draws each new picture into
+// memory; the frame loop only hands the latest one to the texture. So no frame waits for mpv to load,
+// start or draw, and a run that plays nothing never loads it. Until mpv is up the player has no picture.
 //
 // With no current GL context (headless runs, tests) playback does nothing visible: Play records the
 // address and isPlaying, and one log line says why there is no picture. Only http and https addresses
@@ -45,6 +49,8 @@ private:
     struct Mpv;
     bool StartMpv();
     void Drain();
+    void Load();
+    void ShowLatestPicture();
     std::unique_ptr<Mpv> mpv_;
     bool playing_ = false;
 };

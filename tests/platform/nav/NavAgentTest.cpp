@@ -216,6 +216,34 @@ TEST_F(Agents, MovingTheObjectByHandMovesTheAgentAndKeepsItsDestination) {
     EXPECT_LT(Flat(Pos(a), spot), 1e-3f);
 }
 
+TEST_F(Agents, APersonHeldInPlaceStaysInTheCrowdWhereItStandsAndIsWalkedAround) {
+    // Written back every frame to a spot above the floor, as the game holds a waiting person: the crowd
+    // puts it onto the floor once and keeps it there.
+    NavAgent& held = Person({0, 0, -6}, "Held");
+    Vec3 spot{0, 0.5f, -6};
+    held.transform().SetPosition(spot);
+    Step();
+    const long long added = world->crowdAdditions();
+    const Vec3 standing = Pos(held);
+    NavAgent& walker = Person({-5, 0, -6}, "Walker");
+    ASSERT_TRUE(walker.SetDestination({5, 0, -6}));
+    float closest = 10;
+    for (int i = 0; i < 60; ++i) {
+        held.transform().SetPosition(spot);
+        Step();
+        EXPECT_EQ(Pos(held), standing) << "frame " << i;
+        closest = std::min(closest, Flat(Pos(walker), standing));
+    }
+    EXPECT_EQ(world->crowdAdditions(), added + 1) << "only the walker was added";
+    EXPECT_TRUE(Arrived(walker));
+    EXPECT_GT(closest, held.radius() + walker.radius() - 0.05f) << "the walker went round the held one";
+
+    // Let go and sent off, it walks like anyone else.
+    ASSERT_TRUE(held.SetDestination({0, 0, -10}));
+    ASSERT_TRUE(RunUntil([&] { return Arrived(held); }, 5));
+    EXPECT_LT(Flat(Pos(held), {0, 0, -10}), 0.06f);
+}
+
 TEST_F(Agents, TimeScaleZeroFreezesAgentsAndPendingPaths) {
     NavAgent& a = Person({-6, 0, -6});
     scene().time().timeScale = 0;

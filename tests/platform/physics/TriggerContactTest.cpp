@@ -142,4 +142,69 @@ TEST_F(TriggerContactTest, ContactsNeedFixedStepsAndFollowMovedParents) {
     EXPECT_EQ(heard.heard.size(), 1u);
 }
 
+TEST_F(TriggerContactTest, IgnoredLayersHaveNoContactsAndALayerChangeCarriesOnAnOverlap) {
+    world().IgnoreContacts(0, 9);
+    auto& person = Capsule("person", {0, 1, 0}, true, 9);
+    auto& floor = Box("floor", {0, 0, 0}, {4, 0.2f, 4}, 0);
+    auto& heard = ProbeOn(person);
+    RunSeconds(0.3);
+    EXPECT_TRUE(heard.heard.empty()) << "layers 0 and 9 are ignored";
+
+    // Onto a layer that counts while overlapping: as if the pair had been tracked all along.
+    floor.gameObject().layer = 9;
+    RunSeconds(0.3);
+    EXPECT_TRUE(heard.heard.empty());
+    person.transform().SetPosition({0, 5, 0});
+    Step();
+    person.transform().SetPosition({0, 1, 0});
+    Step();
+    ASSERT_EQ(heard.heard.size(), 1u);
+    EXPECT_EQ(heard.heard[0], &floor);
+}
+
+TEST_F(TriggerContactTest, PeopleOfOneGroupHaveNoContactsWithEachOtherOrTheirGroup) {
+    // A piece with its box and two people in it, both touching each other and the box.
+    auto& pieceBox = Box("piece", {0, 1, 0}, {4, 2, 2}, 9);
+    Object& piece = pieceBox.gameObject();
+    Object& walkers = Place("walkers", {0, 0, 0});
+    auto person = [&](const char* name, Object& group, Vec3 at) -> Collider& {
+        Object& o = scene().CreateObject(name, &group.transform());
+        o.transform().SetPosition(at);
+        auto& c = o.AddComponent<platform::CapsuleCollider>();
+        c.SetTrigger(true);
+        c.groupContacts = false;
+        return c;
+    };
+    Collider& a = person("a", piece, {-0.4f, 1, 0});
+    Collider& b = person("b", piece, {0.4f, 1, 0});
+    auto& heardA = ProbeOn(a);
+    auto& heardB = ProbeOn(b);
+    RunSeconds(0.3);
+    EXPECT_TRUE(heardA.heard.empty());
+    EXPECT_TRUE(heardB.heard.empty());
+
+    // Out of the group while still touching: the contacts carry on, nothing begins.
+    a.transform().SetParent(&walkers.transform(), true);
+    RunSeconds(0.3);
+    EXPECT_TRUE(heardA.heard.empty());
+    // Apart and back: now they begin, with b and with the piece.
+    a.transform().SetPosition({-0.4f, 6, 0});
+    Step();
+    a.transform().SetPosition({-0.4f, 1, 0});
+    Step();
+    EXPECT_EQ(heardA.heard.size(), 2u);
+    EXPECT_EQ(heardB.heard.size(), 1u);
+
+    // Into one group again (both walking): no further contacts between them, however they move; b
+    // has left the piece, so it meets the piece's box anew.
+    b.transform().SetParent(&walkers.transform(), true);
+    b.transform().SetPosition({0.4f, 6, 0});
+    Step();
+    b.transform().SetPosition({0.4f, 1, 0});
+    Step();
+    EXPECT_EQ(heardA.heard.size(), 2u);
+    ASSERT_EQ(heardB.heard.size(), 2u);
+    EXPECT_EQ(heardB.heard[1], &pieceBox);
+}
+
 }  // namespace

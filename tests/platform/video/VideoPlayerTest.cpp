@@ -6,6 +6,9 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <thread>
 
@@ -52,6 +55,25 @@ TEST_F(VideoPlayerTest, WithNoGlContextItKeepsItsStateAndDrawsNothing) {
     EXPECT_FALSE(player.isPlaying());
 }
 
+// The game opens libmpv only once a video is to play: a headless run never loads it. The dynamic loader
+// names every library it maps when asked to.
+TEST_F(VideoPlayerTest, AHeadlessRunNeverLoadsMpv) {
+    TempFolder folder;
+    const std::string log = (folder.path() / "loader.txt").string();
+    const std::string command = "LD_DEBUG=files LD_DEBUG_OUTPUT='" + log + "' '" + BOARDING_BINARY +
+                                "' --headless --seconds 0.5 --data-dir '" + folder.path().string() +
+                                "' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::string mapped;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        if (entry.path().filename().string().starts_with("loader.txt")) {
+            std::ifstream in(entry.path());
+            mapped.append(std::istreambuf_iterator<char>(in), {});
+        }
+    ASSERT_NE(mapped.find("libSDL2"), std::string::npos) << "the loader wrote nothing to read";
+    EXPECT_EQ(mapped.find("libmpv"), std::string::npos);
+}
+
 TEST_F(VideoPlayerTest, DrawsAClipFromTheServerIntoItsTextureAndRefusesAnUntrustedOne) {
     if (std::system("ffmpeg -version >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "ffmpeg is not installed (scripts/setup)";
@@ -64,7 +86,8 @@ TEST_F(VideoPlayerTest, DrawsAClipFromTheServerIntoItsTextureAndRefusesAnUntrust
     std::filesystem::create_directories(folder.path() / "videos");
     const std::string clip = (folder.path() / "videos" / "clip.mp4").string();
     ASSERT_EQ(
-        std::system(("ffmpeg -loglevel error -f lavfi -i testsrc=size=320x180:rate=15 -t 2 -pix_fmt yuv420p "
+        std::system(("ffmpeg -loglevel error -f lavfi -i testsrc=size=320x90:rate=15 -f lavfi -i "
+                     "color=c=blue:size=320x90:rate=15 -filter_complex vstack -t 2 -pix_fmt yuv420p "
                      "-c:v mpeg4 -movflags +faststart '" +
                      clip + "'")
                         .c_str()),
@@ -79,6 +102,7 @@ TEST_F(VideoPlayerTest, DrawsAClipFromTheServerIntoItsTextureAndRefusesAnUntrust
     ASSERT_TRUE(RunRealTime([&] { return player.hasPicture(); }, 30)) << "no picture from " << player.url;
     ASSERT_NE(player.target->texture, 0u);
 
+    // The clip is a test pattern over a blue lower half. The texture's rows run bottom-up, as GL's do.
     // The test pattern has many colours; an empty or one-colour texture would mean nothing was drawn.
     std::vector<unsigned char> pixels(static_cast<size_t>(player.width * player.height * 4));
     glBindTexture(GL_TEXTURE_2D, player.target->texture);
@@ -88,6 +112,12 @@ TEST_F(VideoPlayerTest, DrawsAClipFromTheServerIntoItsTextureAndRefusesAnUntrust
     for (size_t i = 0; i < pixels.size(); i += 4 * 97)
         colours.insert(pixels[i] << 16 | pixels[i + 1] << 8 | pixels[i + 2]);
     EXPECT_GT(colours.size(), 8u);
+    auto pixel = [&](int row) { return &pixels[static_cast<size_t>((row * player.width + player.width / 2) * 4)]; };
+    const unsigned char* low = pixel(player.height / 8);
+    EXPECT_TRUE(low[2] > 200 && low[0] < 60 && low[1] < 60) << "bottom rows: " << int(low[0]) << " " << int(low[1])
+                                                           << " " << int(low[2]);
+    const unsigned char* high = pixel(player.height * 7 / 8);
+    EXPECT_FALSE(high[2] > 200 && high[0] < 60 && high[1] < 60) << "the top rows are blue too";
 
     // The same clip from a server whose certificate is not trusted never plays.
     auto& stranger = MakePlayer();

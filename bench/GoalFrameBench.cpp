@@ -1,0 +1,236 @@
+// The busiest frame of play: a piece held by the pointer, its ghosts casting for cells, while the people
+// of every other piece of the train walk to their seats. Beside it, in the same loop, the bare
+// DetourCrowd update of the same people on the same mesh: what moving them costs with nothing of the
+// game around it. Both are CPU time per frame as fractions of the 33.3 ms budget, and their ratio.
+//
+// Stage 12's first train: every piece but one is seated at once by the solver's placement, then the one
+// left (the largest that still leaves 15 people walking) is pressed with the real pointer and swung over
+// the train. A run lasts while at least 15 people walk; then the game is booted afresh for the next run
+// (not timed).
+#include <benchmark/benchmark.h>
+
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "BootedGame.h"
+#include "BudgetCounter.h"
+#include "core/MouseStatus.h"
+#include "pieces/Drags.h"
+#include "pieces/Drops.h"
+#include "pieces/PlacementSolver.h"
+#include "platform/nav/NavAgent.h"
+#include "platform/nav/NavWorld.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/Camera.h"
+#include "stages/Json.h"
+
+namespace {
+
+using bench::BootedGame;
+using platform::NavAgent;
+using platform::Vec2;
+using platform::Vec3;
+
+constexpr int kStage = 12;
+constexpr int kMinWalkers = 15;
+
+// Under way to a seat: the game stops a person (isStopped) once it is within its stopping distance.
+bool Walking(const NavAgent& agent) {
+    return agent.isOnNavMesh() && !agent.isStopped() && (agent.pathPending() || agent.hasPath()) &&
+           agent.remainingDistance() > agent.stoppingDistance();
+}
+
+std::vector<NavAgent*> PeopleOnTheMesh(platform::Scene& scene) {
+    std::vector<NavAgent*> out;
+    for (NavAgent* a : scene.FindObjectsOfType<NavAgent>())
+        if (a->isOnNavMesh()) out.push_back(a);
+    return out;
+}
+
+// A DetourCrowd of its own over the world's mesh, its agents set up as the game sets up its people:
+// the same sizes, speeds, steering flags and avoidance sampling, standing where they stand and heading
+// where they head.
+class BareCrowd {
+public:
+    BareCrowd(const platform::NavWorld& world, const std::vector<NavAgent*>& people) {
+        const platform::NavSettings& s = world.settings();
+        crowd_ = dtAllocCrowd();
+        crowd_->init(std::max(1, static_cast<int>(people.size())), s.maxAgentRadius,
+                     const_cast<dtNavMesh*>(world.navMesh()));
+        dtObstacleAvoidanceParams avoidance = *crowd_->getObstacleAvoidanceParams(0);
+        avoidance.velBias = 0.5f;
+        avoidance.adaptiveDivs = 7;
+        avoidance.adaptiveRings = 2;
+        avoidance.adaptiveDepth = 3;
+        crowd_->setObstacleAvoidanceParams(0, &avoidance);
+        for (NavAgent* a : people) Add(*a);
+    }
+    ~BareCrowd() { dtFreeCrowd(crowd_); }
+    BareCrowd(const BareCrowd&) = delete;
+    BareCrowd& operator=(const BareCrowd&) = delete;
+
+    void Update(float seconds) { crowd_->update(seconds, nullptr); }
+    int agents() const { return crowd_->getAgentCount(); }
+
+private:
+    void Add(const NavAgent& a) {
+        dtCrowdAgentParams p{};
+        p.radius = a.isStopped() && a.yieldWhenStopped ? std::min(a.radius(), NavAgent::kYieldRadius) : a.radius();
+        p.height = a.height();
+        p.maxAcceleration = a.acceleration();
+        p.maxSpeed = a.isStopped() ? 0.0f : a.speed();
+        p.collisionQueryRange = std::max(p.radius * 12.0f, 2.0f);
+        p.pathOptimizationRange = std::max(p.radius * 30.0f, 6.0f);
+        p.separationWeight = 2.0f;
+        p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
+                        DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+        Vec3 at = a.transform().position() - Vec3{0, a.baseOffset, 0};
+        const float pos[3] = {at.x, at.y, at.z};
+        int index = crowd_->addAgent(pos, &p);
+        if (index < 0 || !Walking(a)) return;
+        Vec3 to = a.destination();
+        const float target[3] = {to.x, to.y, to.z};
+        const float reach[3] = {2, 2, 2};
+        float nearest[3];
+        dtPolyRef polygon = 0;
+        crowd_->getNavMeshQuery()->findNearestPoly(target, reach, crowd_->getFilter(0), &polygon, nearest);
+        if (polygon) crowd_->requestMoveTarget(index, polygon, nearest);
+    }
+
+    dtCrowd* crowd_ = nullptr;
+};
+
+// One boot of the game, played up to the goal's frame.
+struct GoalScene {
+    BootedGame game;
+    game::Drags* held = nullptr;
+    Vec2 pointer{};  // where the press was
+    Vec2 aim{};      // over the middle of the train
+    int frame = 0;
+
+    // False when the stage's first train cannot be staged as the goal's frame wants.
+    bool Stage() {
+        game.PlayStage(kStage);
+        game::Json* data = game::Json::Instance;
+        auto* stages = game::StageManager::Instance();
+        std::vector<int> variants(data->piece.begin(), data->piece.begin() + data->limitPlace);
+        auto free = game::PlacementSolver::FreeSeats(data->isPlaced1, data->isPlaced2, data->isPlaced3);
+        auto placement = game::PlacementSolver(variants, free).FindPlacement();
+        if (!placement) return false;
+        std::vector<game::Drags*> pieces;
+        int people = 0;
+        for (size_t k = 0; k < variants.size(); ++k) {
+            pieces.push_back(stages->pieceList[k]->GetComponent<game::Drags>());
+            people += static_cast<int>(pieces.back()->child.size());
+        }
+        // The largest piece that still leaves enough people walking is the one held.
+        size_t hold = pieces.size();
+        for (size_t k = 0; k < pieces.size(); ++k) {
+            int rest = people - static_cast<int>(pieces[k]->child.size());
+            if (rest >= kMinWalkers && (hold == pieces.size() || pieces[k]->child.size() > pieces[hold]->child.size()))
+                hold = k;
+        }
+        if (hold == pieces.size()) return false;
+        auto& record = *game::MouseStatus::Instance;
+        auto& gm = *game::GameManager::Instance();
+        for (size_t k = 0; k < pieces.size(); ++k) {
+            if (k == hold) continue;
+            record.whereToDropTemp.clear();
+            for (int seat : (*placement)[k]) record.whereToDropTemp.push_back(gm.gridDrops[static_cast<size_t>(seat - 1)]);
+            pieces[k]->Up();
+            if (!pieces[k]->isPlaced) return false;
+        }
+        held = pieces[hold];
+        return Press();
+    }
+
+    // A press on the held piece's box where the main camera shows it, as a finger does.
+    bool Press() {
+        platform::Camera* cam = platform::Camera::main(*game.scene);
+        if (!cam || !held->col) return false;
+        Vec3 at = cam->WorldToScreenPoint(held->transform().TransformPoint(held->col->center()));
+        platform::Input& input = game.scene->input();
+        input.InjectMouseMove({at.x, at.y});
+        game.scene->Frame(BootedGame::kFrame);
+        input.InjectMouseButton(0, true);
+        game.scene->Frame(BootedGame::kFrame);
+        game.scene->Frame(BootedGame::kFrame);  // the press, then the first drag step
+        game::Drops* middle = game::GameManager::Instance()->gridDrops[14];
+        Vec3 over = cam->WorldToScreenPoint(middle->transform().position());
+        aim = {over.x, over.y};
+        pointer = {at.x, at.y};
+        return held->isActive;
+    }
+
+    // The pointer glides towards the middle of the train and circles there, so the ghosts keep casting.
+    void MovePointer() {
+        ++frame;
+        float t = std::min(1.0f, static_cast<float>(frame) / 15.0f);
+        Vec2 to = pointer + (aim - pointer) * t;
+        float angle = static_cast<float>(frame) * 0.4f;
+        game.scene->input().InjectMouseMove({to.x + 12 * std::cos(angle), to.y + 12 * std::sin(angle)});
+    }
+
+    int Walkers() {
+        int n = 0;
+        for (NavAgent* a : PeopleOnTheMesh(*game.scene)) n += Walking(*a) ? 1 : 0;
+        return n;
+    }
+};
+
+void BM_GoalFrameBesideBareCrowd(benchmark::State& state) {
+    double frameCpu = 0, crowdCpu = 0;
+    long frames = 0, walkers = 0, agents = 0, runs = 0;
+    std::unique_ptr<GoalScene> goal;
+    std::unique_ptr<BareCrowd> bare;
+    bool runOver = true;
+    for (auto _ : state) {
+        if (runOver) {
+            state.PauseTiming();
+            goal.reset();
+            bare.reset();
+            goal = std::make_unique<GoalScene>();
+            if (!goal->Stage()) {
+                state.SkipWithError("stage 12's first train could not be staged");
+                break;
+            }
+            auto* world = goal->game.scene->GetSystem<platform::NavWorld>();
+            bare = std::make_unique<BareCrowd>(*world, PeopleOnTheMesh(*goal->game.scene));
+            ++runs;
+            runOver = false;
+            state.ResumeTiming();
+        }
+        goal->MovePointer();
+        double t0 = bench::ProcessCpuSeconds();
+        goal->game.scene->Frame(BootedGame::kFrame);
+        double t1 = bench::ProcessCpuSeconds();
+        bare->Update(static_cast<float>(BootedGame::kFrame));
+        double t2 = bench::ProcessCpuSeconds();
+        frameCpu += t1 - t0;
+        crowdCpu += t2 - t1;
+        ++frames;
+        int walking = goal->Walkers();
+        walkers += walking;
+        agents += bare->agents();
+        runOver = walking < kMinWalkers || !goal->held->isActive;
+    }
+    bare.reset();
+    goal.reset();
+    if (frames == 0) return;
+    const double n = static_cast<double>(frames);
+    state.counters["frame_budget"] = frameCpu / n / bench::kFrameBudgetSeconds;
+    state.counters["crowd_budget"] = crowdCpu / n / bench::kFrameBudgetSeconds;
+    state.counters["frame_per_crowd"] = crowdCpu > 0 ? frameCpu / crowdCpu : 0;
+    state.counters["walkers"] = static_cast<double>(walkers) / n;
+    state.counters["agents"] = static_cast<double>(agents) / n;
+    state.counters["runs"] = static_cast<double>(runs);
+}
+BENCHMARK(BM_GoalFrameBesideBareCrowd)->Unit(benchmark::kMicrosecond)->Iterations(300);
+
+}  // namespace
