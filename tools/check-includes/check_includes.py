@@ -80,6 +80,8 @@ class Checker:
         self.root = os.path.abspath(root)
         self.faults = []
         self.module_edges = {}  # platform module -> {module: first file that makes the edge}
+        self.includers = {}  # header -> files that include it
+        self.pending_private = []  # (platform header, library header) waiting for every includer
 
     def fault(self, rel, message):
         self.faults.append(f"{rel}: {message}")
@@ -109,6 +111,7 @@ class Checker:
             if target is None:
                 self.check_library(rel, name, layer, is_header)
                 continue
+            self.includers.setdefault(target, []).append(rel)
             target_layer = layer_of(target)
             if target_layer is None:
                 self.fault(rel, f'includes "{name}" from outside the layers ({target})')
@@ -121,6 +124,11 @@ class Checker:
         if layer == "platform" and not is_header:
             return
         if layer == "platform" and (rel, name) in PUBLIC_HEADER_EXCEPTIONS:
+            return
+        if layer == "platform":
+            # Decided once every file is read: a header that only its own module's sources include is
+            # private to that module (a library's function table, say) and may name the library.
+            self.pending_private.append((rel, name))
             return
         where = "platform header" if layer == "platform" else layer
         self.fault(rel, f"{where} includes library header <{name}>; only platform's sources may")
@@ -159,7 +167,17 @@ class Checker:
                     if name.endswith(SOURCE_SUFFIXES):
                         rel = os.path.relpath(os.path.join(folder, name), self.root).replace(os.sep, "/")
                         self.check_file(rel)
+        self.check_private_headers()
         self.check_module_cycles()
+
+    def check_private_headers(self):
+        for rel, name in self.pending_private:
+            module = platform_module(rel)
+            outsiders = [f for f in self.includers.get(rel, [])
+                         if f.endswith((".h", ".hpp", ".inl")) or platform_module(f) != module]
+            if outsiders:
+                self.fault(rel, f"platform header includes library header <{name}> and is included by "
+                                f"{outsiders[0]}; only its own module's sources may include such a header")
 
     def check_compile_commands(self, path):
         """Library include folders and definitions on a game-side compile line mean some target hands a

@@ -18,6 +18,9 @@ CLEAN_TREE = {
     "src/platform/ui/Graphic.h": '#pragma once\n#include "platform/math/Color.h"\n',
     "src/platform/render/Renderer.h": '#pragma once\n#include "platform/ui/Graphic.h"\n',
     "src/platform/json/JsonCodec.h": "#pragma once\n#include <nlohmann/json.hpp>\n",
+    # A header only its own module's sources include is that module's private business.
+    "src/platform/video/MpvTable.h": "#pragma once\n#include <mpv/client.h>\n",
+    "src/platform/video/Video.cpp": '#include "platform/video/MpvTable.h"\n',
     "src/core/GameManager.h": '#pragma once\n#include <vector>\n#include "platform/log/Log.h"\n',
     "src/core/Singleton.h": "#pragma once\n#include <cxxabi.h>\n",
     "src/screens/UIManager.h": '#pragma once\n#include "core/GameManager.h"\n',
@@ -42,6 +45,8 @@ PLANTED = [
     ("game on the app", "src/core/GameManager.h", '#include "app/App.cpp"', "game includes app header"),
     ("platform header on a library", "src/platform/ui/Graphic.h", "#include <SDL_events.h>",
      "platform header includes library header <SDL_events.h>"),
+    ("a private platform header reaching the game", "src/core/GameManager.h",
+     '#include "platform/video/MpvTable.h"', "only its own module's sources may include such a header"),
     ("platform module cycle", "src/platform/ui/Graphic.h", '#include "platform/render/Renderer.h"',
      "platform modules include each other in a cycle"),
 ]
