@@ -5,7 +5,7 @@ ifdef CI
 CMAKE_FLAGS += -DBOARDING_WERROR=ON
 endif
 
-.PHONY: setup build play test bench clean
+.PHONY: setup build play test bench clean web web-deps serve-web
 
 setup:
 	scripts/setup
@@ -27,4 +27,23 @@ bench: build
 	$(BUILD)/boarding_bench
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(WEB_BUILD)
+
+# The browser build: build-web/ is the whole site (scripts/web/build-deps caches the libraries).
+WEB_BUILD ?= build-web
+WEB_HOST ?= 127.0.0.1
+WEB_PORT ?= 8080
+export NODE_PATH ?= /usr/share/nodejs
+
+web-deps: setup
+	scripts/web/build-deps
+
+$(WEB_BUILD)/build.ninja:
+	emcmake cmake -S . -B $(WEB_BUILD) -G Ninja $(CMAKE_FLAGS)
+
+web: web-deps $(WEB_BUILD)/build.ninja
+	cmake --build $(WEB_BUILD)
+
+# WEB_HOST=0.0.0.0 lets a phone on the same network open it (see README).
+serve-web: web
+	python3 tests/web/siteserver.py $(WEB_BUILD) --host $(WEB_HOST) --port $(WEB_PORT)

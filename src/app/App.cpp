@@ -20,6 +20,9 @@
 #include "platform/time/FrameClock.h"
 #include "platform/window/OffscreenContext.h"
 #include "platform/window/Window.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/window/WebPage_web.h"
+#endif
 
 namespace app {
 namespace {
@@ -122,13 +125,16 @@ void App::AddRenderer() {
 bool App::Loop() {
     auto clock = options_.headless ? platform::FrameClock::Virtual() : platform::FrameClock::Real();
     bool slept = false;
-    while (!ShouldStop()) {
+    bool good = true;
+    // One pass of the loop; false once the loop should end.
+    auto frame = [&]() -> bool {
+        if (ShouldStop()) return false;
         if (window_) {
             window_->PumpEvents();
             if (window_->asleep()) {
                 clock.Idle(kSleepSeconds);
                 slept = true;
-                continue;
+                return true;
             }
             if (slept) clock = platform::FrameClock::Real();  // time asleep is no frame's time
             slept = false;
@@ -137,10 +143,25 @@ bool App::Loop() {
         const bool pictureDue = ScreenshotDue(frameSeconds);
         if (offscreen_) renderer_->enabled = pictureDue;
         scene_->Frame(frameSeconds);
-        if (pictureDue && !TakeScreenshot()) return false;
+        if (pictureDue && !TakeScreenshot()) {
+            good = false;
+            return false;
+        }
         if (window_) window_->Present();
+        return true;
+    };
+#ifdef __EMSCRIPTEN__
+    // The browser owns the loop: one pass per animation frame. This call never returns, and this
+    // function's locals stay alive for the page's whole life.
+    platform::web::RunFrames([&frame] {
+        frame();
+        platform::web::EndOfFrame();
+    });
+#else
+    while (frame()) {
     }
-    return true;
+#endif
+    return good;
 }
 
 // The picture is of the first frame that starts at --at seconds of the run (unscaled, so a paused game
