@@ -29,6 +29,9 @@ endif()
 set(CMAKE_CXX_FLAGS_RELEASE "-O2")
 set(CMAKE_C_FLAGS_RELEASE "-O2")
 
+# emcc's JavaScript optimiser at -O2 needs Debian's node modules (acorn) on its path.
+set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
+
 # Desktop-only backends and their browser replacements (*_web.cpp, compiled only here).
 file(GLOB_RECURSE PLATFORM_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/*.cpp)
 list(FILTER PLATFORM_SOURCES EXCLUDE REGEX

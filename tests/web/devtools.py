@@ -124,6 +124,8 @@ class Browser:
         self.send("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=scale,
                   mobile=True)
         self.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+        # A headless page never has the focus; the game would take that for a phone call and pause.
+        self.send("Emulation.setFocusEmulationEnabled", enabled=True)
         self.width, self.height = width, height
 
     def send(self, method, **params):
