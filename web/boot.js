@@ -29,7 +29,8 @@ for (const type of ['pointerdown', 'touchend', 'keydown'])
 // The store: the game keeps its SQLite file under /data, which lives in IndexedDB. A write is synced
 // at the end of the frame it happened in; a sync asked for while one runs follows right after it.
 let syncing = false, syncAgain = false;
-const page = (window.boardingPage = { storeSyncs: 0, frames: 0, firstFrameAt: 0, frameWork: [] });
+// What the page knows of the game's frames (for the browser test and for anyone curious in DevTools).
+const page = (window.boardingPage = { storeSyncs: 0, frames: 0, firstFrameAt: 0, frameWork: [], frameEnds: [], audioContexts });
 function syncStore() {
   if (syncing) { syncAgain = true; return; }
   syncing = true;
@@ -65,7 +66,8 @@ window.Module = {
       status.remove();
     }
     page.frameWork.push(end - start);
-    if (page.frameWork.length > 600) page.frameWork.shift();
+    page.frameEnds.push(end);
+    if (page.frameWork.length > 600) { page.frameWork.shift(); page.frameEnds.shift(); }
   },
 };
 
