@@ -20,7 +20,9 @@ build: setup $(BUILD)/build.ninja
 play: build
 	services/promo/play-local.sh $(BUILD)
 
-test: build
+# The browser test plays the page in headless Chromium (tests/web); pictures land in $(WEB_BUILD)/pictures.
+test: build web
+	python3 tests/web/browser_test.py $(WEB_BUILD) --out $(WEB_BUILD)/pictures
 	cd $(BUILD) && ctest --output-on-failure -j $$(nproc) --timeout 900
 
 bench: build

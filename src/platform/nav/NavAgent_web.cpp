@@ -80,8 +80,8 @@ dtCrowdAgentParams NavAgent::Params() const {
     p.values[4] = std::max(radius * 12.0f, 2.0f);
     p.values[5] = std::max(radius * 30.0f, 6.0f);
     p.values[6] = 2.0f;
-    p.values[7] = static_cast<float>(navweb::kAnticipateTurns | navweb::kObstacleAvoidance | navweb::kSeparation |
-                                     navweb::kOptimizeVis | navweb::kOptimizeTopo);
+    p.values[7] = static_cast<float>(navweb::kAnticipateTurns | navweb::kObstacleAvoidance |
+                                     navweb::kSeparation | navweb::kOptimizeVis | navweb::kOptimizeTopo);
     return p;
 }
 
@@ -133,7 +133,8 @@ bool NavAgent::Place(Vec3 objectPosition) {
 }
 
 void NavAgent::Unplace() {
-    if (crowdIndex_ >= 0 && world_ && world_->crowd()) nav_agent_remove(navweb::CrowdId(world_->crowd()), crowdIndex_);
+    if (crowdIndex_ >= 0 && world_ && world_->crowd())
+        nav_agent_remove(navweb::CrowdId(world_->crowd()), crowdIndex_);
     crowdIndex_ = -1;
 }
 
@@ -225,7 +226,8 @@ Reading Read(const NavWorld& world, int mesh, int index) {
 Vec3 NavAgent::Position() const { return Read(*world_, navweb::CrowdId(world_->crowd()), crowdIndex_).npos; }
 
 bool NavAgent::pathPending() const {
-    return crowdIndex_ >= 0 && hasDestination_ && !arrived_ && IsPlanning(Read(*world_, navweb::CrowdId(world_->crowd()), crowdIndex_).targetState);
+    return crowdIndex_ >= 0 && hasDestination_ && !arrived_ &&
+           IsPlanning(Read(*world_, navweb::CrowdId(world_->crowd()), crowdIndex_).targetState);
 }
 
 float NavAgent::remainingDistance() const {
@@ -288,7 +290,8 @@ void NavAgent::AfterStep() {
     }
     if (stopped_) {
         // Others steer around a stopped agent but the crowd's collision pass would still push it.
-        if (Vec3::Distance(ag.npos, held_) > 0) nav_agent_move_to(mesh, crowdIndex_, held_.x, held_.y, held_.z);
+        if (Vec3::Distance(ag.npos, held_) > 0)
+            nav_agent_move_to(mesh, crowdIndex_, held_.x, held_.y, held_.z);
         nav_agent_halt(mesh, crowdIndex_);
     }
     if (!hasDestination_ || arrived_) return;
@@ -309,7 +312,8 @@ void NavAgent::SettleArrival() {
     float distance = PathDistance();
     if (distance > reach) return;
     endPoint_ = ag.target;
-    if (distance > stoppingDistance_) nav_agent_move_to(mesh, crowdIndex_, ag.target.x, ag.target.y, ag.target.z);
+    if (distance > stoppingDistance_)
+        nav_agent_move_to(mesh, crowdIndex_, ag.target.x, ag.target.y, ag.target.z);
     nav_agent_reset_move(mesh, crowdIndex_);
     nav_agent_halt(mesh, crowdIndex_);
     arrived_ = true;

@@ -15,7 +15,8 @@ struct NavTileMesh::Recast {
     int id = 0;
 };
 
-NavTileMesh::NavTileMesh(const NavSettings& settings) : settings_(settings), recast_(std::make_unique<Recast>()) {
+NavTileMesh::NavTileMesh(const NavSettings& settings)
+    : settings_(settings), recast_(std::make_unique<Recast>()) {
     recast_->id = nav_mesh_create(settings_.cellSize, settings_.cellHeight, settings_.agentRadius,
                                   settings_.agentHeight, settings_.agentMaxClimb, settings_.agentMaxSlope,
                                   settings_.tileSize, settings_.maxObstacles);
@@ -26,7 +27,9 @@ NavTileMesh::~NavTileMesh() {
     nav_mesh_destroy(recast_->id);
 }
 
-float NavTileMesh::tileWorldSize() const { return static_cast<float>(settings_.tileSize) * settings_.cellSize; }
+float NavTileMesh::tileWorldSize() const {
+    return static_cast<float>(settings_.tileSize) * settings_.cellSize;
+}
 
 void NavTileMesh::Clear() {
     navMesh_ = nullptr;
@@ -36,14 +39,15 @@ void NavTileMesh::Clear() {
 
 bool NavTileMesh::Build(const NavGeometry& geometry) {
     Clear();
-    if (std::find(geometry.areas.begin(), geometry.areas.end(), NavGeometry::kWalkable) == geometry.areas.end()) {
+    if (std::find(geometry.areas.begin(), geometry.areas.end(), NavGeometry::kWalkable) ==
+        geometry.areas.end()) {
         Log::Warn("navigation mesh: no walkable floor in the scene; agents stay off the mesh");
         return false;
     }
-    const int tiles = nav_mesh_build(recast_->id, geometry.verts.data(), static_cast<int>(geometry.verts.size() / 3),
-                                     geometry.tris.data(), geometry.areas.data(), geometry.triangleCount(),
-                                     geometry.boundsMin.x, geometry.boundsMin.y, geometry.boundsMin.z,
-                                     geometry.boundsMax.x, geometry.boundsMax.y, geometry.boundsMax.z);
+    const int tiles = nav_mesh_build(
+        recast_->id, geometry.verts.data(), static_cast<int>(geometry.verts.size() / 3), geometry.tris.data(),
+        geometry.areas.data(), geometry.triangleCount(), geometry.boundsMin.x, geometry.boundsMin.y,
+        geometry.boundsMin.z, geometry.boundsMax.x, geometry.boundsMax.y, geometry.boundsMax.z);
     if (tiles < 0) return false;
     tilesWide_ = tiles;  // only the count is read
     tilesHigh_ = 1;
@@ -56,8 +60,9 @@ bool NavTileMesh::AddTileLayers(const NavGeometry&, int, int) { return true; }
 
 unsigned NavTileMesh::AddObstacle(const NavBox& box) {
     if (!navMesh_) return 0;
-    unsigned handle = nav_mesh_add_obstacle(recast_->id, box.center.x, box.center.y, box.center.z,
-                                            box.halfExtents.x, box.halfExtents.y, box.halfExtents.z, box.yawRadians);
+    unsigned handle =
+        nav_mesh_add_obstacle(recast_->id, box.center.x, box.center.y, box.center.z, box.halfExtents.x,
+                              box.halfExtents.y, box.halfExtents.z, box.yawRadians);
     if (handle != 0) ++pendingChanges_;
     return handle;
 }

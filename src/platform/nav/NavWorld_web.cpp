@@ -156,8 +156,8 @@ const dtQueryFilter* NavWorld::filter() const { return nullptr; }  // the module
 bool NavWorld::Snap(Vec3 point, Vec3& onMesh, unsigned& polygon) const {
     if (!built_) return false;
     float nearest[3];
-    polygon = nav_nearest(navweb::CrowdId(crowd_), point.x, point.y, point.z, kSnapReach, kSnapReach, kSnapReach,
-                          nearest);
+    polygon = nav_nearest(navweb::CrowdId(crowd_), point.x, point.y, point.z, kSnapReach, kSnapReach,
+                          kSnapReach, nearest);
     if (polygon == 0) return false;
     onMesh = {nearest[0], nearest[1], nearest[2]};
     return true;

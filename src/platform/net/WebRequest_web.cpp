@@ -87,7 +87,8 @@ bool WebRequest::Poll() {
     std::string problem = error;
     std::free(error);
     std::free(body);
-    if (problem == "timeout") problem = fmt::format("no complete answer within {:g} s", options_.timeoutSeconds);
+    if (problem == "timeout")
+        problem = fmt::format("no complete answer within {:g} s", options_.timeoutSeconds);
     Finish(problem, problem.rfind("HTTP status", 0) == 0);
     return true;
 }

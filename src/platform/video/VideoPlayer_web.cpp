@@ -83,8 +83,8 @@ bool VideoPlayer::StartMpv() {
     mpv_ = std::make_unique<Mpv>();
     glGenTextures(1, &mpv_->texture);
     glBindTexture(GL_TEXTURE_2D, mpv_->texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, std::clamp(width, 16, 4096), std::clamp(height, 16, 4096), 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, std::clamp(width, 16, 4096), std::clamp(height, 16, 4096), 0,
+                 GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
