@@ -7,7 +7,8 @@ first train onto free seats (press, drag, release), and waits for the people to 
 and the train to leave and the next one to come. The page is then reloaded and the browser started
 again on the same profile: the progress written during the first visit (the tutorial is done) must be
 in IndexedDB and the game must act on it. The page's hidden/shown handling and the back gesture are
-checked on the way. No console error and no uncaught exception may appear at any point. A picture of
+checked on the way, and at the end the server is stopped and the page must still load and play from
+its service worker's offline copy. No console error and no uncaught exception may appear at any point. A picture of
 each screen goes to the output folder.
 
 usage: browser_test.py BUILD_WEB_DIR [--out DIR]   (prints "N passed, N failed" and exits non-zero on
@@ -214,6 +215,16 @@ def main():
         run.check("the progress survives a new browser process", "Tutorial" in store_text(browser))
         run.check("the page is served by its service worker's offline copy",
                   browser.evaluate("navigator.serviceWorker.controller !== null"))
+        # Offline: with the server gone, the page comes from the offline copy and the game still plays.
+        server.shutdown()
+        server.server_close()
+        browser.reload()
+        open_game(browser, base, run, "offline")
+        frames = browser.evaluate("boardingPage.frames")
+        time.sleep(1.0)
+        run.check("with the server gone the game loads and runs from the offline copy",
+                  browser.evaluate("boardingPage.frames") > frames)
+        run.picture(browser, "11-offline")
         problems = browser.problems()
         run.check("no console error in the new browser", not problems, "; ".join(problems))
     except Exception as error:  # a step that never came is one failure, with the picture of where it stopped
