@@ -50,6 +50,10 @@ target_include_directories(boarding PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOUR
 target_include_directories(boarding SYSTEM BEFORE PRIVATE ${CMAKE_SOURCE_DIR}/web/include)
 target_include_directories(boarding SYSTEM PRIVATE
   ${DEPS_PREFIX}/include ${DEPS_PREFIX}/include/SDL2 ${DEPS_PREFIX}/include/bullet ${DEPS_PREFIX}/include/stb)
+# The header-only libraries would be compiled again in every file: once, ahead, instead.
+target_precompile_headers(boarding PRIVATE
+  <algorithm> <functional> <map> <memory> <optional> <string> <vector> <platform/json/JsonCodec.h>
+  <platform/log/Log.h>)
 target_compile_definitions(boarding PRIVATE
   SPDLOG_HEADER_ONLY FMT_HEADER_ONLY
   BOARDING_SOURCE_RESOURCES="/resources" BOARDING_GENERATED_DIR="/generated")
