@@ -1,10 +1,12 @@
 """A small client for Chromium's DevTools protocol, with nothing but Python's standard library: the
 browser started headless with a throwaway profile (or a given one), one page, commands sent and
 answered over a websocket, and the events kept for the caller to look at."""
+import atexit
 import base64
 import json
 import os
 import shutil
+import signal
 import socket
 import struct
 import subprocess
@@ -105,7 +107,10 @@ class Browser:
                 f"--window-size={width},{height}", "about:blank"]
         if hasattr(os, "geteuid") and os.geteuid() == 0:
             args.insert(1, "--no-sandbox")  # Chromium will not start as root with its sandbox
-        self.process = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # Its own process group, so that closing ends its helpers too, even after a failed run.
+        self.process = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                        start_new_session=True)
+        atexit.register(self.close)
         deadline = time.time() + 30
         while not (os.path.exists(port_file) and open(port_file).read().count("\n") >= 1):
             if time.time() > deadline or self.process.poll() is not None:
@@ -224,6 +229,9 @@ class Browser:
             time.sleep(0.05)
 
     def close(self):
+        if getattr(self, "closed", False):
+            return
+        self.closed = True
         try:
             if hasattr(self, "ws"):
                 try:
@@ -235,8 +243,12 @@ class Browser:
             try:
                 self.process.wait(timeout=10)
             except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
+                pass
+            try:
+                os.killpg(self.process.pid, signal.SIGKILL)
+            except (ProcessLookupError, PermissionError):
+                pass
+            self.process.wait()
             if self.own_profile:
                 shutil.rmtree(self.profile, ignore_errors=True)
 
