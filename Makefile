@@ -5,7 +5,7 @@ ifdef CI
 CMAKE_FLAGS += -DBOARDING_WERROR=ON
 endif
 
-.PHONY: setup build play test bench format-check clean pictures sanitize fuzz
+.PHONY: setup build play test bench format-check clean pictures sanitize fuzz web web-deps serve-web
 
 setup:
 	scripts/setup
@@ -20,7 +20,9 @@ build: setup $(BUILD)/build.ninja
 play: build
 	services/promo/play-local.sh $(BUILD)
 
-test: build
+# The browser test plays the page in headless Chromium (tests/web); pictures land in $(WEB_BUILD)/pictures.
+test: build web
+	python3 tests/web/browser_test.py $(WEB_BUILD) --out $(WEB_BUILD)/pictures
 	cd $(BUILD) && ctest --output-on-failure -j $$(nproc) --timeout 900
 
 bench: build
@@ -46,4 +48,23 @@ fuzz:
 	scripts/sanitize/fuzz
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(WEB_BUILD)
+
+# The browser build: build-web/ is the whole site (scripts/web/build-deps caches the libraries).
+WEB_BUILD ?= build-web
+WEB_HOST ?= 127.0.0.1
+WEB_PORT ?= 8080
+export NODE_PATH ?= /usr/share/nodejs
+
+web-deps: setup
+	scripts/web/build-deps
+
+$(WEB_BUILD)/build.ninja:
+	emcmake cmake -S . -B $(WEB_BUILD) -G Ninja $(CMAKE_FLAGS)
+
+web: web-deps $(WEB_BUILD)/build.ninja
+	cmake --build $(WEB_BUILD)
+
+# WEB_HOST=0.0.0.0 lets a phone on the same network open it (see README).
+serve-web: web
+	python3 tests/web/siteserver.py $(WEB_BUILD) --host $(WEB_HOST) --port $(WEB_PORT)

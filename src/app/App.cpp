@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "SceneAssembly.h"
@@ -22,6 +23,9 @@
 #include "platform/window/OffscreenContext.h"
 #include "platform/window/Window.h"
 #include "world/Palette.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/window/WebPage_web.h"
+#endif
 
 namespace app {
 namespace {
@@ -132,29 +136,52 @@ void App::AddRenderer() {
 }
 
 bool App::Loop() {
-    auto clock = options_.headless ? platform::FrameClock::Virtual() : platform::FrameClock::Real();
-    bool slept = false;
-    while (!ShouldStop()) {
+    struct LoopState {
+        platform::FrameClock clock;
+        bool slept = false;
+        bool good = true;
+    };
+    // On the heap: in a browser this function's stack is gone while the frames run.
+    auto state = std::make_shared<LoopState>(LoopState{
+        options_.headless ? platform::FrameClock::Virtual() : platform::FrameClock::Real()});
+    // One pass of the loop; false once the loop should end.
+    auto frame = [this, state]() -> bool {
+        if (ShouldStop()) return false;
         if (window_) {
             window_->PumpEvents();
             if (window_->asleep()) {
-                clock.Idle(kSleepSeconds);
-                slept = true;
-                continue;
+                state->clock.Idle(kSleepSeconds);
+                state->slept = true;
+                return true;
             }
-            if (slept) clock = platform::FrameClock::Real();  // time asleep is no frame's time
-            slept = false;
+            if (state->slept) state->clock = platform::FrameClock::Real();  // time asleep is no frame's time
+            state->slept = false;
         }
-        const double frameSeconds = clock.NextFrame(scene_->time().targetFrameRate);
+        const double frameSeconds = state->clock.NextFrame(scene_->time().targetFrameRate);
         const bool pictureDue = ScreenshotDue(frameSeconds);
         if (offscreen_) renderer_->enabled = pictureDue;
         if (window_)
             renderer_->SetWindowArea(window_->drawableWidth(), window_->drawableHeight(), window_->gameLeft());
         scene_->Frame(frameSeconds);
-        if (pictureDue && !TakeScreenshot()) return false;
+        if (pictureDue && !TakeScreenshot()) {
+            state->good = false;
+            return false;
+        }
         if (window_) window_->Present();
+        return true;
+    };
+#ifdef __EMSCRIPTEN__
+    // The browser owns the loop: one pass per animation frame, for the page's whole life; this call
+    // never returns.
+    platform::web::RunFrames([frame] {
+        frame();
+        platform::web::EndOfFrame();
+    });
+#else
+    while (frame()) {
     }
-    return true;
+#endif
+    return state->good;
 }
 
 // The picture is of the first frame that starts at --at seconds of the run (unscaled, so a paused game

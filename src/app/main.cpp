@@ -17,6 +17,13 @@ int main(int argc, char** argv) {
         std::fputs(app::Usage().c_str(), stdout);
         return 0;
     }
+#ifdef __EMSCRIPTEN__
+    // A page's frames run after main has given the browser back its thread: the game must outlive
+    // main's stack, so it is never freed.
+    auto* game = new app::App(parsed.options);
+    return game->Run();
+#else
     app::App game(parsed.options);
     return game.Run();
+#endif
 }

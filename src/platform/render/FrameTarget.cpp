@@ -44,7 +44,13 @@ bool FrameTarget::Prepare(int width, int height, bool ownOutput) {
     glGenRenderbuffers(1, &msaaColor_);
     glGenRenderbuffers(1, &msaaDepth_);
     glBindRenderbuffer(GL_RENDERBUFFER, msaaColor_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, width, height);
+#ifdef __EMSCRIPTEN__
+    // WebGL resolves multisampled pixels only into the same format, and the page's canvas has no alpha.
+    const GLenum colorFormat = ownOutput ? GL_RGBA8 : GL_RGB8;
+#else
+    const GLenum colorFormat = GL_RGBA8;
+#endif
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, colorFormat, width, height);
     glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth_);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <sqlite3.h>
+#ifdef __EMSCRIPTEN__
+#include "platform/window/WebPage_web.h"
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -274,6 +277,9 @@ void KeyValueStore::Commit(const std::string& key) {
     if (sqlite3_step(writeStatement.get()) != SQLITE_DONE) {
         Log::Error("Progress store {}: could not save \"{}\": {}", name, key, ErrorText(db.get()));
     }
+#ifdef __EMSCRIPTEN__
+    web::StoreChanged();  // a browser keeps the file only once it is synced to IndexedDB
+#endif
 }
 
 }  // namespace platform

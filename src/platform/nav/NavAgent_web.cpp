@@ -1,0 +1,331 @@
+// NavAgent in the browser: the desktop's rules for paths, arrival and stopping, over the crowd of the
+// navigation module (web/nav.js). Each reading is one call into the module.
+#ifdef __EMSCRIPTEN__
+
+#include <algorithm>
+
+#include "platform/log/Log.h"
+#include "platform/nav/NavAgent.h"
+#include "platform/nav/NavBridge_web.h"
+#include "platform/nav/NavWorld.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/Scene.h"
+
+// The agent's settings as the module takes them (see nav_agent_add).
+struct dtCrowdAgentParams {
+    float values[8];
+};
+
+namespace platform {
+
+namespace {
+
+constexpr float kMovedTolerance = 1e-3f;  // a larger gap between object and agent is a move by someone else
+constexpr float kZeroDistance = 1e-3f;    // on the path's end
+
+Vec3 ToVec(const float* v) { return {v[0], v[1], v[2]}; }
+
+bool IsPlanning(int targetState) {
+    return targetState == navweb::kTargetRequesting || targetState == navweb::kTargetWaitingForQueue ||
+           targetState == navweb::kTargetWaitingForPath;
+}
+
+// What the module tells of one agent.
+struct Reading {
+    Vec3 npos, vel, target;
+    int state = 0, targetState = 0;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------- settings
+
+void NavAgent::SetSpeed(float unitsPerSecond) {
+    speed_ = std::max(0.0f, unitsPerSecond);
+    ApplyParams();
+}
+
+void NavAgent::SetAcceleration(float unitsPerSecondSquared) {
+    acceleration_ = std::max(0.0f, unitsPerSecondSquared);
+    ApplyParams();
+}
+
+void NavAgent::SetStoppingDistance(float units) { stoppingDistance_ = std::max(0.0f, units); }
+
+void NavAgent::SetRadius(float units) {
+    radius_ = std::max(0.01f, units);
+    ApplyParams();
+}
+
+void NavAgent::SetHeight(float units) {
+    height_ = std::max(0.01f, units);
+    ApplyParams();
+}
+
+void NavAgent::SetStopped(bool stopped) {
+    if (stopped_ == stopped) return;
+    stopped_ = stopped;
+    ApplyParams();
+    if (stopped_ && crowdIndex_ >= 0) nav_agent_halt(navweb::CrowdId(world_->crowd()), crowdIndex_);
+}
+
+dtCrowdAgentParams NavAgent::Params() const {
+    dtCrowdAgentParams p{};
+    float radius = world_ ? std::min(radius_, world_->settings().maxAgentRadius) : radius_;
+    if (stopped_ && yieldWhenStopped) radius = std::min(radius, kYieldRadius);
+    p.values[0] = radius;
+    p.values[1] = height_;
+    p.values[2] = acceleration_;
+    p.values[3] = stopped_ ? 0.0f : speed_;  // a stopped agent keeps its path but wants no speed
+    p.values[4] = std::max(radius * 12.0f, 2.0f);
+    p.values[5] = std::max(radius * 30.0f, 6.0f);
+    p.values[6] = 2.0f;
+    p.values[7] = static_cast<float>(navweb::kAnticipateTurns | navweb::kObstacleAvoidance |
+                                     navweb::kSeparation | navweb::kOptimizeVis | navweb::kOptimizeTopo);
+    return p;
+}
+
+void NavAgent::ApplyParams() {
+    if (crowdIndex_ < 0) return;
+    dtCrowdAgentParams p = Params();
+    nav_agent_params(navweb::CrowdId(world_->crowd()), crowdIndex_, p.values);
+}
+
+// ---------------------------------------------------------------- switching on and off
+
+void NavAgent::OnEnable() {
+    world_ = scene().GetSystem<NavWorld>();
+    if (!world_) {
+        if (!warnedNoWorld_)
+            Log::Warn("navigation agent on '{}': the scene has no NavWorld", gameObject().name);
+        warnedNoWorld_ = true;
+        return;
+    }
+    world_->Register(*this);
+}
+
+void NavAgent::OnDisable() {
+    if (world_) world_->Unregister(*this);
+    world_ = nullptr;
+}
+
+bool NavAgent::Place(Vec3 objectPosition) {
+    placeTriedStamp_ = transform().changeStamp();
+    Vec3 onMesh;
+    unsigned polygon = 0;
+    if (!world_->Snap(objectPosition - Vec3{0, baseOffset, 0}, onMesh, polygon)) {
+        if (!warnedOffMesh_)
+            Log::Warn(
+                "navigation agent on '{}': no floor near ({:.2f}, {:.2f}, {:.2f}); it stays off the mesh",
+                gameObject().name, objectPosition.x, objectPosition.y, objectPosition.z);
+        warnedOffMesh_ = true;
+        return false;
+    }
+    dtCrowdAgentParams p = Params();
+    crowdIndex_ = nav_agent_add(navweb::CrowdId(world_->crowd()), onMesh.x, onMesh.y, onMesh.z, p.values);
+    if (crowdIndex_ < 0) {
+        world_->WarnCrowdFull();
+        return false;
+    }
+    warnedOffMesh_ = false;
+    WriteTransform();
+    return true;
+}
+
+void NavAgent::Unplace() {
+    if (crowdIndex_ >= 0 && world_ && world_->crowd())
+        nav_agent_remove(navweb::CrowdId(world_->crowd()), crowdIndex_);
+    crowdIndex_ = -1;
+}
+
+void NavAgent::ForgetPath() { hasDestination_ = pathReady_ = arrived_ = false; }
+
+// The object was moved by something other than the crowd: the agent goes where it is and, unless it
+// had already arrived, plans again from there.
+void NavAgent::Relocate(Vec3 objectPosition) {
+    Unplace();
+    if (!Place(objectPosition)) {
+        ForgetPath();
+        return;
+    }
+    if (hasDestination_ && !arrived_) {
+        pathReady_ = false;
+        RequestMove();
+    }
+}
+
+// ---------------------------------------------------------------- destinations
+
+bool NavAgent::SetDestination(Vec3 target) {
+    if (!world_ || !world_->EnsureBuilt()) return false;
+    world_->FlushObstacles();
+    if (crowdIndex_ < 0) return false;
+    Vec3 onMesh;
+    unsigned polygon = 0;
+    if (!world_->Snap(target, onMesh, polygon)) return false;
+    destination_ = onMesh;
+    hasDestination_ = true;
+    pathReady_ = arrived_ = false;
+    return RequestMove();
+}
+
+// Asks the crowd for a path to the destination, finding its polygon afresh (tiles rebuilt for an
+// obstacle get new polygon references).
+bool NavAgent::RequestMove() {
+    Vec3 onMesh;
+    unsigned polygon = 0;
+    const int mesh = navweb::CrowdId(world_->crowd());
+    if (!world_->Snap(destination_, onMesh, polygon)) {
+        pathReady_ = false;
+        nav_agent_reset_move(mesh, crowdIndex_);
+        return false;
+    }
+    return nav_agent_request_move(mesh, crowdIndex_, polygon, onMesh.x, onMesh.y, onMesh.z) != 0;
+}
+
+Vec3 NavAgent::destination() const {
+    if (hasDestination_) return destination_;
+    return crowdIndex_ >= 0 ? Position() : transform().position();
+}
+
+void NavAgent::ResetPath() {
+    ForgetPath();
+    if (crowdIndex_ >= 0) nav_agent_reset_move(navweb::CrowdId(world_->crowd()), crowdIndex_);
+}
+
+bool NavAgent::Warp(Vec3 position) {
+    if (!world_ || !world_->EnsureBuilt()) return false;
+    world_->FlushObstacles();
+    Vec3 onMesh;
+    unsigned polygon = 0;
+    if (!world_->Snap(position - Vec3{0, baseOffset, 0}, onMesh, polygon)) return false;
+    Unplace();
+    ForgetPath();
+    return Place(position);
+}
+
+// ---------------------------------------------------------------- readings
+
+dtCrowdAgent* NavAgent::CrowdAgent() const { return nullptr; }  // the agent lives in the module
+
+namespace {
+Reading Read(const NavWorld& world, int mesh, int index) {
+    (void)world;
+    float out[11];
+    nav_agent_read(mesh, index, out);
+    Reading r;
+    r.npos = ToVec(out);
+    r.vel = ToVec(out + 3);
+    r.target = ToVec(out + 6);
+    r.state = static_cast<int>(out[9]);
+    r.targetState = static_cast<int>(out[10]);
+    return r;
+}
+}  // namespace
+
+Vec3 NavAgent::Position() const { return Read(*world_, navweb::CrowdId(world_->crowd()), crowdIndex_).npos; }
+
+bool NavAgent::pathPending() const {
+    return crowdIndex_ >= 0 && hasDestination_ && !arrived_ &&
+           IsPlanning(Read(*world_, navweb::CrowdId(world_->crowd()), crowdIndex_).targetState);
+}
+
+float NavAgent::remainingDistance() const {
+    if (crowdIndex_ < 0 || !hasDestination_) return 0;
+    if (arrived_) {
+        float d = Vec3::Distance(Position(), endPoint_);
+        return d < kZeroDistance ? 0 : d;
+    }
+    return pathReady_ ? PathDistance() : StraightDistance();
+}
+
+float NavAgent::StraightDistance() const { return Vec3::Distance(Position(), destination_); }
+
+// Along the path: through the corners of the straightened path to its end.
+float NavAgent::PathDistance() const {
+    const int mesh = navweb::CrowdId(world_->crowd());
+    const float d = nav_agent_path_distance(mesh, crowdIndex_);
+    if (d >= 0) return d;
+    Reading r = Read(*world_, mesh, crowdIndex_);
+    return Vec3::Distance(r.npos, r.target);
+}
+
+Vec3 NavAgent::velocity() const {
+    if (crowdIndex_ < 0 || stopped_) return {};
+    return Read(*world_, navweb::CrowdId(world_->crowd()), crowdIndex_).vel;
+}
+
+bool NavAgent::isOnNavMesh() const {
+    return crowdIndex_ >= 0 &&
+           Read(*world_, navweb::CrowdId(world_->crowd()), crowdIndex_).state != navweb::kStateInvalid;
+}
+
+// ---------------------------------------------------------------- the navigation step
+
+void NavAgent::BeforeStep(bool meshChanged) {
+    if (crowdIndex_ < 0) {
+        // Off the mesh: try again only once the object has moved.
+        if (transform().changeStamp() != placeTriedStamp_) Place(transform().position());
+        return;
+    }
+    Vec3 now = transform().position();
+    if (Vec3::Distance(now, lastWritten_) > kMovedTolerance)
+        Relocate(now);
+    else if (meshChanged && hasDestination_ && !arrived_)
+        RequestMove();
+}
+
+void NavAgent::HoldIfStopped() {
+    if (crowdIndex_ >= 0 && stopped_) held_ = Position();
+}
+
+void NavAgent::AfterStep() {
+    if (crowdIndex_ < 0) return;
+    const int mesh = navweb::CrowdId(world_->crowd());
+    Reading ag = Read(*world_, mesh, crowdIndex_);
+    if (ag.state == navweb::kStateInvalid) {
+        // Its floor was cut away under it (an obstacle switched on where it stands).
+        Relocate(ag.npos + Vec3{0, baseOffset, 0});
+        return;
+    }
+    if (stopped_) {
+        // Others steer around a stopped agent but the crowd's collision pass would still push it.
+        if (Vec3::Distance(ag.npos, held_) > 0)
+            nav_agent_move_to(mesh, crowdIndex_, held_.x, held_.y, held_.z);
+        nav_agent_halt(mesh, crowdIndex_);
+    }
+    if (!hasDestination_ || arrived_) return;
+    if (ag.targetState == navweb::kTargetValid)
+        pathReady_ = true;
+    else if (ag.targetState == navweb::kTargetFailed)
+        pathReady_ = false;
+    if (pathReady_ && ag.targetState == navweb::kTargetValid && !stopped_) SettleArrival();
+}
+
+// The crowd only slows agents near the goal; stopping there is ours.
+void NavAgent::SettleArrival() {
+    const int mesh = navweb::CrowdId(world_->crowd());
+    Reading ag = Read(*world_, mesh, crowdIndex_);
+    // The path is never shorter than the straight line: most steps need no path search.
+    const float reach = std::max(stoppingDistance_, kArrivalTolerance);
+    if (Vec3::Distance(ag.npos, ag.target) > reach) return;
+    float distance = PathDistance();
+    if (distance > reach) return;
+    endPoint_ = ag.target;
+    if (distance > stoppingDistance_)
+        nav_agent_move_to(mesh, crowdIndex_, ag.target.x, ag.target.y, ag.target.z);
+    nav_agent_reset_move(mesh, crowdIndex_);
+    nav_agent_halt(mesh, crowdIndex_);
+    arrived_ = true;
+}
+
+void NavAgent::WriteTransform() {
+    if (crowdIndex_ < 0) return;
+    Vec3 target = Position() + Vec3{0, baseOffset, 0};
+    if (Vec3::Distance(transform().position(), target) > 1e-5f) transform().SetPosition(target);
+    lastWritten_ = transform().position();
+}
+
+}  // namespace platform
+
+#endif

@@ -1,0 +1,192 @@
+// NavWorld in the browser: the same steps of the frame as the desktop's, with the crowd and the mesh
+// queries in the navigation module (web/nav.js). crowd_ carries the module's mesh id.
+#ifdef __EMSCRIPTEN__
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/log/Log.h"
+#include "platform/nav/NavAgent.h"
+#include "platform/nav/NavBridge_web.h"
+#include "platform/nav/NavGeometry.h"
+#include "platform/nav/NavObstacle.h"
+#include "platform/nav/NavTileMesh.h"
+#include "platform/nav/NavWalkable.h"
+#include "platform/nav/NavWorld.h"
+#include "platform/scene/Scene.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int kQueryNodes = 2048;
+constexpr float kMaxCrowdStep = 0.05f;  // seconds; longer frames are split so fast agents keep to corners
+
+}  // namespace
+
+NavWorld::NavWorld(Scene& scene, NavSettings settings)
+    : scene_(scene), settings_(settings), mesh_(std::make_unique<NavTileMesh>(settings)) {}
+
+NavWorld::~NavWorld() {
+    for (NavAgent* a : agents_) {
+        a->crowdIndex_ = -1;
+        a->world_ = nullptr;
+    }
+    for (NavObstacle* o : obstacles_) {
+        o->handle_ = 0;
+        o->world_ = nullptr;
+    }
+}
+
+// ---------------------------------------------------------------- building
+
+bool NavWorld::Build() {
+    buildTried_ = true;
+    for (NavAgent* a : agents_) {
+        a->Unplace();
+        a->ForgetPath();
+    }
+    for (NavObstacle* o : obstacles_) o->Uncut(nullptr);  // the old tile cache goes with its obstacles
+    crowd_ = nullptr;
+    query_ = nullptr;
+    built_ = false;
+
+    NavGeometry geometry;
+    for (NavWalkable* w : scene_.FindObjectsOfType<NavWalkable>())
+        w->AppendTo(geometry, settings_.agentMaxSlope);
+    if (!mesh_->Build(geometry)) return false;
+
+    const int id = navweb::MeshId(mesh_->navMesh());
+    if (!nav_crowd_create(id, std::max(1, settings_.maxAgents), settings_.maxAgentRadius, kQueryNodes)) {
+        Log::Error("navigation: the crowd could not be made");
+        return false;
+    }
+    crowd_ = navweb::CrowdHandle(id);
+    built_ = true;
+
+    FlushObstacles();
+    meshChanged_ = false;
+    for (NavAgent* a : agents_) a->Place(a->transform().position());
+    return true;
+}
+
+bool NavWorld::EnsureBuilt() {
+    if (built_) return true;
+    if (buildTried_) return false;
+    return Build();
+}
+
+// ---------------------------------------------------------------- registry
+
+void NavWorld::Register(NavAgent& agent) {
+    if (std::find(agents_.begin(), agents_.end(), &agent) != agents_.end()) return;
+    agents_.push_back(&agent);
+    if (built_) agent.Place(agent.transform().position());
+}
+
+void NavWorld::Unregister(NavAgent& agent) {
+    agent.Unplace();
+    agent.ForgetPath();
+    std::erase(agents_, &agent);
+}
+
+void NavWorld::Register(NavObstacle& obstacle) {
+    if (std::find(obstacles_.begin(), obstacles_.end(), &obstacle) != obstacles_.end()) return;
+    obstacles_.push_back(&obstacle);
+}
+
+void NavWorld::Unregister(NavObstacle& obstacle) {
+    obstacle.Uncut(built_ ? mesh_.get() : nullptr);
+    std::erase(obstacles_, &obstacle);
+}
+
+void NavWorld::WarnCrowdFull() {
+    if (!warnedCrowdFull_)
+        Log::Warn("navigation: the crowd is full ({} agents); further agents stay off the mesh",
+                  settings_.maxAgents);
+    warnedCrowdFull_ = true;
+}
+
+// ---------------------------------------------------------------- obstacles
+
+void NavWorld::FlushObstacles() {
+    if (!built_) return;
+    for (NavObstacle* o : obstacles_)
+        if (!o->isCarving() && !o->Refresh(*mesh_) && !warnedObstaclesFull_) {
+            Log::Warn("navigation: more than {} obstacles; '{}' is not cut out", settings_.maxObstacles,
+                      o->gameObject().name);
+            warnedObstaclesFull_ = true;
+        }
+    if (mesh_->Flush()) meshChanged_ = true;
+}
+
+void NavWorld::TrackObstacles() {
+    for (NavObstacle* o : obstacles_)
+        if (o->isCarving()) o->Refresh(*mesh_);
+    FlushObstacles();
+}
+
+// ---------------------------------------------------------------- the frame
+
+void NavWorld::Animate() {
+    if (!built_ && agents_.empty() && obstacles_.empty()) return;  // nothing uses navigation yet
+    if (!EnsureBuilt()) return;
+    TrackObstacles();
+    for (NavAgent* a : agents_) a->BeforeStep(meshChanged_);
+    meshChanged_ = false;
+    float seconds = scene_.time().deltaTime;
+    if (seconds > 0) StepCrowd(seconds);
+    for (NavAgent* a : agents_) a->WriteTransform();
+}
+
+void NavWorld::StepCrowd(float seconds) {
+    int steps = static_cast<int>(std::ceil(seconds / kMaxCrowdStep));
+    float step = seconds / static_cast<float>(steps);
+    for (int i = 0; i < steps; ++i) {
+        for (NavAgent* a : agents_) a->HoldIfStopped();
+        nav_crowd_update(navweb::CrowdId(crowd_), step);
+        for (NavAgent* a : agents_) a->AfterStep();
+    }
+}
+
+// ---------------------------------------------------------------- queries
+
+const dtQueryFilter* NavWorld::filter() const { return nullptr; }  // the module keeps the crowd's own
+
+bool NavWorld::Snap(Vec3 point, Vec3& onMesh, unsigned& polygon) const {
+    if (!built_) return false;
+    float nearest[3];
+    polygon = nav_nearest(navweb::CrowdId(crowd_), point.x, point.y, point.z, kSnapReach, kSnapReach,
+                          kSnapReach, nearest);
+    if (polygon == 0) return false;
+    onMesh = {nearest[0], nearest[1], nearest[2]};
+    return true;
+}
+
+std::optional<Vec3> NavWorld::SamplePosition(Vec3 point, float maxDistance) {
+    if (!EnsureBuilt()) return std::nullopt;
+    FlushObstacles();
+    float nearest[3];
+    if (nav_nearest(navweb::CrowdId(crowd_), point.x, point.y, point.z, maxDistance, maxDistance, maxDistance,
+                    nearest) == 0)
+        return std::nullopt;
+    Vec3 found{nearest[0], nearest[1], nearest[2]};
+    if (Vec3::Distance(found, point) > maxDistance) return std::nullopt;
+    return found;
+}
+
+int NavWorld::agentsOnMesh() const {
+    return static_cast<int>(
+        std::count_if(agents_.begin(), agents_.end(), [](NavAgent* a) { return a->crowdIndex_ >= 0; }));
+}
+
+int NavWorld::carvingObstacles() const {
+    return static_cast<int>(
+        std::count_if(obstacles_.begin(), obstacles_.end(), [](NavObstacle* o) { return o->isCarving(); }));
+}
+
+int NavWorld::tileCount() const { return built_ ? mesh_->tileCount() : 0; }
+
+}  // namespace platform
+
+#endif
