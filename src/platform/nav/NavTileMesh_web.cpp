@@ -56,7 +56,6 @@ bool NavTileMesh::Build(const NavGeometry& geometry) {
 }
 
 bool NavTileMesh::InitCaches(const NavGeometry&) { return true; }
-bool NavTileMesh::AddTileLayers(const NavGeometry&, int, int) { return true; }
 
 unsigned NavTileMesh::AddObstacle(const NavBox& box) {
     if (!navMesh_) return 0;

@@ -4,6 +4,7 @@
 #ifdef __EMSCRIPTEN__
 
 #include <emscripten.h>
+#include <fmt/format.h>
 
 #include <cmath>
 #include <cstdlib>
