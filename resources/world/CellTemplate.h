@@ -20,6 +20,9 @@ public:
     /// The tile across x and along z, world units (the seats stand 1.6 and 2 apart).
     static constexpr float kTileWidth = 1.44f;
     static constexpr float kTileDepth = 1.84f;
+    /// Cell 1 under the cells' parent: each row of ten runs along +x from here by the seat pitch, the
+    /// next row one pitch nearer the platform (smaller z).
+    static constexpr platform::Vec3 kFirstCell{-7.25f, 0.1f, 13};
 
     static void Build(platform::Object& root);
 };

@@ -11,7 +11,7 @@
 namespace content {
 
 struct TrainLayout {
-    /// Where boot puts the train: (0, 3.5, 10) turned (0, -90, 0).
+    /// Where boot parks the train, and its turn about y (the game core is given both).
     static constexpr platform::Vec3 kRootPosition{0, 3.5f, 10};
     static constexpr float kRootYaw = -90;
     static constexpr float kCarriageWorldZ = 11;

@@ -25,9 +25,11 @@
 #include "world/DragFeedback.h"
 #include "world/MenuDecorationTemplate.h"
 #include "world/Palette.h"
+#include "world/PieceTemplate.h"
 #include "world/PlanterTemplate.h"
 #include "world/Shapes.h"
 #include "world/StationScenery.h"
+#include "world/TrainLayout.h"
 #include "world/TrainTemplate.h"
 #include "input/CameraRig.h"
 
@@ -151,11 +153,19 @@ WorldObjects BuildWorld(platform::Scene& scene) {
     gm.templateDrops = CellTemplate::kPath;
     gm.trains = TrainTemplate::kPath;
     gm.bush = PlanterTemplate::kPath;
+    for (Vec3 p : PlanterTemplate::kBySides) gm.bushes.push_back({p, 0});
+    for (Vec3 p : PlanterTemplate::kByTrain) gm.bushes.push_back({p, PlanterTemplate::kByTrainYaw});
+    gm.trainPosition = TrainLayout::kRootPosition;
+    gm.trainYaw = TrainLayout::kRootYaw;
+    gm.firstCell = CellTemplate::kFirstCell;
+    gm.cellPitch = {PieceTemplate::kSeatPitchX, PieceTemplate::kSeatPitchZ};
     gm.cameraMainMenu = w.cameraMainMenu;
     gm.mainMenuProp = MenuDecorationTemplate::kPath;
     w.gameManager = &gm;
 
-    Service<game::StageManager>(scene, "StageManager");
+    auto& stages = Service<game::StageManager>(scene, "StageManager");
+    stages.piecePos = World::kSlots;
+    stages.piecePosSpawn = World::kSlotEntries;
     auto& data = Service<game::Json>(scene, "Json");
     data.piece.assign(game::StageManager::kSlots, 0);
     data.toTiles = World::kLimitToTiles;

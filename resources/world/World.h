@@ -4,6 +4,10 @@
 // components with every field the scene configures. The templates they name must be registered first
 // (RegisterWorldTemplates). Builds the navigation mesh from the floors before it returns.
 
+#include <array>
+
+#include "platform/math/Vec3.h"
+
 namespace game {
 class GameManager;
 }
@@ -39,6 +43,16 @@ public:
     /// Rush-hour departure target; the stage data holder is given the same value.
     static constexpr int kLimitToTiles = 30;
     static constexpr int kStages = 20;
+    /// Where a train's pieces wait, slot by slot (three in front, three behind), and where each slot's
+    /// piece comes in from before it slides there.
+    static constexpr std::array<platform::Vec3, 6> kSlots{{{-5.3f, -0.5f, -3},
+                                                           {0, -0.5f, -8},
+                                                           {5.3f, -0.5f, -3},
+                                                           {-5.3f, -0.5f, -10},
+                                                           {0, -0.5f, -15},
+                                                           {5.3f, -0.5f, -10}}};
+    static constexpr std::array<platform::Vec3, 6> kSlotEntries{
+        {{-5.3f, 0, -16}, {0, 0, -21}, {5.3f, 0, -16}, {-5.3f, 0, -23}, {0, 0, -28}, {5.3f, 0, -23}}};
 };
 
 /// Builds the scene's objects; every game component wakes with its fields set.

@@ -81,32 +81,39 @@ void AdsManager::HideBanner() {
     if (banner) banner->Hide();
 }
 
-void AdsManager::RequestInterstitial() {
-    if (!network) return;
-    {
-        std::lock_guard hold(adsLock);
-        if (shuttingDown) return;
-    }
-    auto next = network->CreateInterstitial(INTERSTITIAL_ANDROID);
+bool AdsManager::MayRequest() {
+    if (!network) return false;
+    std::lock_guard hold(adsLock);
+    return !shuttingDown;
+}
+
+template <typename Ad, typename Events>
+void AdsManager::Replace(std::shared_ptr<Ad>& slot, std::shared_ptr<Ad> next, Events events) {
     if (!next) return;
-    next->Subscribe({
-        .loaded = [this] { HandleOnAdLoaded(); },
-        .failedToLoad = [this](const std::string& message) { HandleOnAdFailedToLoad(message); },
-        .opening = [this] { HandleOnAdOpened(); },
-        .closed = [this] { HandleOnInterstitialAdClosed(); },
-        .leavingApplication = [this] { HandleOnAdLeavingApplication(); },
-    });
-    std::shared_ptr<platform::InterstitialAd> previous;
+    next->Subscribe(std::move(events));
+    std::shared_ptr<Ad> previous;
     {
         std::lock_guard hold(adsLock);
         if (shuttingDown) {
             next->Unsubscribe();
             return;
         }
-        previous = std::exchange(interstitial, next);
+        previous = std::exchange(slot, next);
     }
     next->LoadAd(platform::AdRequest{});
     // `previous` is dropped here, outside the lock.
+}
+
+void AdsManager::RequestInterstitial() {
+    if (!MayRequest()) return;
+    Replace(interstitial, network->CreateInterstitial(INTERSTITIAL_ANDROID),
+            platform::InterstitialEvents{
+                .loaded = [this] { HandleOnAdLoaded(); },
+                .failedToLoad = [this](const std::string& message) { HandleOnAdFailedToLoad(message); },
+                .opening = [this] { HandleOnAdOpened(); },
+                .closed = [this] { HandleOnInterstitialAdClosed(); },
+                .leavingApplication = [this] { HandleOnAdLeavingApplication(); },
+            });
 }
 
 void AdsManager::ShowInterstitial() {
@@ -122,31 +129,17 @@ bool AdsManager::IsLoadedInterstitial() {
 }
 
 void AdsManager::RequestRewardedVideo() {
-    if (!network) return;
-    {
-        std::lock_guard hold(adsLock);
-        if (shuttingDown) return;
-    }
-    auto next = network->CreateRewarded(REWARDED_VIDEO_ANDROID);
-    if (!next) return;
-    next->Subscribe({
-        .loaded = [this] { HandleOnAdLoaded(); },
-        .failedToLoad = [this](const std::string& message) { HandleRewardedOnAdFailedToLoad(message); },
-        .opening = [this] { HandleOnAdOpened(); },
-        .failedToShow = [this](const std::string& message) { HandleRewardedOnAdFailedToShow(message); },
-        .earnedReward = [this](const platform::Reward& reward) { HandleUserEarnedReward(reward); },
-        .closed = [this] { HandleRewardedOnAdClosed(); },
-    });
-    std::shared_ptr<platform::RewardedAd> previous;
-    {
-        std::lock_guard hold(adsLock);
-        if (shuttingDown) {
-            next->Unsubscribe();
-            return;
-        }
-        previous = std::exchange(rewardedVideo, next);
-    }
-    next->LoadAd(platform::AdRequest{});
+    if (!MayRequest()) return;
+    Replace(
+        rewardedVideo, network->CreateRewarded(REWARDED_VIDEO_ANDROID),
+        platform::RewardedEvents{
+            .loaded = [this] { HandleOnAdLoaded(); },
+            .failedToLoad = [this](const std::string& message) { HandleRewardedOnAdFailedToLoad(message); },
+            .opening = [this] { HandleOnAdOpened(); },
+            .failedToShow = [this](const std::string& message) { HandleRewardedOnAdFailedToShow(message); },
+            .earnedReward = [this](const platform::Reward& reward) { HandleUserEarnedReward(reward); },
+            .closed = [this] { HandleRewardedOnAdClosed(); },
+        });
 }
 
 bool AdsManager::IsRewardedVideoReady() {

@@ -79,6 +79,12 @@ private:
     void RequestBanner();
     std::shared_ptr<platform::InterstitialAd> CurrentInterstitial();
     std::shared_ptr<platform::RewardedAd> CurrentRewarded();
+    /// An SDK is there and OnDestroy has not begun: a new ad may be asked for.
+    bool MayRequest();
+    /// Subscribes `next`, makes it the ad in `slot` and loads it; unsubscribes it instead once OnDestroy
+    /// has begun.
+    template <typename Ad, typename Events>
+    void Replace(std::shared_ptr<Ad>& slot, std::shared_ptr<Ad> next, Events events);
 
     // The ad objects are replaced from the SDK's thread while the frame loop reads them.
     mutable std::mutex adsLock;

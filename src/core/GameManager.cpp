@@ -40,29 +40,26 @@ void GameManager::LoadingGame() {
     platform::KeyValueStore* store = scene().store();
     if (!store || store->GetInt("Tutorial", 0) == 0) startDevice = true;
     StartRoutine(Loading());
-    if (StageManager* stages = StageManager::Instance()) {
-        stages->SetPos();
-        stages->SetPosSpawn();
-    }
 }
 
 platform::Routine GameManager::Loading() {
     platform::Scene& world = scene();
-    // Step A: the train, parked, and the first decorations.
+    // The world is made over a few fixed steps, not in one frame, so that the loading screen keeps
+    // drawing while it fills.
     MobManager* mobs = MobManager::Instance;
-    _trains = world.Instantiate(trains, nullptr, {0, 3.5f, 10}, Quat::Euler(0, -90, 0));
+    _trains = world.Instantiate(trains, nullptr, trainPosition, Quat::Euler(0, trainYaw, 0));
     StageManager* stages = StageManager::Instance();
     if (_trains && stages) {
         stages->anim = _trains->GetComponentInChildren<platform::Animator>(true);
         if (stages->anim) stages->anim->Play("IdleTrain");
     }
-    for (Vec3 p : {Vec3{-10.1f, 0, -5}, Vec3{10.1f, 0, -5}, Vec3{-10.1f, 0, -12}, Vec3{10.1f, 0, -12}})
-        world.Instantiate(bush, nullptr, p, Quat::Identity());
+    const size_t firstBushes = bushes.size() / 2;
+    for (size_t i = 0; i < firstBushes; ++i)
+        world.Instantiate(bush, nullptr, bushes[i].position, Quat::Euler(0, bushes[i].yaw, 0));
     co_await Wait::FixedStep();
 
-    // Step B: the rest of the decorations, the menu decoration and the 30 cells.
-    for (Vec3 p : {Vec3{-10, 0, 5.4f}, Vec3{10, 0, 5.4f}, Vec3{-4.9f, 0, 5.4f}, Vec3{4.9f, 0, 5.4f}})
-        world.Instantiate(bush, nullptr, p, Quat::Euler(0, 90, 0));
+    for (size_t i = firstBushes; i < bushes.size(); ++i)
+        world.Instantiate(bush, nullptr, bushes[i].position, Quat::Euler(0, bushes[i].yaw, 0));
     if (!mainMenuProp.empty()) {
         mainMenuPropCopy = world.Instantiate(mainMenuProp);
         if (mainMenuPropCopy) mainMenuPropCopy->SetActive(false);
@@ -70,7 +67,7 @@ platform::Routine GameManager::Loading() {
     MakeCells();
     co_await Wait::FixedStep();
 
-    // Step C: the piece pool fills on its own from here; the bystanders are made at once.
+    // The piece pool fills on its own from here; the bystanders are made at once.
     if (stages) StartRoutine(stages->PreLoad(&gameObject()));
     if (mobs) mobs->Fill();
     if (stages) stages->ReferObj();
@@ -78,27 +75,30 @@ platform::Routine GameManager::Loading() {
     if (mainMenuPropCopy) mainMenuPropCopy->SetActive(true);
     co_await Wait::RealSeconds(2.2);
 
-    // Step D: the main menu shows over the loading screen, which goes a moment later.
+    // The menu comes up under the loading screen and the screen goes a moment later, so that the
+    // player never sees a frame with neither.
     UIManager* ui = UIManager::Instance();
     if (ui && ui->mainMenu) ui->mainMenu->SetActive(true);
     co_await Wait::RealSeconds(0.3);
 
-    // Step E.
     if (ui && ui->loadingScreen) ui->loadingScreen->SetActive(false);
     if (AudioManager* audio = AudioManager::Instance()) audio->PlayBGM(0);
 }
 
 void GameManager::MakeCells() {
+    // The cursor adds the pitch cell by cell; working each cell out from its number instead would round
+    // some seats differently and change where the people stand.
+    float x = firstCell.x, z = firstCell.z;
     for (int n = 1; n <= kCells; ++n) {
-        Object* cell = scene().Instantiate(templateDrops, place ? &place->transform() : nullptr, {x, 0.1f, z},
-                                           Quat::Euler(-90, 0, 0));
+        Object* cell = scene().Instantiate(templateDrops, place ? &place->transform() : nullptr,
+                                           {x, firstCell.y, z}, Quat::Euler(-90, 0, 0));
         if (!cell) return;  // logged by Instantiate; the sequence stops building cells here
         cell->name = CellName(n);
         gridDrops[static_cast<size_t>(n - 1)] = cell->GetComponent<Drops>();
-        x += 1.6f;
-        if (n == 10 || n == 20) {
-            x = -7.25f;
-            z -= 2;
+        x += cellPitch.x;
+        if (n % Json::kSeatsPerRow == 0) {
+            x = firstCell.x;
+            z -= cellPitch.y;
         }
     }
 }

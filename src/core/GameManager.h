@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/Singleton.h"
+#include "platform/math/Vec2.h"
 #include "platform/math/Vec3.h"
 #include "platform/routine/Routine.h"
 
@@ -23,6 +24,12 @@ class VibrateController;
 class GameManager : public Singleton<GameManager> {
 public:
     static constexpr int kCells = 30;
+
+    /// Where a decoration stands, and its turn about y in degrees.
+    struct Placing {
+        platform::Vec3 position{};
+        float yaw = 0;
+    };
 
     bool isGameplay = false;  ///< a train stands ready and its arrival opened play
     bool startDevice = false; ///< first start on this device: the tutorial is due
@@ -49,13 +56,19 @@ public:
     std::string trains;                          ///< the train template's path (scene)
     platform::Object* _trains = nullptr;         ///< the train made at boot
     std::string bush;                            ///< the platform decoration template (scene)
+    std::vector<Placing> bushes;                 ///< where boot sets the decorations down (scene)
+    platform::Vec3 trainPosition{};              ///< where boot parks the train (scene)
+    float trainYaw = 0;                          ///< the parked train's turn about y, degrees (scene)
+    platform::Vec3 firstCell{};                  ///< cell 1 under `place`; the rest follow row by row (scene)
+    platform::Vec2 cellPitch{};                  ///< +x to the next cell in a row, -z to the next row (scene)
     platform::Object* cameraMainMenu = nullptr;  ///< (scene)
     std::string mainMenuProp;                    ///< the main-menu decoration template (scene)
     platform::Object* mainMenuPropCopy = nullptr;///< its one copy, made at boot
 
     /// Boot: the tutorial flag, the loading sequence, the six piece slots.
     void LoadingGame();
-    /// The loading sequence behind the loading screen (steps A to E).
+    /// The loading sequence behind the loading screen: the world's objects spread over a few frames, then
+    /// the main menu over it, then the loading screen goes.
     platform::Routine Loading();
 
     void StartGame();
@@ -84,8 +97,6 @@ public:
 
 private:
     void MakeCells();
-    float x = -7.25f;  ///< cell placement cursor
-    float z = 13.0f;
 };
 
 }  // namespace game

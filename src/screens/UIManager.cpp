@@ -1,5 +1,6 @@
 #include "screens/UIManager.h"
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -140,78 +141,60 @@ void UIManager::HideAds() {
 }
 
 void UIManager::UIState(int state) {
-    platform::Time& clock = scene().time();
-    GameManager* gm = GameManager::Instance();
-    switch (state) {
-        case kMainMenu:
-            curState = 0;
-            j = 0;
-            clock.timeScale = 1;
-            if (gm) Show(gm->cameraMainMenu, true);
-            Show(mainMenu, true);
-            for (Object* s :
-                 {inGameMenu, leaveConfirm, loadingScreen, resultScreen, tutorial, paused, stageSelect})
-                Show(s, false);
-            StopAllRoutines();
-            ShowPromotion(true);
-            break;
-        case kGameplay:
-            HideAds();
-            curState = 1;
-            j = 0;
-            clock.timeScale = 1;
-            Show(mainMenu, false);
-            Show(inGameMenu, true);
-            Show(uiPaused, true);
-            for (Object* s : {leaveConfirm, loadingScreen, resultScreen, paused, stageSelect}) Show(s, false);
-            break;
-        case kResult:
-            HideAds();
-            curState = 2;
-            clock.timeScale = 1;
-            for (Object* s : {mainMenu, inGameMenu, leaveConfirm, loadingScreen}) Show(s, false);
-            Show(resultScreen, true);
-            for (Object* s : {tutorial, paused, stageSelect}) Show(s, false);
-            break;
-        case kLeaveConfirm:
-            HideAds();
-            curState = 3;
-            clock.timeScale = 1;
-            Show(mainMenu, false);
-            Show(inGameMenu, false);
-            Show(leaveConfirm, true);
-            for (Object* s : {loadingScreen, resultScreen, tutorial, stageSelect, paused}) Show(s, false);
-            break;
-        case kPaused:
-            HideAds();
-            curState = 4;
-            clock.timeScale = 0;
-            Show(mainMenu, false);
-            Show(inGameMenu, true);
-            for (Object* s : {leaveConfirm, loadingScreen, resultScreen}) Show(s, false);
-            Show(paused, true);
-            Show(stageSelect, false);
-            break;
-        case kStageSelect:
-            if (platform::Text* message = LockedStage(); message && message->transform().parent())
-                message->transform().parent()->gameObject().SetActive(false);
-            if (uiStage) {
-                uiStage->starTotal = 0;
-                uiStage->TotalStar();
-                uiStage->StageSelectStar();
-            }
-            UnlockPass();
-            if (StageManager* stages = StageManager::Instance())
-                stages->stageClear = StoredLevelClear(scene());
-            curState = 5;
-            for (Object* s : {mainMenu, inGameMenu, leaveConfirm, loadingScreen, resultScreen, paused})
-                Show(s, false);
-            Show(stageSelect, true);
-            ShowPromotion(false);
-            break;
-        default:
-            break;
+    // What each state does with each screen ('s' shown, 'h' hidden, '.' left as it is), with the clock
+    // and the ads. Hidden screens go before shown ones come, so a screen that wakes sees the others gone.
+    struct Look {
+        const char* screens;
+        float timeScale;  ///< kKeepsTime: the state leaves the clock as it is
+        bool hidesAds;
+        bool restartsUnlocking;  ///< the next unlock pass starts again from the first button
+        int promotion;           ///< 1 shows the promotion video, 0 hides it, -1 leaves it
+    };
+    static constexpr float kKeepsTime = -1;
+    static constexpr Object* UIManager::*kScreens[] = {
+        &UIManager::mainMenu,      &UIManager::inGameMenu,   &UIManager::leaveConfirm,
+        &UIManager::loadingScreen, &UIManager::resultScreen, &UIManager::tutorial,
+        &UIManager::paused,        &UIManager::stageSelect,  &UIManager::uiPaused};
+    static constexpr Look kLooks[] = {
+        //                menu, in-game, leave, loading, result, tutorial, paused, select, HUD resume
+        /* kMainMenu     */ {"shhhhhhh.", 1, false, true, 1},
+        /* kGameplay     */ {"hshhh.hhs", 1, true, true, -1},
+        /* kResult       */ {"hhhhshhh.", 1, true, false, -1},
+        /* kLeaveConfirm */ {"hhshhhhh.", 1, true, false, -1},
+        /* kPaused       */ {"hshhh.sh.", 0, true, false, -1},
+        /* kStageSelect  */ {"hhhhh.hs.", kKeepsTime, false, false, 0},
+    };
+    static_assert(std::size(kLooks) == kStageSelect + 1);
+    static_assert([] {
+        for (const Look& l : kLooks)
+            if (std::char_traits<char>::length(l.screens) != std::size(kScreens)) return false;
+        return true;
+    }());
+    if (state < kMainMenu || state > kStageSelect) return;
+    const Look& look = kLooks[state];
+
+    if (state == kStageSelect) {
+        if (platform::Text* message = LockedStage(); message && message->transform().parent())
+            message->transform().parent()->gameObject().SetActive(false);
+        if (uiStage) {
+            uiStage->starTotal = 0;
+            uiStage->TotalStar();
+            uiStage->StageSelectStar();
+        }
+        UnlockPass();
+        if (StageManager* stages = StageManager::Instance()) stages->stageClear = StoredLevelClear(scene());
     }
+    if (look.hidesAds) HideAds();
+    curState = state;
+    if (look.restartsUnlocking) j = 0;
+    if (look.timeScale != kKeepsTime) scene().time().timeScale = look.timeScale;
+    if (state == kMainMenu)
+        if (GameManager* gm = GameManager::Instance()) Show(gm->cameraMainMenu, true);
+    for (char wanted : {'h', 's'})
+        for (size_t i = 0; i < std::size(kScreens); ++i)
+            if (look.screens[i] == wanted) Show(this->*kScreens[i], wanted == 's');
+    if (state == kMainMenu) StopAllRoutines();
+    if (look.promotion >= 0) ShowPromotion(look.promotion == 1);
 }
 
 // With "LevelClear" = n the buttons of positions 0..n open: the cleared stages and the next one. An

@@ -99,7 +99,7 @@ void Json::RRushhour() {
         platform::Log::Error("stage data {}: no rush-hour layout {}", kRushHourPath, layout);
         return;
     }
-    CopyLayout(TrainLayout::Of(stageRushHour[layout]));
+    CopyLayout(TrainSeating::Of(stageRushHour[layout]));
 }
 
 template <typename Record>
@@ -110,16 +110,16 @@ void Json::CopyTrain(const std::vector<Record>& records, std::string_view path) 
         platform::Log::Error("stage data {}: no record for stage index {}", path, index);
         return;
     }
-    CopyLayout(TrainLayout::Of(records[index]));
+    CopyLayout(TrainSeating::Of(records[index]));
 }
 
-void Json::CopyLayout(const TrainLayout& layout) {
+void Json::CopyLayout(const TrainSeating& layout) {
     limitPlace = layout.limitPlace;
     // Entries past the record's list keep their old values: with LimitPlace no larger than the list they
     // are never handed out. A list longer than the slots has nowhere to go.
     std::copy_n(layout.pieces.begin(), std::min(layout.pieces.size(), piece.size()), piece.begin());
-    std::array<int, kSeatsPerRow>* rows[TrainLayout::kRows] = {&isPlaced1, &isPlaced2, &isPlaced3};
-    for (int row = 0; row < TrainLayout::kRows; ++row) {
+    std::array<int, kSeatsPerRow>* rows[TrainSeating::kRows] = {&isPlaced1, &isPlaced2, &isPlaced3};
+    for (int row = 0; row < TrainSeating::kRows; ++row) {
         const std::span<const int> seats = layout.rows[row];
         std::copy_n(seats.begin(), std::min<std::size_t>(seats.size(), kSeatsPerRow), rows[row]->begin());
     }

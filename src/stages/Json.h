@@ -84,7 +84,7 @@ private:
     std::vector<T> ReadFile(StageFileId file, std::string_view path);
     template <typename Record>
     void CopyTrain(const std::vector<Record>& records, std::string_view path);
-    void CopyLayout(const TrainLayout& layout);
+    void CopyLayout(const TrainSeating& layout);
 
     StageDataCheck check_;
     bool read_ = false;

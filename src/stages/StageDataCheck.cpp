@@ -54,7 +54,7 @@ void StageDataCheck::CheckMain(const std::vector<StageMain>& records) {
     }
 }
 
-void StageDataCheck::CheckTrain(StageFileId file, int record, const TrainLayout& layout) {
+void StageDataCheck::CheckTrain(StageFileId file, int record, const TrainSeating& layout) {
     if (layout.limitPlace < 1 || layout.limitPlace > kMaxPieces) {
         Add(file, record, "LimitPlace", std::to_string(layout.limitPlace) + " is outside 1..6");
     } else if (static_cast<int>(layout.pieces.size()) < layout.limitPlace) {
@@ -69,9 +69,9 @@ void StageDataCheck::CheckTrain(StageFileId file, int record, const TrainLayout&
                 "entry " + std::to_string(i) + " is " + std::to_string(used[i]) + ", piece tags run 1..20");
             break;
         }
-    for (int row = 0; row < TrainLayout::kRows; ++row) {
+    for (int row = 0; row < TrainSeating::kRows; ++row) {
         const std::size_t seats = layout.rows[row].size();
-        if (seats < TrainLayout::kSeatsPerRow)
+        if (seats < TrainSeating::kSeatsPerRow)
             Add(file, record, layout.rowKeys[row],
                 "has " + std::to_string(seats) + " entries, 10 seats per row are needed");
     }

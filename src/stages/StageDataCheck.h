@@ -14,7 +14,7 @@
 #include "stages/RushHourDraw.h"
 #include "stages/StageMain.h"
 #include "stages/StageProblem.h"
-#include "stages/TrainLayout.h"
+#include "stages/TrainSeating.h"
 
 namespace game {
 
@@ -41,7 +41,7 @@ public:
     void CheckTrains(StageFileId file, const std::vector<Record>& records);
     /// The rules of one train layout: LimitPlace 1..6, at least that many pieces, the pieces it uses
     /// tagged 1..20, every row at least ten seats.
-    void CheckTrain(StageFileId file, int record, const TrainLayout& layout);
+    void CheckTrain(StageFileId file, int record, const TrainSeating& layout);
 
     bool IsRecordUsable(StageFileId file, int record) const;
     /// Whether the stage at this 0-based index can start: its main record is usable, and so are its three
@@ -70,7 +70,7 @@ template <typename Record>
 void StageDataCheck::CheckTrains(StageFileId file, const std::vector<Record>& records) {
     CheckCount(file, records.size());
     for (std::size_t k = 0; k < records.size(); ++k)
-        if (!WasUnreadable(file, k)) CheckTrain(file, static_cast<int>(k), TrainLayout::Of(records[k]));
+        if (!WasUnreadable(file, k)) CheckTrain(file, static_cast<int>(k), TrainSeating::Of(records[k]));
 }
 
 }  // namespace game

@@ -151,19 +151,7 @@ void StageManager::DespawnPiece(int tag) {
     for (int k = 0; k < kCopiesPerVariant; ++k) DespawnFront(it->second);
 }
 
-// ---------------------------------------------------------------- the slots and cells
-
-void StageManager::SetPos() {
-    for (Vec3 p : {Vec3{-5.3f, -0.5f, -3}, Vec3{0, -0.5f, -8}, Vec3{5.3f, -0.5f, -3}, Vec3{-5.3f, -0.5f, -10},
-                   Vec3{0, -0.5f, -15}, Vec3{5.3f, -0.5f, -10}})
-        piecePos.push_back(p);
-}
-
-void StageManager::SetPosSpawn() {
-    for (Vec3 p : {Vec3{-5.3f, 0, -16}, Vec3{0, 0, -21}, Vec3{5.3f, 0, -16}, Vec3{-5.3f, 0, -23},
-                   Vec3{0, 0, -28}, Vec3{5.3f, 0, -23}})
-        piecePosSpawn.push_back(p);
-}
+// ---------------------------------------------------------------- the cells
 
 void StageManager::ReferObj() {
     GameManager* gm = GameManager::Instance();

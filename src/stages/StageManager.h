@@ -42,8 +42,8 @@ public:
     int currStage = 1;   ///< stage in play, 0-based (stage n shown is n - 1)
     int stageClear = 0;  ///< copy of the stored "LevelClear"
     platform::Animator* anim = nullptr;  ///< the train's animator, set at boot
-    std::vector<platform::Vec3> piecePos;       ///< waiting positions of the six slots
-    std::vector<platform::Vec3> piecePosSpawn;  ///< spawn positions of the six slots
+    std::array<platform::Vec3, kSlots> piecePos{};       ///< waiting positions of the six slots (scene)
+    std::array<platform::Vec3, kSlots> piecePosSpawn{};  ///< where each slot's piece comes in from (scene)
     std::array<platform::Object*, kSlots> pieceList{};
 
     void Start() override;
@@ -61,8 +61,6 @@ public:
     bool IsPoolComplete() const;
 
     // Cycle.
-    void SetPos();
-    void SetPosSpawn();
     void ReferObj();
     void StageStart();
     void MiniStageStart();

@@ -9,6 +9,8 @@
 #include "platform/nav/NavObstacle.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/MeshRenderer.h"
+#include "world/PlanterTemplate.h"
+#include "world/TrainLayout.h"
 
 namespace content_testing {
 namespace {
@@ -49,6 +51,34 @@ TEST_F(WorldBootTest, MakesThirtySeatsInThreeRowsUnderPlace) {
         materials.insert(&tile->material);
     }
     EXPECT_EQ(materials.size(), 30u) << "every seat needs a material of its own";
+}
+
+// Boot makes the world from the places the content gave the game core, not from numbers of its own.
+TEST_F(WorldBootTest, ParksTheTrainAndSetsThePlantersDownWhereTheContentPlacesThem) {
+    Boot();
+    Vec3 train = gm()._trains->transform().position();
+    EXPECT_NEAR(train.x, content::TrainLayout::kRootPosition.x, 1e-4f);
+    EXPECT_NEAR(train.y, content::TrainLayout::kRootPosition.y, 1e-4f);
+    EXPECT_NEAR(train.z, content::TrainLayout::kRootPosition.z, 1e-4f);
+    EXPECT_NEAR(gm()._trains->transform().eulerAngles().y, 360 + content::TrainLayout::kRootYaw, 1e-2f);
+
+    struct Spot {
+        Vec3 at;
+        float yaw;
+    };
+    std::vector<Spot> expected;
+    for (Vec3 p : content::PlanterTemplate::kBySides) expected.push_back({p, 0});
+    for (Vec3 p : content::PlanterTemplate::kByTrain) expected.push_back({p, content::PlanterTemplate::kByTrainYaw});
+    std::vector<platform::Transform*> planters;
+    for (platform::Transform* root : scene().roots())
+        if (root->gameObject().name.find("Planter") != std::string::npos) planters.push_back(root);
+    ASSERT_EQ(planters.size(), expected.size());
+    for (size_t i = 0; i < planters.size(); ++i) {
+        Vec3 p = planters[i]->position();
+        EXPECT_NEAR(p.x, expected[i].at.x, 1e-4f) << "planter " << i;
+        EXPECT_NEAR(p.z, expected[i].at.z, 1e-4f) << "planter " << i;
+        EXPECT_NEAR(planters[i]->eulerAngles().y, expected[i].yaw, 1e-2f) << "planter " << i;
+    }
 }
 
 TEST_F(WorldBootTest, BystanderPoolHoldsTenInactiveCopiesOfEachTemplateInTemplateOrder) {

@@ -59,13 +59,14 @@ INSTANTIATE_TEST_SUITE_P(Stored, BootTutorialTest,
                              return stored ? "TutorialFlag" + std::to_string(*stored) : "NothingStored";
                          });
 
-/// Runs the boot to step C, then on with the given time scale: the real-time waits still end the loading
-/// sequence, 2.2 s (main menu) and 2.5 s (loading screen gone, music 0) after step C.
+/// Runs the boot until the bystanders are made, then on with the given time scale: the waits after that
+/// are real time, so a paused game still ends the loading sequence, 2.2 s (main menu) and 2.5 s (loading
+/// screen gone, music 0) later.
 class BootSequenceTest : public BootTest, public ::testing::WithParamInterface<float> {};
 
-TEST_P(BootSequenceTest, EndsWithMusicTwoAndAHalfRealSecondsAfterStepC) {
+TEST_P(BootSequenceTest, EndsWithMusicTwoAndAHalfRealSecondsAfterTheBystandersAreMade) {
     Assemble(1);
-    // Step C fills the bystander pool; steps A and B before it wait one fixed step each.
+    // The bystanders come two fixed steps into the sequence, once the train, planters and cells stand.
     ASSERT_TRUE(RunUntil([] { return game::MobManager::Instance && !game::MobManager::Instance->Lists.empty(); }, 1));
     scene().time().timeScale = GetParam();
     auto* ui = game::UIManager::Instance();
@@ -74,10 +75,10 @@ TEST_P(BootSequenceTest, EndsWithMusicTwoAndAHalfRealSecondsAfterStepC) {
     RunSeconds(2.1);
     EXPECT_FALSE(ui->mainMenu->activeSelf()) << "main menu before its 2.2 s";
     RunSeconds(0.2);
-    EXPECT_TRUE(ui->mainMenu->activeSelf()) << "no main menu 2.3 s after step C";
+    EXPECT_TRUE(ui->mainMenu->activeSelf()) << "no main menu 2.3 s after the bystanders";
     EXPECT_FALSE(LoadingEnded()) << "loading screen gone before its 0.3 s";
     RunSeconds(0.3);
-    EXPECT_TRUE(LoadingEnded()) << "not over 2.6 s after step C";
+    EXPECT_TRUE(LoadingEnded()) << "not over 2.6 s after the bystanders";
 }
 
 INSTANTIATE_TEST_SUITE_P(TimeScale, BootSequenceTest, ::testing::Values(1.0f, 0.0f),

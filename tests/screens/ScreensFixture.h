@@ -59,7 +59,7 @@ protected:
         MakeScreensOnly(withAds);
         ASSERT_TRUE(RunUntil([this] { return ui->resultScreen != nullptr; }, 5))
             << "the screens did not load";
-        ui->mainMenu->SetActive(true);  // boot's steps D and E
+        ui->mainMenu->SetActive(true);  // how boot's loading sequence ends
         ui->loadingScreen->SetActive(false);
         Step();
     }

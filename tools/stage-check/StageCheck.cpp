@@ -79,11 +79,11 @@ int StageCheck::Run(const std::filesystem::path& dir) {
     const std::size_t stages = std::max({door1_.size(), door2_.size(), door3_.size()});
     for (std::size_t stage = 0; stage < stages; ++stage) {
         if (stage < door1_.size())
-            Solve(StageFileId::Door1, static_cast<int>(stage), game::TrainLayout::Of(door1_[stage]));
+            Solve(StageFileId::Door1, static_cast<int>(stage), game::TrainSeating::Of(door1_[stage]));
         if (stage < door2_.size())
-            Solve(StageFileId::Door2, static_cast<int>(stage), game::TrainLayout::Of(door2_[stage]));
+            Solve(StageFileId::Door2, static_cast<int>(stage), game::TrainSeating::Of(door2_[stage]));
         if (stage < door3_.size())
-            Solve(StageFileId::Door3, static_cast<int>(stage), game::TrainLayout::Of(door3_[stage]));
+            Solve(StageFileId::Door3, static_cast<int>(stage), game::TrainSeating::Of(door3_[stage]));
     }
     SolveAll(StageFileId::RushHour, rushHour_);
 
@@ -131,10 +131,10 @@ void StageCheck::CheckTrainsContent(StageFileId file, const std::vector<Record>&
         check_.Add(file, StageProblem::kWholeFile, {},
                    fmt::format("holds {} records; the game has 20 stages", records.size()));
     for (std::size_t k = 0; k < records.size(); ++k)
-        CheckLayoutContent(file, static_cast<int>(k), game::TrainLayout::Of(records[k]));
+        CheckLayoutContent(file, static_cast<int>(k), game::TrainSeating::Of(records[k]));
 }
 
-void StageCheck::CheckLayoutContent(StageFileId file, int record, const game::TrainLayout& layout) {
+void StageCheck::CheckLayoutContent(StageFileId file, int record, const game::TrainSeating& layout) {
     for (std::size_t i = layout.UsedPieces().size(); i < layout.pieces.size(); ++i)
         if (!game::PieceFootprints::IsVariant(layout.pieces[i])) {
             check_.Add(file, record, layout.pieceKey,
@@ -148,8 +148,8 @@ void StageCheck::CheckLayoutContent(StageFileId file, int record, const game::Tr
         if (count > kMaxOfOneVariant)
             check_.Add(file, record, layout.pieceKey,
                        fmt::format("{} pieces of variant {}; the pool holds three", count, tag));
-    for (int row = 0; row < game::TrainLayout::kRows; ++row)
-        if (layout.rows[row].size() > static_cast<std::size_t>(game::TrainLayout::kSeatsPerRow))
+    for (int row = 0; row < game::TrainSeating::kRows; ++row)
+        if (layout.rows[row].size() > static_cast<std::size_t>(game::TrainSeating::kSeatsPerRow))
             check_.Add(file, record, layout.rowKeys[row],
                        fmt::format("has {} entries; a row has 10 seats", layout.rows[row].size()));
 }
@@ -157,10 +157,10 @@ void StageCheck::CheckLayoutContent(StageFileId file, int record, const game::Tr
 template <typename Record>
 void StageCheck::SolveAll(StageFileId file, const std::vector<Record>& records) {
     for (std::size_t k = 0; k < records.size(); ++k)
-        Solve(file, static_cast<int>(k), game::TrainLayout::Of(records[k]));
+        Solve(file, static_cast<int>(k), game::TrainSeating::Of(records[k]));
 }
 
-void StageCheck::Solve(StageFileId file, int record, const game::TrainLayout& layout) {
+void StageCheck::Solve(StageFileId file, int record, const game::TrainSeating& layout) {
     ++trains_;
     const std::string name = TrainName(file, record);
     if (!check_.IsRecordUsable(file, record)) {

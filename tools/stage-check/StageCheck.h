@@ -34,10 +34,10 @@ private:
     void CheckMainContent();
     template <typename Record>
     void CheckTrainsContent(game::StageFileId file, const std::vector<Record>& records);
-    void CheckLayoutContent(game::StageFileId file, int record, const game::TrainLayout& layout);
+    void CheckLayoutContent(game::StageFileId file, int record, const game::TrainSeating& layout);
     template <typename Record>
     void SolveAll(game::StageFileId file, const std::vector<Record>& records);
-    void Solve(game::StageFileId file, int record, const game::TrainLayout& layout);
+    void Solve(game::StageFileId file, int record, const game::TrainSeating& layout);
     std::string TrainName(game::StageFileId file, int record) const;
 
     std::ostream& out_;

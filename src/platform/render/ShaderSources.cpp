@@ -1,26 +1,38 @@
 #include "platform/render/ShaderSources.h"
 
+#include <string>
+#include <string_view>
+
 namespace platform::shaders {
 
-const char* const kWorldVertex = R"(
+namespace {
+
+// The instance layout the lit meshes and the blob shadows share (the vertex position, the model matrix
+// and the colour), said once so that the two vertex stages cannot drift apart from what the world pass
+// uploads.
+constexpr std::string_view kInstanceLayout = R"(
 layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 iModel0;
 layout(location = 3) in vec4 iModel1;
 layout(location = 4) in vec4 iModel2;
 layout(location = 5) in vec4 iModel3;
+layout(location = 9) in vec4 iColor;
+uniform mat4 uViewProjection;
+mat4 Model() { return mat4(iModel0, iModel1, iModel2, iModel3); }
+)";
+
+const std::string worldVertex = std::string(kInstanceLayout) + R"(
+layout(location = 1) in vec3 aNormal;
 layout(location = 6) in vec3 iNormal0;
 layout(location = 7) in vec3 iNormal1;
 layout(location = 8) in vec3 iNormal2;
-layout(location = 9) in vec4 iColor;
 layout(location = 10) in vec4 iEmission;
-uniform mat4 uViewProjection;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
 out vec4 vEmission;
 void main() {
-    vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
+    vec4 world = Model() * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
     vColor = iColor;
@@ -28,6 +40,20 @@ void main() {
     gl_Position = uViewProjection * world;
 }
 )";
+
+const std::string shadowVertex = std::string(kInstanceLayout) + R"(
+out vec2 vDisc;
+out float vDarkness;
+void main() {
+    vDisc = aPosition.xz * 2.0;
+    vDarkness = iColor.a;
+    gl_Position = uViewProjection * (Model() * vec4(aPosition, 1.0));
+}
+)";
+
+}  // namespace
+
+const char* const kWorldVertex = worldVertex.c_str();
 
 // Lighting runs on linear values and goes back to the display's curve at the end, so that the lit and
 // shaded sides of a bright colour keep its hue. Ambient blends from ground to sky with the normal's
@@ -66,22 +92,7 @@ void main() {
 }
 )";
 
-const char* const kShadowVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 2) in vec4 iModel0;
-layout(location = 3) in vec4 iModel1;
-layout(location = 4) in vec4 iModel2;
-layout(location = 5) in vec4 iModel3;
-layout(location = 9) in vec4 iColor;
-uniform mat4 uViewProjection;
-out vec2 vDisc;
-out float vDarkness;
-void main() {
-    vDisc = aPosition.xz * 2.0;
-    vDarkness = iColor.a;
-    gl_Position = uViewProjection * (mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0));
-}
-)";
+const char* const kShadowVertex = shadowVertex.c_str();
 
 const char* const kShadowFragment = R"(
 in vec2 vDisc;

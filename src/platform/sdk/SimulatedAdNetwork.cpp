@@ -172,37 +172,49 @@ struct SimulatedAdNetwork::Core {
 
 // ------------------------------------------------------------------ the ad objects
 
-// Banners and interstitials hear the same five events; the rewarded ad has its own set.
+/// Hands an event to its handler, if one is set. Banners and interstitials hear the same five events;
+/// the rewarded ad hears no leaving but failing to show and the reward: an event its kind has no handler
+/// for is dropped.
 template <typename Events>
-void DispatchPlain(const Events& events, Event event, const std::string& message) {
+void DispatchTo(const Events& events, Event event, const std::string& message) {
+    auto call = [](const auto& handler, const auto&... args) {
+        if (handler) handler(args...);
+    };
     switch (event) {
         case Event::Loaded:
-            if (events.loaded) events.loaded();
+            call(events.loaded);
             break;
         case Event::FailedToLoad:
-            if (events.failedToLoad) events.failedToLoad(message);
+            call(events.failedToLoad, message);
             break;
         case Event::Opening:
-            if (events.opening) events.opening();
+            call(events.opening);
             break;
         case Event::Closed:
-            if (events.closed) events.closed();
+            call(events.closed);
             break;
         case Event::LeavingApplication:
-            if (events.leavingApplication) events.leavingApplication();
+            if constexpr (requires { events.leavingApplication; }) call(events.leavingApplication);
             break;
-        default:
+        case Event::FailedToShow:
+            if constexpr (requires { events.failedToShow; }) call(events.failedToShow, message);
+            break;
+        case Event::EarnedReward:
+            if constexpr (requires { events.earnedReward; }) call(events.earnedReward, Reward{"reward", 1});
             break;
     }
 }
 
-class SimulatedAdNetwork::Banner : public BannerView,
-                                   public AdCore,
-                                   public std::enable_shared_from_this<Banner> {
+/// What the three kinds of ad object do alike: the handlers, under the ad's event lock, and loading
+/// through the network's state. Each kind adds how it shows.
+template <typename Interface, typename Events>
+class SimulatedAdNetwork::Ad : public Interface,
+                               public AdCore,
+                               public std::enable_shared_from_this<Ad<Interface, Events>> {
 public:
-    Banner(std::shared_ptr<Core> core, std::string unitId)
-        : AdCore(Kind::Banner, std::move(unitId)), core_(std::move(core)) {}
-    void Subscribe(BannerEvents e) override {
+    Ad(Kind kind, std::shared_ptr<Core> core, std::string unitId)
+        : AdCore(kind, std::move(unitId)), core_(std::move(core)) {}
+    void Subscribe(Events e) override {
         std::lock_guard hold(eventLock);
         events_ = std::move(e);
     }
@@ -210,39 +222,45 @@ public:
         std::lock_guard hold(eventLock);
         events_ = {};
     }
-    void LoadAd(const AdRequest&) override { core_->Load(shared_from_this()); }
-    void Show() override { SetVisible(true); }
-    void Hide() override { SetVisible(false); }
+    void LoadAd(const AdRequest&) override { core_->Load(this->shared_from_this()); }
     void Dispatch(Event event, const std::string& message) override {
         std::lock_guard hold(eventLock);
-        DispatchPlain(events_, event, message);
+        DispatchTo(events_, event, message);
     }
+
+protected:
+    std::shared_ptr<Core> core_;
+
+private:
+    Events events_;
+};
+
+/// The two that cover the screen also say whether one is loaded and ready to show.
+template <typename Interface, typename Events>
+class SimulatedAdNetwork::CoveringAd : public Ad<Interface, Events> {
+public:
+    using Ad<Interface, Events>::Ad;
+    bool IsLoaded() const override { return this->core_->IsLoaded(*this); }
+};
+
+class SimulatedAdNetwork::Banner : public Ad<BannerView, BannerEvents> {
+public:
+    Banner(std::shared_ptr<Core> core, std::string unitId)
+        : Ad(Kind::Banner, std::move(core), std::move(unitId)) {}
+    void Show() override { SetVisible(true); }
+    void Hide() override { SetVisible(false); }
 
 private:
     void SetVisible(bool on) {
         std::lock_guard hold(core_->lock);
         visible = on;
     }
-    std::shared_ptr<Core> core_;
-    BannerEvents events_;
 };
 
-class SimulatedAdNetwork::Interstitial : public InterstitialAd,
-                                         public AdCore,
-                                         public std::enable_shared_from_this<Interstitial> {
+class SimulatedAdNetwork::Interstitial : public CoveringAd<InterstitialAd, InterstitialEvents> {
 public:
     Interstitial(std::shared_ptr<Core> core, std::string unitId)
-        : AdCore(Kind::Interstitial, std::move(unitId)), core_(std::move(core)) {}
-    void Subscribe(InterstitialEvents e) override {
-        std::lock_guard hold(eventLock);
-        events_ = std::move(e);
-    }
-    void Unsubscribe() override {
-        std::lock_guard hold(eventLock);
-        events_ = {};
-    }
-    void LoadAd(const AdRequest&) override { core_->Load(shared_from_this()); }
-    bool IsLoaded() const override { return core_->IsLoaded(*this); }
+        : CoveringAd(Kind::Interstitial, std::move(core), std::move(unitId)) {}
     void Show() override {
         std::lock_guard hold(core_->lock);
         if (state != State::Loaded || core_->shown) return;
@@ -252,32 +270,12 @@ public:
         ++core_->interstitialsShown;
         core_->Post(shared_from_this(), Event::Opening);
     }
-    void Dispatch(Event event, const std::string& message) override {
-        std::lock_guard hold(eventLock);
-        DispatchPlain(events_, event, message);
-    }
-
-private:
-    std::shared_ptr<Core> core_;
-    InterstitialEvents events_;
 };
 
-class SimulatedAdNetwork::Rewarded : public RewardedAd,
-                                     public AdCore,
-                                     public std::enable_shared_from_this<Rewarded> {
+class SimulatedAdNetwork::Rewarded : public CoveringAd<RewardedAd, RewardedEvents> {
 public:
     Rewarded(std::shared_ptr<Core> core, std::string unitId)
-        : AdCore(Kind::Rewarded, std::move(unitId)), core_(std::move(core)) {}
-    void Subscribe(RewardedEvents e) override {
-        std::lock_guard hold(eventLock);
-        events_ = std::move(e);
-    }
-    void Unsubscribe() override {
-        std::lock_guard hold(eventLock);
-        events_ = {};
-    }
-    void LoadAd(const AdRequest&) override { core_->Load(shared_from_this()); }
-    bool IsLoaded() const override { return core_->IsLoaded(*this); }
+        : CoveringAd(Kind::Rewarded, std::move(core), std::move(unitId)) {}
     void Show() override {
         std::lock_guard hold(core_->lock);
         if (state != State::Loaded || core_->shown) {
@@ -296,35 +294,6 @@ public:
         ++core_->rewardedShown;
         core_->Post(shared_from_this(), Event::Opening);
     }
-    void Dispatch(Event event, const std::string& message) override {
-        std::lock_guard hold(eventLock);
-        switch (event) {
-            case Event::Loaded:
-                if (events_.loaded) events_.loaded();
-                break;
-            case Event::FailedToLoad:
-                if (events_.failedToLoad) events_.failedToLoad(message);
-                break;
-            case Event::Opening:
-                if (events_.opening) events_.opening();
-                break;
-            case Event::FailedToShow:
-                if (events_.failedToShow) events_.failedToShow(message);
-                break;
-            case Event::EarnedReward:
-                if (events_.earnedReward) events_.earnedReward(Reward{"reward", 1});
-                break;
-            case Event::Closed:
-                if (events_.closed) events_.closed();
-                break;
-            default:
-                break;
-        }
-    }
-
-private:
-    std::shared_ptr<Core> core_;
-    RewardedEvents events_;
 };
 
 // ------------------------------------------------------------------ the network

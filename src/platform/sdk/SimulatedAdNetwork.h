@@ -91,6 +91,10 @@ public:
 
 private:
     struct Core;
+    template <typename Interface, typename Events>
+    class Ad;
+    template <typename Interface, typename Events>
+    class CoveringAd;
     class Banner;
     class Interstitial;
     class Rewarded;

@@ -1,6 +1,7 @@
 #pragma once
-// One train's layout as the checks and the solver see it, whichever file it came from: the train records
-// and the rush-hour layouts carry the same data under differently spelt keys.
+// One train's seating as the checks and the solver see it (the pieces it hands out, the seats already
+// taken), whichever file it came from: the train records and the rush-hour layouts carry the same data
+// under differently spelt keys.
 
 #include <algorithm>
 #include <array>
@@ -10,7 +11,7 @@
 
 namespace game {
 
-struct TrainLayout {
+struct TrainSeating {
     static constexpr int kRows = 3;
     static constexpr int kSeatsPerRow = 10;
 
@@ -22,10 +23,10 @@ struct TrainLayout {
 
     /// A train record (StageDoor1, StageDoor2 or StageDoor3).
     template <typename Door>
-    static TrainLayout Of(const Door& door) {
+    static TrainSeating Of(const Door& door) {
         return {door.piece, {door.isPlaced1, door.isPlaced2, door.isPlaced3}, door.LimitPlace};
     }
-    static TrainLayout Of(const StageRushHour& layout) {
+    static TrainSeating Of(const StageRushHour& layout) {
         return {layout.Tiles,
                 {layout.IsPlaced1, layout.IsPlaced2, layout.IsPlaced3},
                 layout.LimitPlace,
