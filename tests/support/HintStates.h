@@ -12,7 +12,7 @@
 #include "pieces/PlacementSolver.h"
 #include "platform/scene/Scene.h"
 #include "stages/Json.h"
-#include "stages/TrainLayout.h"
+#include "stages/TrainSeating.h"
 
 namespace testing_support {
 
@@ -30,7 +30,7 @@ inline std::vector<HintState> ShippedTrainStarts() {
     auto& data = scene.CreateObject("data").AddComponent<game::Json>();
     data.Start();
     std::vector<HintState> starts;
-    auto add = [&](const game::TrainLayout& layout, std::string name) {
+    auto add = [&](const game::TrainSeating& layout, std::string name) {
         HintState s{std::move(name),
                     game::PlacementSolver::FreeSeats(layout.rows[0], layout.rows[1], layout.rows[2]),
                     {},
@@ -41,12 +41,12 @@ inline std::vector<HintState> ShippedTrainStarts() {
     };
     for (size_t k = 0; k < data.stageDoor1.size() && k < 20; ++k) {
         const std::string stage = "stage " + std::to_string(k + 1);
-        add(game::TrainLayout::Of(data.stageDoor1[k]), stage + " train 1");
-        if (k < data.stageDoor2.size()) add(game::TrainLayout::Of(data.stageDoor2[k]), stage + " train 2");
-        if (k < data.stageDoor3.size()) add(game::TrainLayout::Of(data.stageDoor3[k]), stage + " train 3");
+        add(game::TrainSeating::Of(data.stageDoor1[k]), stage + " train 1");
+        if (k < data.stageDoor2.size()) add(game::TrainSeating::Of(data.stageDoor2[k]), stage + " train 2");
+        if (k < data.stageDoor3.size()) add(game::TrainSeating::Of(data.stageDoor3[k]), stage + " train 3");
     }
     for (size_t k = 0; k < data.stageRushHour.size(); ++k)
-        add(game::TrainLayout::Of(data.stageRushHour[k]), "rush-hour layout " + std::to_string(k));
+        add(game::TrainSeating::Of(data.stageRushHour[k]), "rush-hour layout " + std::to_string(k));
     return starts;
 }
 
