@@ -67,7 +67,23 @@ protected:
         int train = 1, state = -1, moved = 0, limitPlace = 0, checkDrop = 0, hasArrived = 0;
         size_t distinct = 0;
         bool inPlay = false;
+        /// People not yet counted as arrived who are still short of their seats (or moving). The others
+        /// stand at their seats and are counted at their walk watch's next poll, which may fall in the
+        /// very frame in which an earlier arrival's win check sends the train off.
+        int onTheWay = 0;
     };
+
+    int OnTheWay() {
+        int n = 0;
+        for (Object* o : record().blockPlaced)
+            for (Object* p : o->GetComponent<Drags>()->child) {
+                if (p->tag == "People") continue;
+                auto* agent = p->GetComponent<platform::NavAgent>();
+                if (!agent || agent->remainingDistance() > agent->stoppingDistance() || agent->velocity().SqrLength() > 0)
+                    ++n;
+            }
+        return n;
+    }
 
     void Frame() {
         Step();
@@ -180,11 +196,12 @@ protected:
         bool departed = data.train != before.train && before.inPlay && state != UIManager::kMainMenu;
         if (departed) {
             ++figures.trains;
-            if (before.moved != before.limitPlace || before.distinct != static_cast<size_t>(before.limitPlace) ||
-                before.checkDrop != before.hasArrived)
+            if (before.moved != before.limitPlace ||
+                before.distinct != static_cast<size_t>(before.limitPlace) || before.onTheWay > 0)
                 return Fail("a train left with " + std::to_string(before.distinct) + " of " +
-                            std::to_string(before.limitPlace) + " groups, " + std::to_string(before.hasArrived) + " of " +
-                            std::to_string(before.checkDrop) + " arrived");
+                            std::to_string(before.limitPlace) + " groups, " +
+                            std::to_string(before.hasArrived) + " of " + std::to_string(before.checkDrop) +
+                            " arrived, " + std::to_string(before.onTheWay) + " on the way");
         }
         bool left = (state == UIManager::kMainMenu || state == UIManager::kResult) && state != before.state;
         if (left && (g.checkDrop != 0 || g.hasArrived != 0 || !r.whereToDrop.empty() || r.moved != 0))
@@ -193,6 +210,7 @@ protected:
 
         if (r.moved > before.moved) figures.drops += r.moved - before.moved;
         before = {data.train, state, r.moved, data.limitPlace, g.checkDrop, g.hasArrived, groups.size(), inPlay};
+        before.onTheWay = OnTheWay();
     }
 
     std::string Describe() {
