@@ -150,4 +150,58 @@ TEST_F(WalkingTest, BumpingIntoSomeoneSeatedCostsOncePerPlacement) {
     EXPECT_EQ(UndoCount(), penalties + 1) << "a second bump in the same walk";
 }
 
+// A walk always ends. The crowd is made unable to move the walker at all (no speed), which is what a
+// walker pressed for good into people or walls in its way amounts to: it is planned again after a few
+// seconds without progress, then slides to its seat, and arrives there as any walker does.
+TEST_F(WalkingTest, AWalkerTheCrowdCannotMoveStillReachesItsSeat) {
+    Drags& one = Spawn(1, {-5.3f, -0.5f, -10});
+    Place(one, {30});
+    platform::Object& person = *one.child[0];
+    platform::NavAgent& agent = *person.GetComponent<platform::NavAgent>();
+    auto& rescue = *person.GetComponent<game::Agent>();
+    const double placedAt = scene().time().time;
+    Vec3 start = person.transform().position();
+    std::vector<int> steps{rescue.rescueStep()};
+    std::vector<double> stepTimes{0};
+    while (person.tag != "People") {
+        agent.SetSpeed(0);
+        Step();
+        ASSERT_LT(scene().time().time - placedAt, 40.0) << "the walker never sat down";
+        if (rescue.rescueStep() != steps.back() && rescue.rescueStep() != 0) {
+            steps.push_back(rescue.rescueStep());
+            stepTimes.push_back(scene().time().time - placedAt);
+        }
+    }
+    EXPECT_EQ(steps, (std::vector<int>{0, 1, 2})) << "planned again first, then slid";
+    EXPECT_NEAR(stepTimes[1], game::Agent::kStallSeconds, 0.2);
+    EXPECT_NEAR(stepTimes[2], 2 * game::Agent::kStallSeconds, 0.2);
+    Vec3 seat = gm().gridDrops[29]->transform().position();
+    Vec3 at = person.transform().position();
+    EXPECT_LT(Vec3::Distance({at.x, 0, at.z}, {seat.x, 0, seat.z}), agent.stoppingDistance() + 0.05f);
+    // The slide is no faster than its set pace; the watch then settles the walker within one poll.
+    double slideSeconds = Vec3::Distance(start, seat) / game::Agent::kSlideSpeed;
+    EXPECT_LT(scene().time().time - placedAt, 2 * game::Agent::kStallSeconds + slideSeconds + 1.5);
+    EXPECT_EQ(gm().hasArrived, gm().checkDrop);
+    EXPECT_TRUE(gm().canUndo);
+    EXPECT_EQ(rescue.rescueStep(), 0) << "the rescue ends with the walk";
+}
+
+// The groups wait in two rows of slots; a walker from a back slot crosses the waiting group in front of
+// it, whose people are pinned to their spots every frame. It gets through on its own, without a rescue.
+TEST_F(WalkingTest, AWalkerFromABackSlotPassesTheWaitingGroupInFront) {
+    // Six people in three rows across the way from slot 5 to the right-hand door.
+    Spawn(18, {6.9f, -0.5f, -3});
+    Drags& back = Spawn(1, {5.3f, -0.5f, -10});
+    Step(30);
+    Place(back, {5});
+    auto& rescue = *back.child[0]->GetComponent<game::Agent>();
+    const double placedAt = scene().time().time;
+    while (back.child[0]->tag != "People") {
+        Step();
+        ASSERT_EQ(rescue.rescueStep(), 0) << "the walker needed help at t+" << scene().time().time - placedAt;
+        ASSERT_LT(scene().time().time - placedAt, 30.0);
+    }
+    EXPECT_LT(scene().time().time - placedAt, 8.0);
+}
+
 }  // namespace

@@ -4,12 +4,14 @@
 // the first holds a group. After its random part each train is seated with correct drops and must
 // leave. BOARDING_SOAK_TRAINS (default 30) sets the trains per run and BOARDING_SOAK_SEED (default 1)
 // the one-hand run's seed; the two-hand run takes that seed + 1000. A failure names its seed and frame,
-// so the run can be repeated. A walker that cannot reach its seat (it stalls against people in its way)
-// is printed and the stage left from the pause screen, so the record's checks go on.
+// so the run can be repeated. Every walker must reach its seat: one that is still on its way after 30
+// seconds fails the run, naming who stands near it. Walks that needed the rescue of a stalled walker
+// (planned again, or slid to the seat) are counted and printed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <optional>
 #include <random>
 #include <set>
@@ -19,6 +21,7 @@
 
 #include "app/StageStarter.h"
 #include "core/MobManager.h"
+#include "pieces/Agent.h"
 #include "pieces/PlacementSolver.h"
 #include "platform/anim/Animator.h"
 #include "platform/nav/NavAgent.h"
@@ -49,7 +52,8 @@ struct Figures {
     int trains = 0;
     long frames = 0;
     int drops = 0;   ///< placements seen, random and finishing
-    int stalls = 0;  ///< stages left because a walker could not reach its seat
+    int replanned = 0;  ///< walks whose path was planned again after a stall
+    int slid = 0;       ///< walks that ended sliding to the seat
 };
 
 class SoakTest : public testing_support::GameFixture, public ::testing::WithParamInterface<bool> {
@@ -63,12 +67,43 @@ protected:
         int train = 1, state = -1, moved = 0, limitPlace = 0, checkDrop = 0, hasArrived = 0;
         size_t distinct = 0;
         bool inPlay = false;
+        /// People not yet counted as arrived who are still short of their seats (or moving). The others
+        /// stand at their seats and are counted at their walk watch's next poll, which may fall in the
+        /// very frame in which an earlier arrival's win check sends the train off.
+        int onTheWay = 0;
     };
+
+    int OnTheWay() {
+        int n = 0;
+        for (Object* o : record().blockPlaced)
+            for (Object* p : o->GetComponent<Drags>()->child) {
+                if (p->tag == "People") continue;
+                auto* agent = p->GetComponent<platform::NavAgent>();
+                if (!agent || agent->remainingDistance() > agent->stoppingDistance() || agent->velocity().SqrLength() > 0)
+                    ++n;
+            }
+        return n;
+    }
 
     void Frame() {
         Step();
         ++figures.frames;
+        CountRescues();
         if (failure.empty()) CheckInvariants();
+    }
+
+    void CountRescues() {
+        for (Object* o : stages().pieceList) {
+            if (!o || !o->activeInHierarchy()) continue;
+            for (Object* person : o->GetComponent<Drags>()->child) {
+                auto* agent = person->GetComponent<game::Agent>();
+                if (!agent) continue;
+                int& seen = rescueSeen[agent];
+                if (agent->rescueStep() >= 1 && seen < 1) ++figures.replanned;
+                if (agent->rescueStep() >= 2 && seen < 2) ++figures.slid;
+                seen = agent->rescueStep();
+            }
+        }
     }
 
     void Fail(const std::string& what) {
@@ -161,11 +196,12 @@ protected:
         bool departed = data.train != before.train && before.inPlay && state != UIManager::kMainMenu;
         if (departed) {
             ++figures.trains;
-            if (before.moved != before.limitPlace || before.distinct != static_cast<size_t>(before.limitPlace) ||
-                before.checkDrop != before.hasArrived)
+            if (before.moved != before.limitPlace ||
+                before.distinct != static_cast<size_t>(before.limitPlace) || before.onTheWay > 0)
                 return Fail("a train left with " + std::to_string(before.distinct) + " of " +
-                            std::to_string(before.limitPlace) + " groups, " + std::to_string(before.hasArrived) + " of " +
-                            std::to_string(before.checkDrop) + " arrived");
+                            std::to_string(before.limitPlace) + " groups, " +
+                            std::to_string(before.hasArrived) + " of " + std::to_string(before.checkDrop) +
+                            " arrived, " + std::to_string(before.onTheWay) + " on the way");
         }
         bool left = (state == UIManager::kMainMenu || state == UIManager::kResult) && state != before.state;
         if (left && (g.checkDrop != 0 || g.hasArrived != 0 || !r.whereToDrop.empty() || r.moved != 0))
@@ -174,6 +210,7 @@ protected:
 
         if (r.moved > before.moved) figures.drops += r.moved - before.moved;
         before = {data.train, state, r.moved, data.limitPlace, g.checkDrop, g.hasArrived, groups.size(), inPlay};
+        before.onTheWay = OnTheWay();
     }
 
     std::string Describe() {
@@ -339,16 +376,9 @@ protected:
         return done();
     }
     bool Seated() { return gm().checkDrop == gm().hasArrived && gm().canUndo; }
-    /// Waits until nobody walks. A walker that cannot get through to its seat (it presses into people
-    /// who stand in its way) would hold the train for good; like a player, the run then leaves the
-    /// stage, which must take everything back, and reports the stall.
-    bool SeatedOrLeft() {
-        if (Within([this] { return Seated(); }, 60)) return true;
-        ++figures.stalls;
-        std::printf("soak: seed %u, frame %ld: a walker stalled%s\n", seed, figures.frames, Walkers().c_str());
-        LeaveStage(0);
-        Within([this] { return State() == UIManager::kMainMenu; }, 2);
-        return false;
+    /// Waits until nobody walks. A walker that never reaches its seat would hold the train for good.
+    bool AllSeated() {
+        return WaitFor([this] { return Seated(); }, 30, "a walker never reached its seat");
     }
     /// Who is still on the way, where, and who stands near.
     std::string Walkers() {
@@ -413,12 +443,12 @@ protected:
         BackToPlay();
         if (!failure.empty()) return;
         const int train = game::Json::Instance->train;
-        if (!SeatedOrLeft()) return;
+        if (!AllSeated()) return;
         auto seating = SeatingOfTheRest();
         if (!seating) {
             for (int guard = 0; record().moved > 0 && guard < 10 && failure.empty(); ++guard) {
                 TapButton(0, Hud().undo);
-                if (!SeatedOrLeft()) return;
+                if (!AllSeated()) return;
             }
             seating = SeatingOfTheRest();
         }
@@ -439,7 +469,7 @@ protected:
                               gm().isGameplay, gm().isDrag);
                 return Fail("could not seat " + piece->gameObject().name + " on" + on + where + Describe());
             }
-            if (!SeatedOrLeft()) return;
+            if (!AllSeated()) return;
         }
         WaitFor([&] { return game::Json::Instance->train != train; }, 30, "the train never left");
         hands.Frames(10);
@@ -505,6 +535,7 @@ protected:
     unsigned seed = 0;
     Before before;
     Figures figures;
+    std::map<game::Agent*, int> rescueSeen;
     std::string failure;
 };
 
@@ -514,8 +545,10 @@ TEST_P(SoakTest, RandomInputKeepsThePlacementRecordWhole) {
     Run(seed, trains);
     EXPECT_EQ(failure, "");
     EXPECT_EQ(figures.trains, trains) << "seed " << seed;
-    std::printf("soak (%s): seed %u, %d trains, %ld frames, %d drops, %d stages left after a walker stalled\n",
-                twoHands() ? "two hands" : "one hand", seed, figures.trains, figures.frames, figures.drops, figures.stalls);
+    std::printf(
+        "soak (%s): seed %u, %d trains, %ld frames, %d drops, %d walks planned again, %d slid to the seat\n",
+        twoHands() ? "two hands" : "one hand", seed, figures.trains, figures.frames, figures.drops,
+        figures.replanned, figures.slid);
 }
 
 INSTANTIATE_TEST_SUITE_P(Hands, SoakTest, ::testing::Values(false, true),
