@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "SceneAssembly.h"
+#include "content/SceneAssembly.h"
 #include "app/StageStarter.h"
 #include "core/GameManager.h"
 #include "platform/scene/Scene.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "SceneAssembly.h"
+#include "content/SceneAssembly.h"
 #include "app/AutoPlayer.h"
 #include "app/HintShower.h"
 #include "app/StageStarter.h"
@@ -22,7 +22,7 @@
 #include "platform/time/FrameClock.h"
 #include "platform/window/OffscreenContext.h"
 #include "platform/window/Window.h"
-#include "world/Palette.h"
+#include "content/world/Palette.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/window/WebPage_web.h"
 #endif

@@ -33,8 +33,8 @@
 #include "screens/UIStageSelect.h"
 #include "stages/Json.h"
 #include "stages/StageManager.h"
-#include "world/PieceTemplate.h"
-#include "world/TrainLayout.h"
+#include "content/world/PieceTemplate.h"
+#include "content/world/TrainLayout.h"
 
 namespace app {
 

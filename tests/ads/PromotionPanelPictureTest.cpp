@@ -2,7 +2,7 @@
 // the panel shows a moving picture, not a blank rectangle. With BOARDING_SCREEN_PICTURES set to a
 // folder the picture is written there as promotion-panel.png, to look at.
 
-#include "ads/AdsAssembly.h"
+#include "content/ads/AdsAssembly.h"
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@
 #include "platform/video/VideoPlayer.h"
 #include "platform/window/OffscreenContext.h"
 #include "screens/ScreensFixture.h"
-#include "screens/UiKit.h"
+#include "content/screens/UiKit.h"
 #include "services/PromoServerProcess.h"
 
 namespace {

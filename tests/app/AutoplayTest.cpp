@@ -8,7 +8,7 @@
 #include <regex>
 #include <string>
 
-#include "SceneAssembly.h"
+#include "content/SceneAssembly.h"
 #include "app/AutoPlayer.h"
 #include "platform/scene/Scene.h"
 #include "platform/sdk/SdkSettings.h"

@@ -20,8 +20,8 @@
 #include "platform/window/OffscreenContext.h"
 #include "screens/UIGameplay.h"
 #include "support/GameFixture.h"
-#include "world/DragFeedback.h"
-#include "world/Marks.h"
+#include "content/world/DragFeedback.h"
+#include "content/world/Marks.h"
 
 namespace content_testing {
 namespace {

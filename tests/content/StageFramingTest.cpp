@@ -24,7 +24,7 @@
 #include "platform/ui/Text.h"
 #include "platform/window/OffscreenContext.h"
 #include "screens/UIGameplay.h"
-#include "screens/UiKit.h"
+#include "content/screens/UiKit.h"
 #include "support/GameFixture.h"
 
 namespace content_testing {

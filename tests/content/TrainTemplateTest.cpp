@@ -8,8 +8,8 @@
 #include "content/WorldFixture.h"
 #include "core/MouseStatus.h"
 #include "platform/anim/Animator.h"
-#include "world/TrainAnimation.h"
-#include "world/TrainRiders.h"
+#include "content/world/TrainAnimation.h"
+#include "content/world/TrainRiders.h"
 
 namespace content_testing {
 namespace {

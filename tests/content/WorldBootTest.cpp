@@ -9,8 +9,8 @@
 #include "platform/nav/NavObstacle.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/MeshRenderer.h"
-#include "world/PlanterTemplate.h"
-#include "world/TrainLayout.h"
+#include "content/world/PlanterTemplate.h"
+#include "content/world/TrainLayout.h"
 
 namespace content_testing {
 namespace {

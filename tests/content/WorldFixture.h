@@ -14,8 +14,8 @@
 #include "platform/store/KeyValueStore.h"
 #include "stages/StageManager.h"
 #include "support/SceneFixture.h"
-#include "world/Templates.h"
-#include "world/World.h"
+#include "content/world/Templates.h"
+#include "content/world/World.h"
 
 namespace content_testing {
 

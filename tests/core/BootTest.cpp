@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "SceneAssembly.h"
+#include "content/SceneAssembly.h"
 #include "core/AudioManager.h"
 #include "core/GameManager.h"
 #include "core/MobManager.h"

@@ -5,7 +5,7 @@
 
 #include "core/GameManager.h"
 #include "input/CameraController.h"
-#include "input/CameraRig.h"
+#include "content/input/CameraRig.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"

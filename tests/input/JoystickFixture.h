@@ -11,7 +11,7 @@
 
 #include "core/GameManager.h"
 #include "core/MouseStatus.h"
-#include "input/JoystickTemplate.h"
+#include "content/input/JoystickTemplate.h"
 #include "input/KeyboardSteer.h"
 #include "input/VirtualJoystick.h"
 #include "pieces/Drags.h"

@@ -10,8 +10,8 @@
 
 #include "app/JoystickPilot.h"
 #include "input/CameraController.h"
-#include "input/CameraRig.h"
-#include "input/JoystickTemplate.h"
+#include "content/input/CameraRig.h"
+#include "content/input/JoystickTemplate.h"
 #include "input/VirtualJoystick.h"
 #include "pieces/Drags.h"
 #include "pieces/PlacementSolver.h"

@@ -23,7 +23,7 @@
 #include "screens/UISettings.h"
 #include "screens/UIResult.h"
 #include "screens/UIStageSelect.h"
-#include "screens/UiKit.h"
+#include "content/screens/UiKit.h"
 
 namespace {
 

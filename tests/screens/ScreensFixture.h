@@ -27,7 +27,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
-#include "screens/ScreenTemplates.h"
+#include "content/screens/ScreenTemplates.h"
 #include "screens/UIManager.h"
 #include "stages/Json.h"
 #include "stages/StageManager.h"

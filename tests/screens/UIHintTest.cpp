@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "SceneAssembly.h"
+#include "content/SceneAssembly.h"
 #include "ads/AdsManager.h"
 #include "app/StageStarter.h"
 #include "core/GameManager.h"

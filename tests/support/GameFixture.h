@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "SceneAssembly.h"
+#include "content/SceneAssembly.h"
 #include "app/StageStarter.h"
 #include "core/GameManager.h"
 #include "core/MouseStatus.h"

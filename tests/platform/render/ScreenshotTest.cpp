@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "TestScene.h"
+#include "content/TestScene.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Image.h"
 #include "platform/scene/Scene.h"

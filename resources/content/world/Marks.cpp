@@ -1,4 +1,4 @@
-#include "world/Marks.h"
+#include "content/world/Marks.h"
 
 #include <cmath>
 #include <numbers>
@@ -6,7 +6,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshData.h"
 #include "platform/scene/Object.h"
-#include "world/Shapes.h"
+#include "content/world/Shapes.h"
 
 namespace content {
 

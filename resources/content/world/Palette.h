@@ -4,7 +4,7 @@
 // hair tones, and the station's own colours.
 
 #include "platform/render/Camera.h"  // Color
-#include "world/FigureStyle.h"
+#include "content/world/FigureStyle.h"
 
 namespace content {
 

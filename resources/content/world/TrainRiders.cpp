@@ -1,4 +1,4 @@
-#include "world/TrainRiders.h"
+#include "content/world/TrainRiders.h"
 
 #include <cmath>
 
@@ -6,9 +6,9 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
-#include "world/FigureBuilder.h"
-#include "world/FigureLook.h"
-#include "world/TrainLayout.h"
+#include "content/world/FigureBuilder.h"
+#include "content/world/FigureLook.h"
+#include "content/world/TrainLayout.h"
 
 namespace content {
 

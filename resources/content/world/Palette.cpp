@@ -1,8 +1,8 @@
-#include "world/Palette.h"
+#include "content/world/Palette.h"
 
 #include <array>
 
-#include "world/Shapes.h"
+#include "content/world/Shapes.h"
 
 namespace content {
 

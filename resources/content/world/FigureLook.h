@@ -3,7 +3,7 @@
 // train) can copy it. Visual only: nothing of the game reads it.
 
 #include "platform/scene/Component.h"
-#include "world/FigureStyle.h"
+#include "content/world/FigureStyle.h"
 
 namespace content {
 

@@ -1,4 +1,4 @@
-#include "input/CameraRig.h"
+#include "content/input/CameraRig.h"
 
 #include "input/CameraController.h"
 #include "platform/scene/Object.h"

@@ -1,7 +1,7 @@
-#include "world/FigureBuilder.h"
+#include "content/world/FigureBuilder.h"
 
 #include "platform/scene/Object.h"
-#include "world/Shapes.h"
+#include "content/world/Shapes.h"
 
 namespace content {
 

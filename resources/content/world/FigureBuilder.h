@@ -5,7 +5,7 @@
 // glowing, for the drop preview) and rider (a simpler look-alike that leaves with the train).
 
 #include "platform/render/Camera.h"  // Color
-#include "world/FigureStyle.h"
+#include "content/world/FigureStyle.h"
 
 namespace platform {
 class Object;

@@ -1,4 +1,4 @@
-#include "world/DragFeedback.h"
+#include "content/world/DragFeedback.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,10 +9,10 @@
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
 #include "platform/time/Time.h"
-#include "world/FigureBuilder.h"
-#include "world/Marks.h"
-#include "world/PieceTemplate.h"
-#include "world/Shapes.h"
+#include "content/world/FigureBuilder.h"
+#include "content/world/Marks.h"
+#include "content/world/PieceTemplate.h"
+#include "content/world/Shapes.h"
 
 namespace content {
 

@@ -1,4 +1,4 @@
-#include "world/StationScenery.h"
+#include "content/world/StationScenery.h"
 
 #include <cmath>
 
@@ -7,9 +7,9 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
-#include "world/Palette.h"
-#include "world/Shapes.h"
-#include "world/TrainLayout.h"
+#include "content/world/Palette.h"
+#include "content/world/Shapes.h"
+#include "content/world/TrainLayout.h"
 
 namespace content {
 

@@ -1,4 +1,4 @@
-#include "world/World.h"
+#include "content/world/World.h"
 
 #include <string>
 
@@ -20,18 +20,18 @@
 #include "stages/Json.h"
 #include "stages/RushHour.h"
 #include "stages/StageManager.h"
-#include "world/BystanderTemplates.h"
-#include "world/CellTemplate.h"
-#include "world/DragFeedback.h"
-#include "world/MenuDecorationTemplate.h"
-#include "world/Palette.h"
-#include "world/PieceTemplate.h"
-#include "world/PlanterTemplate.h"
-#include "world/Shapes.h"
-#include "world/StationScenery.h"
-#include "world/TrainLayout.h"
-#include "world/TrainTemplate.h"
-#include "input/CameraRig.h"
+#include "content/world/BystanderTemplates.h"
+#include "content/world/CellTemplate.h"
+#include "content/world/DragFeedback.h"
+#include "content/world/MenuDecorationTemplate.h"
+#include "content/world/Palette.h"
+#include "content/world/PieceTemplate.h"
+#include "content/world/PlanterTemplate.h"
+#include "content/world/Shapes.h"
+#include "content/world/StationScenery.h"
+#include "content/world/TrainLayout.h"
+#include "content/world/TrainTemplate.h"
+#include "content/input/CameraRig.h"
 
 namespace content {
 

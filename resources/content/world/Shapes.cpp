@@ -1,4 +1,4 @@
-#include "world/Shapes.h"
+#include "content/world/Shapes.h"
 
 #include <algorithm>
 

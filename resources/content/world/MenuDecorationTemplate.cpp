@@ -1,4 +1,4 @@
-#include "world/MenuDecorationTemplate.h"
+#include "content/world/MenuDecorationTemplate.h"
 
 #include <string>
 
@@ -6,10 +6,10 @@
 #include "platform/render/BlobShadow.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
-#include "world/FigureBuilder.h"
-#include "world/Palette.h"
-#include "world/PersonAnimation.h"
-#include "world/Shapes.h"
+#include "content/world/FigureBuilder.h"
+#include "content/world/Palette.h"
+#include "content/world/PersonAnimation.h"
+#include "content/world/Shapes.h"
 
 namespace content {
 

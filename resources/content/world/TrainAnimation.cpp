@@ -1,11 +1,11 @@
-#include "world/TrainAnimation.h"
+#include "content/world/TrainAnimation.h"
 
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "platform/anim/AnimatorController.h"
-#include "world/TrainLayout.h"
+#include "content/world/TrainLayout.h"
 
 namespace content {
 

@@ -1,4 +1,4 @@
-#include "world/PieceTemplate.h"
+#include "content/world/PieceTemplate.h"
 
 #include <algorithm>
 #include <span>
@@ -19,13 +19,13 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
-#include "world/FigureBuilder.h"
-#include "world/DragFeedback.h"
-#include "world/FigureLook.h"
-#include "world/Marks.h"
-#include "world/Palette.h"
-#include "world/PersonAnimation.h"
-#include "world/Shapes.h"
+#include "content/world/FigureBuilder.h"
+#include "content/world/DragFeedback.h"
+#include "content/world/FigureLook.h"
+#include "content/world/Marks.h"
+#include "content/world/Palette.h"
+#include "content/world/PersonAnimation.h"
+#include "content/world/Shapes.h"
 
 namespace content {
 

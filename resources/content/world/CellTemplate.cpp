@@ -1,12 +1,12 @@
-#include "world/CellTemplate.h"
+#include "content/world/CellTemplate.h"
 
 #include "pieces/Drops.h"
 #include "platform/nav/NavObstacle.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Object.h"
-#include "world/Marks.h"
-#include "world/Shapes.h"
+#include "content/world/Marks.h"
+#include "content/world/Shapes.h"
 
 namespace content {
 

@@ -1,4 +1,4 @@
-#include "ads/AdsAssembly.h"
+#include "content/ads/AdsAssembly.h"
 
 #include "ads/AdsManager.h"
 #include "ads/CPVideo.h"
@@ -9,7 +9,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/RawImage.h"
 #include "platform/video/VideoPlayer.h"
-#include "screens/UiKit.h"
+#include "content/screens/UiKit.h"
 
 namespace content {
 namespace {

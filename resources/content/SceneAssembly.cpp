@@ -1,16 +1,16 @@
 #include "SceneAssembly.h"
 
 #include "TestScene.h"
-#include "ads/AdsAssembly.h"
+#include "content/ads/AdsAssembly.h"
 #include "platform/anim/AnimatorSystem.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/Scene.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/UiSystem.h"
-#include "screens/ScreenTemplates.h"
-#include "world/PieceTemplate.h"
-#include "world/Templates.h"
-#include "world/World.h"
+#include "content/screens/ScreenTemplates.h"
+#include "content/world/PieceTemplate.h"
+#include "content/world/Templates.h"
+#include "content/world/World.h"
 
 namespace content {
 

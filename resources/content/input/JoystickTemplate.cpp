@@ -1,10 +1,10 @@
-#include "input/JoystickTemplate.h"
+#include "content/input/JoystickTemplate.h"
 
 #include "input/KeyboardSteer.h"
 #include "input/VirtualJoystick.h"
 #include "platform/scene/Object.h"
 #include "platform/ui/UiImage.h"
-#include "screens/UiKit.h"
+#include "content/screens/UiKit.h"
 
 namespace content {
 

@@ -12,7 +12,7 @@
 #include "screens/Pulse.h"
 #include "screens/TutorialHand.h"
 #include "screens/UIGameplay.h"
-#include "input/JoystickTemplate.h"
+#include "content/input/JoystickTemplate.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include <vector>

@@ -1,16 +1,16 @@
-#include "world/Templates.h"
+#include "content/world/Templates.h"
 
 #include <string>
 
 #include "pieces/PieceFootprints.h"
 #include "platform/scene/TemplateLibrary.h"
 #include "stages/StageManager.h"
-#include "world/BystanderTemplates.h"
-#include "world/CellTemplate.h"
-#include "world/MenuDecorationTemplate.h"
-#include "world/PieceTemplate.h"
-#include "world/PlanterTemplate.h"
-#include "world/TrainTemplate.h"
+#include "content/world/BystanderTemplates.h"
+#include "content/world/CellTemplate.h"
+#include "content/world/MenuDecorationTemplate.h"
+#include "content/world/PieceTemplate.h"
+#include "content/world/PlanterTemplate.h"
+#include "content/world/TrainTemplate.h"
 
 namespace content {
 

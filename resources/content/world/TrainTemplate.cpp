@@ -1,4 +1,4 @@
-#include "world/TrainTemplate.h"
+#include "content/world/TrainTemplate.h"
 
 #include <cmath>
 #include <string>
@@ -9,12 +9,12 @@
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
 #include "stages/EventAnim.h"
-#include "world/FigureBuilder.h"
-#include "world/Palette.h"
-#include "world/Shapes.h"
-#include "world/TrainAnimation.h"
-#include "world/TrainLayout.h"
-#include "world/TrainRiders.h"
+#include "content/world/FigureBuilder.h"
+#include "content/world/Palette.h"
+#include "content/world/Shapes.h"
+#include "content/world/TrainAnimation.h"
+#include "content/world/TrainLayout.h"
+#include "content/world/TrainRiders.h"
 
 namespace content {
 

@@ -1,4 +1,4 @@
-#include "world/PersonAnimation.h"
+#include "content/world/PersonAnimation.h"
 
 #include "platform/anim/AnimatorController.h"
 

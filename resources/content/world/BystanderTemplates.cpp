@@ -1,13 +1,13 @@
-#include "world/BystanderTemplates.h"
+#include "content/world/BystanderTemplates.h"
 
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/render/BlobShadow.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
-#include "world/FigureBuilder.h"
-#include "world/FigureLook.h"
-#include "world/Palette.h"
-#include "world/Shapes.h"
+#include "content/world/FigureBuilder.h"
+#include "content/world/FigureLook.h"
+#include "content/world/Palette.h"
+#include "content/world/Shapes.h"
 
 namespace content {
 
