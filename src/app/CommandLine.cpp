@@ -89,9 +89,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         {"--size", [&](auto& v) { return ToSize(v, o.width, o.height); }},
     };
     const std::map<std::string, bool*> flags = {
-        {"--headless", &o.headless}, {"--autoplay", &o.autoplay}, {"--joystick", &o.joystick},
-        {"--by-hints", &o.byHints},  {"--show-hint", &o.showHint}, {"--trace-pointer", &o.tracePointer},
-        {"--test-scene", &o.testScene}, {"--help", &o.help},         {"-h", &o.help},
+        {"--headless", &o.headless},    {"--autoplay", &o.autoplay},  {"--joystick", &o.joystick},
+        {"--by-hints", &o.byHints},     {"--show-hint", &o.showHint}, {"--trace-pointer", &o.tracePointer},
+        {"--test-scene", &o.testScene}, {"--help", &o.help},          {"-h", &o.help},
     };
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];

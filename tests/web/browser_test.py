@@ -11,8 +11,11 @@ checked on the way, and at the end the server is stopped and the page must still
 its service worker's offline copy. No console error and no uncaught exception may appear at any point. A picture of
 each screen goes to the output folder.
 
-usage: browser_test.py BUILD_WEB_DIR [--out DIR]   (prints "N passed, N failed" and exits non-zero on
-a failure; CHROMIUM names the browser when it is not on PATH)"""
+Where to touch and look is read from the desktop build (--desktop, default build/boarding), which plays
+stage 1 headless at the phone's pixel size and traces its touches and the seats.
+
+usage: browser_test.py BUILD_WEB_DIR [--out DIR] [--desktop BOARDING]   (prints "N passed, N failed" and
+exits non-zero on a failure; CHROMIUM names the browser when it is not on PATH)"""
 import argparse
 import json
 import os
