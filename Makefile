@@ -22,7 +22,7 @@ play: build
 
 # The browser test plays the page in headless Chromium (tests/web); pictures land in $(WEB_BUILD)/pictures.
 test: build web
-	python3 tests/web/browser_test.py $(WEB_BUILD) --out $(WEB_BUILD)/pictures
+	python3 tests/web/browser_test.py $(WEB_BUILD) --out $(WEB_BUILD)/pictures --desktop $(BUILD)/boarding
 	cd $(BUILD) && ctest --output-on-failure -j $$(nproc) --timeout 900
 
 bench: build

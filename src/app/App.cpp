@@ -113,6 +113,7 @@ void App::AddDevelopmentDrivers() {
         player.lastStage = options_.lastStage;
         player.joystick = options_.joystick;
         player.byHints = options_.byHints;
+        player.tracePointer = options_.tracePointer;
         player.report = [](const std::string& line) {
             std::fputs((line + "\n").c_str(), stdout);
             std::fflush(stdout);

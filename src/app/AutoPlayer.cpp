@@ -78,6 +78,32 @@ void AutoPlayer::Say(const std::string& line) {
     if (report) report(line);
 }
 
+void AutoPlayer::TracePointer(const char* what, const std::string& target) {
+    if (!tracePointer) return;
+    char line[160];
+    std::snprintf(line, sizeof line, "pointer %s %.1f %.1f %s", what, pointer_.x,
+                  static_cast<float>(input().screenHeight) - pointer_.y, target.c_str());
+    Say(line);
+}
+
+void AutoPlayer::TraceSeats() {
+    GameManager* gm = GameManager::Instance();
+    game::MouseStatus* record = game::MouseStatus::Instance;
+    auto* cam = platform::Camera::main(scene());
+    if (!tracePointer || !gm || !record || !cam) return;
+    for (int seat = 1; seat <= game::PlacementSolver::kSeats; ++seat) {
+        game::Drops* cell = gm->gridDrops[static_cast<size_t>(seat - 1)];
+        if (!cell) continue;
+        bool taken = std::find(record->whereToDrop.begin(), record->whereToDrop.end(), cell) !=
+                     record->whereToDrop.end();
+        Vec3 s = cam->WorldToScreenPoint(cell->transform().position());
+        char line[120];
+        std::snprintf(line, sizeof line, "seat %d %.1f %.1f %s", seat, s.x,
+                      static_cast<float>(input().screenHeight) - s.y, taken ? "taken" : "free");
+        Say(line);
+    }
+}
+
 void AutoPlayer::Fail(const std::string& why) {
     failed_ = true;
     Say("autoplay: " + why);
@@ -158,8 +184,18 @@ Routine AutoPlayer::Tap(platform::Object& target) {
         co_return;
     }
     co_await StartRoutine(MovePointer(rect->screenRect().center(), 2));
+    if (tracePointer) {
+        platform::UiRect r = rect->screenRect();
+        float h = static_cast<float>(input().screenHeight);
+        char line[160];
+        std::snprintf(line, sizeof line, "button %.1f %.1f %.1f %.1f %s", r.min.x, h - r.max.y, r.max.x,
+                      h - r.min.y, target.name.c_str());
+        Say(line);
+    }
+    TracePointer("press", target.name);
     input().InjectMouseButton(0, true);
     co_await StartRoutine(Frames(2));
+    TracePointer("release", target.name);
     input().InjectMouseButton(0, false);
     co_await StartRoutine(Frames(2));
 }
@@ -278,6 +314,7 @@ Routine AutoPlayer::PlayTrain(int stage, int train) {
         co_await Wait::NextFrame();
     }
     co_await StartRoutine(Frames(kSlideFrames));  // the pieces slide into their slots
+    TraceSeats();
 
     // Each drop is planned afresh from where everybody stands, so the plan follows the train as it fills.
     for (int left = data->limitPlace; left > 0; --left) {
@@ -388,16 +425,21 @@ Routine AutoPlayer::DropPiece(platform::Object& piece, std::vector<int> seats) {
         Fail("no piece or camera to drag with");
         co_return;
     }
+    Vec3 view = cam->transform().position();
     FrameDrag(*cam, piece.transform().position(), SeatPosition(seats[0]));
+    // A replay of the touches alone cannot pan the view: say so when this drag needed it.
+    if (cam->transform().position().z != view.z) TracePointer("pan", piece.name);
     co_await Wait::NextFrame();
     for (int attempt = 1; attempt <= 3 && !drags->isPlaced; ++attempt) {
         Vec3 grab = cam->WorldToScreenPoint(GrabPoint(*drags, *cam));
         co_await StartRoutine(MovePointer({grab.x, grab.y}, 1));
+        TracePointer("press", piece.name);
         input().InjectMouseButton(0, true);
         co_await StartRoutine(Frames(3));  // press, then drag steps: the ghosts cast
         if (auto aim = AimForSeat(*drags, *cam, seats[0])) co_await StartRoutine(MovePointer(*aim, 12));
         for (int wait = 0; wait < 10 && !GhostsOver(*drags, seats); ++wait) co_await Wait::NextFrame();
         std::string before = DescribeDrop(*drags, seats);
+        TracePointer("release", piece.name);
         input().InjectMouseButton(0, false);
         co_await StartRoutine(Frames(2));
         if (!drags->isPlaced)
@@ -462,6 +504,14 @@ void AutoPlayer::FrameDrag(platform::Camera& cam, Vec3 from, Vec3 to) {
     // A drag cannot pan the view, so the piece and its seats must both be on screen before the press.
     // The back slots lie below the opening view; a player pans down to them first. The camera's
     // controller keeps z within [s - 21, 16 - s] for orthographic size s, so stay inside that.
+    // Like a player, leave the view alone when the piece and the seat already show clear of the HUD's
+    // bars at the top and bottom.
+    auto clear = [&](Vec3 world) {
+        Vec3 s = cam.WorldToScreenPoint(world);
+        float w = static_cast<float>(input().screenWidth), h = static_cast<float>(input().screenHeight);
+        return s.x > 0.05f * w && s.x < 0.95f * w && s.y > 0.12f * h && s.y < 0.88f * h;
+    };
+    if (clear(from) && clear(to)) return;
     platform::Transform& t = cam.transform();
     Vec3 forward = t.forward();
     if (forward.y > -1e-3f) return;

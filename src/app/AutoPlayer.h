@@ -35,6 +35,11 @@ public:
     bool joystick = false;  ///< steer with the HUD's arrows and the on-screen joystick instead of dragging
     bool byHints = false;   ///< every drop is the one the hint button shows
     int trainTimeoutFrames = 90 * 30;  ///< frames a train may take before the run counts as failed
+    /// Reports each press and release ("pointer press X Y what", pixels from the top left), each tapped
+    /// button's rectangle ("button X0 Y0 X1 Y1 what"), a drag that had to pan the view first ("pointer
+    /// pan"), and as each train opens where its seats show ("seat N X Y free|taken"), so another player
+    /// can replay the run's touches on a screen of the same size (the browser test does).
+    bool tracePointer = false;
     std::function<void(const std::string&)> report;  ///< one line of the run's report
 
     bool finished() const { return finished_; }
@@ -71,6 +76,8 @@ private:
     bool GhostsOver(const game::Drags& drags, const std::vector<int>& seats) const;
     static platform::Vec3 SeatPosition(int seat);
     void Say(const std::string& line);
+    void TracePointer(const char* what, const std::string& target);
+    void TraceSeats();
     void Fail(const std::string& why);
     std::string Snapshot() const;
 

@@ -63,6 +63,7 @@ std::string Usage() {
            "  --joystick                 with --autoplay: steer with the arrows and the joystick\n"
            "  --by-hints                 with --autoplay: every drop is the hint's\n"
            "  --show-hint                with --start-stage: ask one hint once play opens\n"
+           "  --trace-pointer            with --autoplay: print each press and release, and the seats\n"
            "  --stages A-B               with --autoplay: which stages (default 1-20)\n"
            "  --start-stage N            start stage N at once\n"
            "  --seconds S                stop after S seconds of game time\n"
@@ -88,9 +89,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         {"--size", [&](auto& v) { return ToSize(v, o.width, o.height); }},
     };
     const std::map<std::string, bool*> flags = {
-        {"--headless", &o.headless}, {"--autoplay", &o.autoplay}, {"--joystick", &o.joystick},
-        {"--by-hints", &o.byHints},  {"--show-hint", &o.showHint},
-        {"--test-scene", &o.testScene}, {"--help", &o.help},         {"-h", &o.help},
+        {"--headless", &o.headless},    {"--autoplay", &o.autoplay},  {"--joystick", &o.joystick},
+        {"--by-hints", &o.byHints},     {"--show-hint", &o.showHint}, {"--trace-pointer", &o.tracePointer},
+        {"--test-scene", &o.testScene}, {"--help", &o.help},          {"-h", &o.help},
     };
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];

@@ -18,6 +18,7 @@ struct Options {
     bool joystick = false;     ///< with --autoplay: steer with the arrows and the joystick
     bool byHints = false;      ///< with --autoplay: every drop is the hint button's
     bool showHint = false;     ///< with --start-stage: ask one hint once play opens
+    bool tracePointer = false;  ///< with --autoplay: print each press and release and the seats' places
     int firstStage = 1, lastStage = 20;
     int startStage = 0;        ///< 0: none
     double seconds = 0;        ///< 0: no limit

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <regex>
+#include <sstream>
 #include <string>
 
 #include "content/SceneAssembly.h"
@@ -140,6 +141,34 @@ TEST_F(AutoplayTest, TheBuiltInPlayerWaitsInFramesOnASlowMachine) {
     EXPECT_FALSE(player.failed()) << report;
     EXPECT_NE(report.find("stage 3: cleared"), std::string::npos) << report;
     EXPECT_EQ(store.GetInt("LevelClear", 0), 3);
+}
+
+// The trace is what the browser test replays as touches: every point on the screen asked for, the
+// seats of each train reported as it opens, and a stage's touches needing no pan of the view.
+TEST_F(AutoplayTest, TheTracedRunReportsItsTouchesAndTheSeatsOnTheScreen) {
+    RunResult run = Autoplay(data, "1", "--trace-pointer --size 720x1280");
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    ASSERT_NE(run.out.find("stage 1: cleared"), std::string::npos) << run.out;
+    std::regex point(R"(^(pointer (press|release)|seat \d+) (-?[\d.]+) (-?[\d.]+) (.*)$)");
+    int presses = 0, releases = 0, seats = 0, takenSeats = 0;
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_EQ(line.find("pointer pan"), std::string::npos) << line;
+        std::smatch m;
+        if (!std::regex_match(line, m, point)) continue;
+        float x = std::stof(m[3].str()), y = std::stof(m[4].str());
+        EXPECT_TRUE(x >= 0 && x <= 720 && y >= 0 && y <= 1280) << line;
+        presses += m[2] == "press";
+        releases += m[2] == "release";
+        seats += line.starts_with("seat");
+        takenSeats += line.ends_with(" taken");
+    }
+    EXPECT_GE(presses, 8) << run.out;  // Play, then at least two groups on each of three trains, then Next
+    EXPECT_EQ(presses, releases) << run.out;
+    EXPECT_EQ(seats, 3 * 30) << run.out;
+    EXPECT_GT(takenSeats, 0) << run.out;
+    EXPECT_LT(takenSeats, seats) << run.out;
+    EXPECT_EQ(Autoplay(data, "1").out.find("pointer"), std::string::npos);  // untraced: no such lines
 }
 
 TEST_F(AutoplayTest, AReplayNeverLowersStoredStarsOrProgress) {

@@ -16,8 +16,9 @@ using app::ParseCommandLine;
 TEST(CommandLine, ReadsEveryOption) {
     auto r = ParseCommandLine({"--headless", "--seconds", "2.5", "--seed", "7", "--data-dir", "/tmp/x",
                                "--autoplay", "--stages", "3-5", "--screenshot", "a.png", "--at", "4",
-                               "--size", "432x960"});
+                               "--size", "432x960", "--trace-pointer"});
     ASSERT_EQ(r.error, "");
+    EXPECT_TRUE(r.options.tracePointer);
     EXPECT_TRUE(r.options.headless);
     EXPECT_DOUBLE_EQ(r.options.seconds, 2.5);
     EXPECT_EQ(r.options.seed, 7u);

@@ -11,8 +11,11 @@ checked on the way, and at the end the server is stopped and the page must still
 its service worker's offline copy. No console error and no uncaught exception may appear at any point. A picture of
 each screen goes to the output folder.
 
-usage: browser_test.py BUILD_WEB_DIR [--out DIR]   (prints "N passed, N failed" and exits non-zero on
-a failure; CHROMIUM names the browser when it is not on PATH)"""
+Where to touch and look is read from the desktop build (--desktop, default build/boarding), which plays
+stage 1 headless at the phone's pixel size and traces its touches and the seats.
+
+usage: browser_test.py BUILD_WEB_DIR [--out DIR] [--desktop BOARDING]   (prints "N passed, N failed" and
+exits non-zero on a failure; CHROMIUM names the browser when it is not on PATH)"""
 import argparse
 import json
 import os
@@ -28,18 +31,117 @@ from siteserver import serve  # noqa: E402
 # The phone: 360 x 640 points (the game's 9:16 portrait), at twice the pixel density.
 WIDTH, HEIGHT, SCALE = 360, 640, 2
 
-# Where things are on that screen, in points (the game lays out by proportion, so these hold at any
-# pixel density of this aspect).
-PLAY_BUTTON = (180, 448)
-PLAY_BUTTON_FILL = (110, 430)
-STAGE_1_BUTTON = (110, 172)         # on the stage select, which Play opens once the tutorial is done
-TOUCH_TO_START = (180, 448)
-TUTORIAL_BAND = (180, 115)          # the darkened band of "Touch anywhere to start"
-TAKEN_SEAT = (24, 152)              # row 1, seat 1 (beside its sitter): taken on train 1, free on train 2
-FREE_SEAT = (35, 180)               # row 2, seat 1: free on trains 1 and 2
-# Train 1 of stage 1: the two-person row (orange) and the two-person column (pink), each pressed where
-# the camera shows it and dragged until its ghosts cover two free seats.
-FIRST_TRAIN_DRAGS = [((164, 517), (83, 407)), ((74, 425), (131, 352))]
+# Where to touch and where to look is not written down here: the desktop build plays the same screen
+# size headless (--autoplay --trace-pointer, the same layout code as the page) and reports its presses,
+# the buttons it tapped and where the seats show. Two runs on one data folder: the first run is a first
+# visit (Play opens stage 1 with its tutorial), the second a returning player's (Play opens the stage
+# select, whose stage 1 button it taps).
+DESKTOP_DEFAULT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "build", "boarding")
+
+
+class Layout:
+    """Points (CSS pixels) on the phone's screen, read from the desktop build's traced autoplay."""
+
+    def __init__(self, desktop):
+        folder = tempfile.mkdtemp(prefix="boarding-layout-")
+        try:
+            first, again = (self.trace(desktop, folder) for _ in range(2))
+        finally:
+            shutil.rmtree(folder, ignore_errors=True)
+        play = self.button(first, "Play")
+        self.play_button = self.centre(play)
+        # Left of the triangle, on the button's fill, at its middle height.
+        self.play_button_fill = (play[0] + (play[2] - play[0]) * 0.1, (play[1] + play[3]) / 2)
+        self.stage_1_button = self.centre(self.button(again, "Stage01"))
+        trains = self.seats(first)
+        if len(trains) < 2:
+            raise RuntimeError("the traced run did not reach train 2: " + " | ".join(first[-5:]))
+        one, two = trains[0], trains[1]
+        spacing = abs(one[2][0] - one[1][0])
+
+        def beside(seat):  # beside its sitter, on the seat's colour
+            x, y, _ = seat
+            return (x - 0.3 * spacing, y)
+        taken_then_free = [n for n in sorted(one) if one[n][2] == "taken" and two[n][2] == "free"]
+        free = [n for n in sorted(one) if one[n][2] == "free"]
+        if not taken_then_free or not free:
+            raise RuntimeError("no seat taken on train 1 and free on train 2 in the trace")
+        self.taken_seat = beside(one[taken_then_free[0]])
+        self.free_seat = beside(one[free[0]])
+        # Train 1's drags, each press to its release, as long as none needed the view panned first.
+        self.first_train_drags = []
+        drags = self.drags(first)
+        if len(drags) < 2 or any(d is None for d in drags[:2]):
+            raise RuntimeError("train 1's traced drags are missing or needed a pan: " + repr(drags[:2]))
+        self.first_train_drags = drags[:2]
+        # "Touch anywhere to start": on the platform between the train and the groups, clear of both.
+        lowest_seat = max(y for _, y, _ in one.values())
+        highest_press = min(d[0][1] for d in self.first_train_drags)
+        self.touch_to_start = (WIDTH / 2, (lowest_seat + highest_press) / 2)
+
+    @staticmethod
+    def trace(desktop, folder):
+        import subprocess
+        result = subprocess.run([desktop, "--headless", "--autoplay", "--stages", "1-1", "--trace-pointer",
+                                 "--size", f"{WIDTH * SCALE}x{HEIGHT * SCALE}", "--data-dir", folder],
+                                capture_output=True, text=True, timeout=300)
+        lines = result.stdout.splitlines()
+        if result.returncode != 0 or not any(line.startswith("stage 1: cleared") for line in lines):
+            raise RuntimeError(f"the desktop autoplay of stage 1 failed ({result.returncode}): "
+                               + " | ".join(lines[-5:] + result.stderr.splitlines()[-5:]))
+        return lines
+
+    @staticmethod
+    def button(lines, name):
+        for line in lines:
+            words = line.split()
+            if words[:1] == ["button"] and words[5:] == [name]:
+                return tuple(float(v) / SCALE for v in words[1:5])
+        raise RuntimeError(f"the traced run tapped no {name} button")
+
+    @staticmethod
+    def centre(rect):
+        return ((rect[0] + rect[2]) / 2, (rect[1] + rect[3]) / 2)
+
+    @staticmethod
+    def seats(lines):
+        """Per train, seat number -> (x, y, "free" | "taken")."""
+        trains = []
+        for line in lines:
+            words = line.split()
+            if words[:1] != ["seat"]:
+                continue
+            if not trains or int(words[1]) in trains[-1]:
+                trains.append({})
+            trains[-1][int(words[1])] = (float(words[2]) / SCALE, float(words[3]) / SCALE, words[4])
+        return trains
+
+    @staticmethod
+    def drags(lines):
+        """The drags of train 1 as (press, release) in order; None for one that had to pan first."""
+        found, press, panned = [], None, False
+        for line in lines:
+            words = line.split()
+            if line.startswith("stage 1 train 1: departed"):
+                break
+            if words[:1] != ["pointer"] or words[1] not in ("press", "release", "pan") or "Piece" not in line:
+                continue
+            point = (float(words[2]) / SCALE, float(words[3]) / SCALE)
+            if words[1] == "pan":
+                panned = True
+            elif words[1] == "press":
+                press = point
+            elif press is not None:
+                # A drop sent back is tried again from where the group went back to: keep the last try.
+                if found and found[-1] is not None and found[-1][2] == words[4]:
+                    found.pop()
+                found.append(None if panned else (press, point, words[4]))
+                press, panned = None, False
+        return [(d[0], d[1]) if d else None for d in found]
+
+
+# Down the screen's left edge, clear of the buttons, over the lower half where the tutorial's band lies.
+TUTORIAL_COLUMN = (3, HEIGHT // 2, HEIGHT - 1)
 
 PLAY_RED = (225, 105, 75)
 SEAT_WHITE = (250, 250, 250)
@@ -82,13 +184,13 @@ def wait_pixel(browser, point, test, timeout):
     raise TimeoutError(f"pixel {point} stayed {colour}")
 
 
-def open_game(browser, base, run, label):
+def open_game(browser, base, run, label, layout):
     start = time.time()
     browser.navigate(base)
     browser.wait_for("window.boardingPage && boardingPage.frames > 0", timeout=90)
     first_frame = browser.evaluate("boardingPage.firstFrameAt")  # ms since the navigation began
     print(f"{label}: first frame {first_frame:.0f} ms after navigation ({time.time() - start:.1f} s here)")
-    wait_pixel(browser, PLAY_BUTTON_FILL, lambda c: near(c, PLAY_RED, 80), 90)
+    wait_pixel(browser, layout.play_button_fill, lambda c: near(c, PLAY_RED, 80), 90)
     return first_frame
 
 
@@ -113,6 +215,8 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("site")
     parser.add_argument("--out", default=None)
+    parser.add_argument("--desktop", default=os.environ.get("BOARDING_DESKTOP", DESKTOP_DEFAULT),
+                        help="the desktop build's boarding, which reports where things show")
     options = parser.parse_args()
     out = options.out or os.path.join(options.site, "pictures")
     os.makedirs(out, exist_ok=True)
@@ -122,26 +226,31 @@ def main():
     figures = {}
     browser = None
     try:
+        started = time.time()
+        layout = Layout(options.desktop)
+        print(f"layout from the desktop autoplay ({time.time() - started:.1f} s): play {layout.play_button}, "
+              f"stage 1 {layout.stage_1_button}, seats {layout.taken_seat} {layout.free_seat}, "
+              f"drags {layout.first_train_drags}")
         browser = Browser(profile=profile, width=WIDTH, height=HEIGHT, scale=SCALE)
-        figures["first_frame_ms"] = open_game(browser, base, run, "first visit")
+        figures["first_frame_ms"] = open_game(browser, base, run, "first visit", layout)
         run.picture(browser, "1-main-menu")
         run.check("the canvas fills the viewport at the device's pixel ratio",
                   browser.evaluate("canvas.width") == WIDTH * SCALE and browser.evaluate("canvas.height") == HEIGHT * SCALE,
                   browser.evaluate("canvas.width + 'x' + canvas.height"))
 
-        browser.tap(*PLAY_BUTTON)
-        wait_pixel(browser, FREE_SEAT, lambda c: near(c, SEAT_WHITE), 30)
+        browser.tap(*layout.play_button)
+        wait_pixel(browser, layout.free_seat, lambda c: near(c, SEAT_WHITE), 30)
         time.sleep(0.5)
-        tutorial_band = browser.pixel(*TUTORIAL_BAND)
+        tutorial_column = browser.column(*TUTORIAL_COLUMN)
         run.picture(browser, "2-stage-1-tutorial")
         run.check("audio started with the first touch",
                   any(s == "running" for s in browser.evaluate("boardingPage.audioContexts.map((c) => c.state)")))
-        run.check("the train of stage 1 stands with a taken seat", near(browser.pixel(*TAKEN_SEAT), TAKEN_RED, 90),
-                  str(browser.pixel(*TAKEN_SEAT)))
+        run.check("the train of stage 1 stands with a taken seat", near(browser.pixel(*layout.taken_seat), TAKEN_RED, 90),
+                  str(browser.pixel(*layout.taken_seat)))
 
-        browser.tap(*TOUCH_TO_START)
+        browser.tap(*layout.touch_to_start)
         time.sleep(0.8)
-        (a0, a1), (b0, b1) = FIRST_TRAIN_DRAGS
+        (a0, a1), (b0, b1) = layout.first_train_drags
         browser.drag(*a0, *a1, seconds=0.8, steps=16, hold_at_end=0.4)
         time.sleep(0.3)
         run.picture(browser, "3-first-group-walking")
@@ -151,14 +260,14 @@ def main():
         run.picture(browser, "4-second-group-held")
         browser.touch("touchEnd", *b1)
         try:
-            wait_pixel(browser, TAKEN_SEAT, lambda c: not near(c, TAKEN_RED, 90), 40)
+            wait_pixel(browser, layout.taken_seat, lambda c: not near(c, TAKEN_RED, 90), 40)
             run.picture(browser, "5-train-leaving")
             run.check("the first train leaves once both groups are seated", True)
         except TimeoutError as e:
             run.picture(browser, "5-train-not-leaving")
             run.check("the first train leaves once both groups are seated", False, str(e))
         try:
-            wait_pixel(browser, TAKEN_SEAT, lambda c: near(c, SEAT_WHITE), 40)
+            wait_pixel(browser, layout.taken_seat, lambda c: near(c, SEAT_WHITE), 40)
             time.sleep(0.5)
             run.picture(browser, "6-second-train")
             run.check("the second train comes in", True)
@@ -193,25 +302,27 @@ def main():
         # Reloaded: the progress comes back from IndexedDB and the tutorial is not shown again.
         browser.events.clear()
         browser.reload()
-        open_game(browser, base, run, "reload")
+        open_game(browser, base, run, "reload", layout)
         run.check("the tutorial flag survives a reload", "Tutorial" in store_text(browser))
-        browser.tap(*PLAY_BUTTON)
+        browser.tap(*layout.play_button)
         time.sleep(1.5)
         run.picture(browser, "9-stage-select-after-reload")
-        browser.tap(*STAGE_1_BUTTON)
-        wait_pixel(browser, FREE_SEAT, lambda c: near(c, SEAT_WHITE), 30)
+        browser.tap(*layout.stage_1_button)
+        wait_pixel(browser, layout.free_seat, lambda c: near(c, SEAT_WHITE), 30)
         time.sleep(0.5)
         run.picture(browser, "10-stage-1-after-reload")
-        band = browser.pixel(*TUTORIAL_BAND)
-        run.check("after a reload stage 1 starts without the tutorial", not near(band, tutorial_band, 30),
-                  f"{band} vs tutorial {tutorial_band}")
+        # The tutorial's darkened band crosses the whole width: down the screen's left edge, the
+        # same train without it must differ from the tutorial's picture over the band's height.
+        changed = sum(not near(a, b, 30) for a, b in zip(browser.column(*TUTORIAL_COLUMN), tutorial_column))
+        run.check("after a reload stage 1 starts without the tutorial", changed >= 10,
+                  f"{changed} points of the left edge differ from the tutorial's")
         problems = browser.problems()
         run.check("no console error after the reload", not problems, "; ".join(problems))
         browser.close()
 
         # A new browser process on the same profile: the same progress, now also from the offline copy.
         browser = Browser(profile=profile, width=WIDTH, height=HEIGHT, scale=SCALE)
-        open_game(browser, base, run, "new browser")
+        open_game(browser, base, run, "new browser", layout)
         run.check("the progress survives a new browser process", "Tutorial" in store_text(browser))
         run.check("the page is served by its service worker's offline copy",
                   browser.evaluate("navigator.serviceWorker.controller !== null"))
@@ -219,7 +330,7 @@ def main():
         server.shutdown()
         server.server_close()
         browser.reload()
-        open_game(browser, base, run, "offline")
+        open_game(browser, base, run, "offline", layout)
         frames = browser.evaluate("boardingPage.frames")
         time.sleep(1.0)
         run.check("with the server gone the game loads and runs from the offline copy",

@@ -197,6 +197,13 @@ class Browser:
         _, _, rows, _ = decode_png(base64.b64decode(data))
         return tuple(rows[0][:3])
 
+    def column(self, x, y0, y1):
+        """The colours (r, g, b) shown down CSS column x from point y0 to y1, one a point."""
+        data = self.send("Page.captureScreenshot", format="png",
+                         clip={"x": x, "y": y0, "width": 1, "height": y1 - y0, "scale": 1})["data"]
+        _, _, rows, _ = decode_png(base64.b64decode(data))
+        return [tuple(row[:3]) for row in rows]
+
     def screenshot(self, path):
         data = self.send("Page.captureScreenshot", format="png")["data"]
         with open(path, "wb") as out:
