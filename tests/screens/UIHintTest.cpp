@@ -185,7 +185,7 @@ TEST_F(UIHintTest, AHintFromTheStartOfEveryTrainIsADropThatLeavesTheTrainSolvabl
             }
         }
         ASSERT_TRUE(RunUntil(
-            [this] { return game::UIManager::Instance()->currentState() == game::UIManager::kResult; }, 30));
+            [] { return game::UIManager::Instance()->currentState() == game::UIManager::kResult; }, 30));
         EXPECT_EQ(hint().hintsUsed, given);
         game::UIManager::Instance()->UIState(game::UIManager::kStageSelect);
         Step(3);

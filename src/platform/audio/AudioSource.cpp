@@ -56,7 +56,7 @@ void AudioSource::Play() {
         Silence(main_);
         return;
     }
-    Start(main_, clip_, 1, loop_);
+    StartVoice(main_, clip_, 1, loop_);
     ++startCount_;
 }
 
@@ -67,7 +67,7 @@ void AudioSource::Stop() {
 
 void AudioSource::PlayOneShot(const AudioClipPtr& clip, float volumeScale) {
     if (!clip || clip->empty()) return;
-    Start(FreeOneShot(), clip, std::max(volumeScale, 0.0f), false);
+    StartVoice(FreeOneShot(), clip, std::max(volumeScale, 0.0f), false);
 }
 
 void AudioSource::Update() {
@@ -124,7 +124,7 @@ bool AudioSource::Sounding(const Voice& v, bool looping) const {
     return v.active && (looping || PositionOf(v) < v.clip->length());
 }
 
-void AudioSource::Start(Voice& v, AudioClipPtr clip, float volumeScale, bool looping) {
+void AudioSource::StartVoice(Voice& v, AudioClipPtr clip, float volumeScale, bool looping) {
     // A reused voice is set up from scratch; only its device voice is kept.
     AudioDevice::Voice device = v.device;
     v = Voice{};

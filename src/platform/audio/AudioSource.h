@@ -88,7 +88,7 @@ private:
     double Now() const;
     double PositionOf(const Voice& v) const;
     bool Sounding(const Voice& v, bool looping) const;
-    void Start(Voice& v, AudioClipPtr clip, float volumeScale, bool looping);
+    void StartVoice(Voice& v, AudioClipPtr clip, float volumeScale, bool looping);
     void Silence(Voice& v);
     Voice& FreeOneShot();
     AudioDevice::VoiceSettings SettingsOf(const Voice& v, bool looping) const;
