@@ -29,6 +29,7 @@
 #include "platform/ui/Button.h"
 #include "screens/UIGameplay.h"
 #include "screens/UIPaused.h"
+#include "screens/UISettings.h"
 #include "soak/Hands.h"
 #include "stages/Json.h"
 #include "support/GameFixture.h"
@@ -71,7 +72,17 @@ protected:
         /// stand at their seats and are counted at their walk watch's next poll, which may fall in the
         /// very frame in which an earlier arrival's win check sends the train off.
         int onTheWay = 0;
+        int restartClicks = 0;
     };
+    /// Clicks of the pause screen's restart, counted by a listener of the button itself: random taps
+    /// reach it too.
+    int restartClicks = 0;
+    bool listening = false;
+    void ListenForRestart() {
+        if (listening) return;
+        if (platform::Button* b = PauseScreen().restart) b->onClick.AddListener([this] { ++restartClicks; });
+        listening = true;
+    }
 
     int OnTheWay() {
         int n = 0;
@@ -192,8 +203,13 @@ protected:
         }
 
         // A departure: the train number moves on, or back to 1 when the last train ends the stage; leaving
-        // from the pause screen goes to the main menu instead.
-        bool departed = data.train != before.train && before.inPlay && state != UIManager::kMainMenu;
+        // from the pause screen goes to the main menu instead, and restarting the stage from there brings
+        // the first train back without any train leaving, with a record as fresh as a new stage's.
+        const bool restarted = restartClicks != before.restartClicks;
+        if (restarted && (g.checkDrop != 0 || g.hasArrived != 0 || r.moved != 0 || data.train != 1 || g.isDrag))
+            return Fail("after a restart: train " + std::to_string(data.train) + ", moved " + std::to_string(r.moved) +
+                        ", checkDrop " + std::to_string(g.checkDrop) + ", hasArrived " + std::to_string(g.hasArrived));
+        bool departed = data.train != before.train && before.inPlay && state != UIManager::kMainMenu && !restarted;
         if (departed) {
             ++figures.trains;
             if (before.moved != before.limitPlace ||
@@ -211,6 +227,7 @@ protected:
         if (r.moved > before.moved) figures.drops += r.moved - before.moved;
         before = {data.train, state, r.moved, data.limitPlace, g.checkDrop, g.hasArrived, groups.size(), inPlay};
         before.onTheWay = OnTheWay();
+        before.restartClicks = restartClicks;
     }
 
     std::string Describe() {
@@ -422,7 +439,16 @@ protected:
         // A train the random part seated may leave meanwhile, the last one with the result screen
         // following a moment later: then it is the next train's, or the next stage's, turn.
         for (int tries = 0; tries < 4 && failure.empty(); ++tries) {
-            if (State() == UIManager::kPaused) TapButton(0, PauseScreen().resume);
+            if (State() == UIManager::kPaused) {
+                // A settings panel a random tap opened lies over the pause screen's buttons.
+                for (auto* settings : UIManager::Instance()->paused->GetComponentsInChildren<game::UISettings>())
+                    if (settings->gameObject().activeInHierarchy()) TapButton(0, settings->close);
+                TapButton(0, PauseScreen().resume);
+                hands.Frames(2);
+                // A stage is only ever started from outside play; over the pause screen it would start
+                // on top of the stage still open below.
+                if (State() == UIManager::kPaused) continue;
+            }
             if (State() != UIManager::kGameplay) StartAnyStage();
             Within([this] { return gm().isGameplay || State() != UIManager::kGameplay; }, 20);
             if (State() != UIManager::kGameplay) continue;
@@ -499,6 +525,7 @@ protected:
     void Run(unsigned runSeed, int trains) {
         seed = runSeed;
         rng.seed(seed);
+        ListenForRestart();
         StartAnyStage();
         while (figures.trains < trains && failure.empty()) {
             BackToPlay();
