@@ -168,9 +168,12 @@ Routine AutoPlayer::PlayStage(int stage) {
     for (int train = 1; train <= 3 && !failed_; ++train) co_await StartRoutine(PlayTrain(stage, train));
     if (failed_) co_return;
     int penalties = penalties_;
+    rated_ = -1;
     co_await StartRoutine(LeaveResult());
+    // This play's rating, as the result screen showed it: the stored figure is the best of every run
+    // on this store, so a replay on an old store would report stars this play did not earn.
     platform::KeyValueStore* store = scene().store();
-    int stars = store ? store->GetInt("Level" + std::to_string(stage), 0) : 0;
+    int stars = rated_ >= 0 ? rated_ : store ? store->GetInt("Level" + std::to_string(stage), 0) : 0;
     Say("stage " + std::to_string(stage) + ": cleared, " + std::to_string(stars) + " stars, " +
         std::to_string(penalties) + " penalties, " + std::to_string(static_cast<int>(time().time - began)) +
         " s");
@@ -284,6 +287,8 @@ Routine AutoPlayer::LeaveResult() {
     co_await StartRoutine(WaitForState(game::UIManager::kResult, 10 * kFramesPerSecond));
     if (ui->currentState() != game::UIManager::kResult) co_return;
     co_await StartRoutine(Frames(2 * kFramesPerSecond));  // the stars pop in one after another
+    rated_ = 0;
+    for (platform::Object* star : ui->resultComponent()->starRes) rated_ += star && star->activeSelf() ? 1 : 0;
     if (ui->resultComponent()->next) co_await StartRoutine(Tap(ui->resultComponent()->next->gameObject()));
     co_await StartRoutine(WaitForState(game::UIManager::kStageSelect, kStateFrames));
     // Every third Next brings an interstitial; like a player, wait until it may be closed, then close it.

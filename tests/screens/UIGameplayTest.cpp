@@ -10,6 +10,7 @@
 #include "platform/ui/Text.h"
 #include "screens/ScreensFixture.h"
 #include "screens/UIGameplay.h"
+#include "screens/UIPaused.h"
 
 namespace {
 
@@ -93,6 +94,47 @@ TEST_F(Hud, ClosingTheGameplayScreenForgetsTheCountAndTheLostStars) {
     ui->UIState(UIManager::kPaused);
     EXPECT_EQ(ui->UndoCount(), 3) << "the HUD stays open under the pause screen";
     ui->UIState(UIManager::kMainMenu);
+    EXPECT_EQ(ui->UndoCount(), 0);
+    EXPECT_EQ(StarsShown(), 3);
+    EXPECT_EQ(hud->shownStars(), 3);
+}
+
+// The back key in play is a detour: it pauses, and pressed again it resumes the same stage. What the
+// stage counted, and the stars it lost, stay; the result then rates that count.
+TEST_F(Hud, TheBackKeyDetourKeepsTheCountAndTheResultRatesIt) {
+    for (int k = 0; k < 2; ++k) {
+        ui->PlusUndo();
+        ui->StarCountGameplay();
+    }
+    ASSERT_EQ(StarsShown(), 2);
+    PressBack();
+    ASSERT_EQ(State(), UIManager::kPaused) << "the back key in play pauses, it does not offer to leave";
+    PressBack();
+    ASSERT_EQ(State(), UIManager::kGameplay);
+    EXPECT_EQ(ui->UndoCount(), 2);
+    EXPECT_EQ(StarsShown(), 2);
+    EXPECT_EQ(hud->shownStars(), 2);
+
+    json->train = 3;
+    ui->SaveStar();
+    Step();
+    EXPECT_EQ(State(), UIManager::kResult);
+    EXPECT_EQ(Stored("Level5"), 2) << "two penalties against thresholds 1, 2, 3";
+    EXPECT_EQ(ui->UndoCount(), 0) << "the stage ended with the result";
+}
+
+TEST_F(Hud, LeavingForTheMenuFromThePauseScreenForgetsTheCount) {
+    for (int k = 0; k < 3; ++k) {
+        ui->PlusUndo();
+        ui->StarCountGameplay();
+    }
+    ASSERT_EQ(StarsShown(), 1);
+    Tap(hud->pause);
+    ASSERT_EQ(State(), UIManager::kPaused);
+    auto* paused = ui->paused->GetComponentInChildren<game::UIPaused>(true);
+    ASSERT_NE(paused, nullptr);
+    Tap(paused->backMenu);
+    ASSERT_EQ(State(), UIManager::kMainMenu);
     EXPECT_EQ(ui->UndoCount(), 0);
     EXPECT_EQ(StarsShown(), 3);
     EXPECT_EQ(hud->shownStars(), 3);

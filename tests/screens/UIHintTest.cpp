@@ -280,6 +280,35 @@ TEST_F(UIHintTest, TheFirstHintIsFreeAndLaterOnesAreBoughtWithARewardedAd) {
     EXPECT_EQ(stars, 3) << "hints cost no star";
 }
 
+// A rewarded ad covers the stage while it plays; the stage's penalties and lost stars are still there
+// when the hint it paid for shows.
+TEST_F(UIHintTest, AHintBoughtWithAnAdKeepsTheStagesPenalties) {
+    Boot("always");
+    StartStage(12);
+    ASSERT_TRUE(RunUntil([this] { return gm().adsManager && gm().adsManager->IsRewardedVideoReady(); }, 5));
+    game::UIManager& ui = *game::UIManager::Instance();
+    PressHint();  // the free one
+    FollowHint();
+    WaitUntilSeated();
+    for (int k = 0; k < 4; ++k) {  // thresholds 3, 4, 5: the fourth penalty costs the third star
+        ui.PlusUndo();
+        ui.StarCountGameplay();
+    }
+    ASSERT_EQ(ui.uiGameplay->shownStars(), 2);
+
+    PressHint();
+    ASSERT_TRUE(hint().buying());
+    WatchAdToTheEnd();
+    ASSERT_TRUE(hint().showing());
+    EXPECT_EQ(ui.UndoCount(), 4);
+    EXPECT_EQ(ui.uiGameplay->bumpCount, 4);
+    EXPECT_EQ(ui.uiGameplay->shownStars(), 2);
+    int shown = 0;
+    for (platform::Object* s : ui.uiGameplay->starCount) shown += s->activeSelf() ? 1 : 0;
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(ui.currentState(), game::UIManager::kGameplay);
+}
+
 TEST_F(UIHintTest, WithNoFillALaterHintIsGivenAtOnce) {
     Boot("never");
     StartStage(12);
