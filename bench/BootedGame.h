@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "content/SceneAssembly.h"
 #include "app/StageStarter.h"
+#include "content/SceneAssembly.h"
 #include "core/GameManager.h"
 #include "platform/scene/Scene.h"
 #include "platform/sdk/SdkSettings.h"
@@ -28,7 +28,8 @@ struct BootedGame {
     static bool Booted() {
         auto* stages = game::StageManager::Instance();
         auto* ui = game::UIManager::Instance();
-        return stages && stages->IsPoolComplete() && ui && ui->loadingScreen && !ui->loadingScreen->activeSelf();
+        return stages && stages->IsPoolComplete() && ui && ui->loadingScreen &&
+               !ui->loadingScreen->activeSelf();
     }
     static bool InPlay() { return game::GameManager::Instance()->isGameplay; }
     /// Steps frames until `done` holds, for at most 100 s of game time.

@@ -7,10 +7,9 @@
 // left (the largest that still leaves 15 people walking) is pressed with the real pointer and swung over
 // the train. A run lasts while at least 15 people walk; then the game is booted afresh for the next run
 // (not timed).
-#include <benchmark/benchmark.h>
-
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>
+#include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
@@ -81,7 +80,8 @@ public:
 private:
     void Add(const NavAgent& a) {
         dtCrowdAgentParams p{};
-        p.radius = a.isStopped() && a.yieldWhenStopped ? std::min(a.radius(), NavAgent::kYieldRadius) : a.radius();
+        p.radius =
+            a.isStopped() && a.yieldWhenStopped ? std::min(a.radius(), NavAgent::kYieldRadius) : a.radius();
         p.height = a.height();
         p.maxAcceleration = a.acceleration();
         p.maxSpeed = a.isStopped() ? 0.0f : a.speed();
@@ -133,7 +133,8 @@ struct GoalScene {
         size_t hold = pieces.size();
         for (size_t k = 0; k < pieces.size(); ++k) {
             int rest = people - static_cast<int>(pieces[k]->child.size());
-            if (rest >= kMinWalkers && (hold == pieces.size() || pieces[k]->child.size() > pieces[hold]->child.size()))
+            if (rest >= kMinWalkers &&
+                (hold == pieces.size() || pieces[k]->child.size() > pieces[hold]->child.size()))
                 hold = k;
         }
         if (hold == pieces.size()) return false;
@@ -142,7 +143,8 @@ struct GoalScene {
         for (size_t k = 0; k < pieces.size(); ++k) {
             if (k == hold) continue;
             record.whereToDropTemp.clear();
-            for (int seat : (*placement)[k]) record.whereToDropTemp.push_back(gm.gridDrops[static_cast<size_t>(seat - 1)]);
+            for (int seat : (*placement)[k])
+                record.whereToDropTemp.push_back(gm.gridDrops[static_cast<size_t>(seat - 1)]);
             pieces[k]->Up();
             if (!pieces[k]->isPlaced) return false;
         }

@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto list = platform::JsonCodec::Read<std::vector<game::B_App>>(text);
     const auto wrapped = platform::JsonCodec::Read<game::B_Apps>("{\"apps\":" + std::string(text) + "}");
     if (!list.ok()) return 0;
-    if (!wrapped.ok() || platform::JsonCodec::Write(wrapped.value().apps) != platform::JsonCodec::Write(list.value()))
+    if (!wrapped.ok() ||
+        platform::JsonCodec::Write(wrapped.value().apps) != platform::JsonCodec::Write(list.value()))
         fuzz::Fail("an answer that reads reads differently wrapped");
     const std::string written = platform::JsonCodec::Write(list.value());
     const auto again = platform::JsonCodec::Read<std::vector<game::B_App>>(written);

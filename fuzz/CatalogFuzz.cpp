@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     for (int platform : {0, 1, 2}) {
-        const std::string answer = catalog.AnswerFor("com.example.boarding", platform, "https://127.0.0.1:8443");
+        const std::string answer =
+            catalog.AnswerFor("com.example.boarding", platform, "https://127.0.0.1:8443");
         if (!platform::JsonCodec::Read<std::vector<game::B_App>>(answer).ok())
             fuzz::Fail("the game cannot read an answer of the server");
     }

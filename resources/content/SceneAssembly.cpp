@@ -2,15 +2,15 @@
 
 #include "TestScene.h"
 #include "content/ads/AdsAssembly.h"
+#include "content/screens/ScreenTemplates.h"
+#include "content/world/PieceTemplate.h"
+#include "content/world/Templates.h"
+#include "content/world/World.h"
 #include "platform/anim/AnimatorSystem.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/Scene.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/UiSystem.h"
-#include "content/screens/ScreenTemplates.h"
-#include "content/world/PieceTemplate.h"
-#include "content/world/Templates.h"
-#include "content/world/World.h"
 
 namespace content {
 

@@ -63,12 +63,13 @@ std::string Catalog::AnswerFor(const std::string& package, int platform, const s
     nlohmann::json answer = nlohmann::json::array();
     for (const App& app : apps_) {
         if (app.platform != platform || app.package == package) continue;
-        answer.push_back({{"Platform", app.platform},
-                          {"Package", app.package},
-                          {"Title", app.title},
-                          {"Description", app.description},
-                          {"URL", app.url},
-                          {"VideoURL", app.videoUrl.starts_with('/') ? origin + app.videoUrl : app.videoUrl}});
+        answer.push_back(
+            {{"Platform", app.platform},
+             {"Package", app.package},
+             {"Title", app.title},
+             {"Description", app.description},
+             {"URL", app.url},
+             {"VideoURL", app.videoUrl.starts_with('/') ? origin + app.videoUrl : app.videoUrl}});
     }
     return answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }

@@ -8,21 +8,21 @@
 #include <memory>
 #include <string>
 
-#include "content/SceneAssembly.h"
 #include "app/AutoPlayer.h"
 #include "app/HintShower.h"
 #include "app/StageStarter.h"
+#include "content/SceneAssembly.h"
+#include "content/world/Palette.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/log/Log.h"
-#include "platform/sdk/SdkSettings.h"
-#include "platform/sdk/Vibrator.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/Scene.h"
+#include "platform/sdk/SdkSettings.h"
+#include "platform/sdk/Vibrator.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/time/FrameClock.h"
 #include "platform/window/OffscreenContext.h"
 #include "platform/window/Window.h"
-#include "content/world/Palette.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/window/WebPage_web.h"
 #endif
@@ -38,7 +38,7 @@ constexpr int kPictureWidth = 1080, kPictureHeight = 1920;
 // Without --at, the picture shows the scene once its first frames have set it up.
 constexpr long kFirstFrames = 3;
 constexpr double kSleepSeconds = 0.1;  // how often a sleeping app looks at its events
-constexpr int kSideBarEdge = 6;         // pixels of yellow edge beside the game in a wide window
+constexpr int kSideBarEdge = 6;        // pixels of yellow edge beside the game in a wide window
 
 }  // namespace
 
@@ -65,10 +65,12 @@ int App::Run() {
     if (options_.testScene)
         content::AssembleTestScene(*scene_);
     else
-        content::AssembleScene(*scene_, platform::SdkSettings::Load(options_.settingsFile.empty()
-                                                                        ? platform::SdkSettings::DefaultFile()
-                                                                        : std::filesystem::path(options_.settingsFile)),
-                               options_.seed);
+        content::AssembleScene(
+            *scene_,
+            platform::SdkSettings::Load(options_.settingsFile.empty()
+                                            ? platform::SdkSettings::DefaultFile()
+                                            : std::filesystem::path(options_.settingsFile)),
+            options_.seed);
     AddDevelopmentDrivers();
     // Added last, the renderer draws after every other system's drawing-phase work.
     AddRenderer();
@@ -100,7 +102,8 @@ bool App::OpenDisplay() {
 
 void App::AddDevices() {
     // Headless runs never open an audio device, so tests and CI stay silent and quick.
-    auto output = options_.headless ? platform::AudioDevice::Output::None : platform::AudioDevice::Output::Default;
+    auto output =
+        options_.headless ? platform::AudioDevice::Output::None : platform::AudioDevice::Output::Default;
     auto& audio = scene_->AddSystem<platform::AudioDevice>(output);
     scene_->AddSystem<platform::Vibrator>();
     if (window_) window_->SetSleepHooks([&audio] { audio.Pause(); }, [&audio] { audio.Resume(); });
@@ -143,8 +146,8 @@ bool App::Loop() {
         bool good = true;
     };
     // On the heap: in a browser this function's stack is gone while the frames run.
-    auto state = std::make_shared<LoopState>(LoopState{
-        options_.headless ? platform::FrameClock::Virtual() : platform::FrameClock::Real()});
+    auto state = std::make_shared<LoopState>(
+        LoopState{options_.headless ? platform::FrameClock::Virtual() : platform::FrameClock::Real()});
     // One pass of the loop; false once the loop should end.
     auto frame = [this, state]() -> bool {
         if (ShouldStop()) return false;
@@ -162,7 +165,8 @@ bool App::Loop() {
         const bool pictureDue = ScreenshotDue(frameSeconds);
         if (offscreen_) renderer_->enabled = pictureDue;
         if (window_)
-            renderer_->SetWindowArea(window_->drawableWidth(), window_->drawableHeight(), window_->gameLeft());
+            renderer_->SetWindowArea(window_->drawableWidth(), window_->drawableHeight(),
+                                     window_->gameLeft());
         scene_->Frame(frameSeconds);
         if (pictureDue && !TakeScreenshot()) {
             state->good = false;

@@ -7,6 +7,8 @@
 #include <optional>
 
 #include "app/StageStarter.h"
+#include "content/world/PieceTemplate.h"
+#include "content/world/TrainLayout.h"
 #include "core/GameManager.h"
 #include "core/MouseStatus.h"
 #include "pieces/Drags.h"
@@ -33,8 +35,6 @@
 #include "screens/UIStageSelect.h"
 #include "stages/Json.h"
 #include "stages/StageManager.h"
-#include "content/world/PieceTemplate.h"
-#include "content/world/TrainLayout.h"
 
 namespace app {
 
@@ -288,7 +288,8 @@ Routine AutoPlayer::LeaveResult() {
     if (ui->currentState() != game::UIManager::kResult) co_return;
     co_await StartRoutine(Frames(2 * kFramesPerSecond));  // the stars pop in one after another
     rated_ = 0;
-    for (platform::Object* star : ui->resultComponent()->starRes) rated_ += star && star->activeSelf() ? 1 : 0;
+    for (platform::Object* star : ui->resultComponent()->starRes)
+        rated_ += star && star->activeSelf() ? 1 : 0;
     if (ui->resultComponent()->next) co_await StartRoutine(Tap(ui->resultComponent()->next->gameObject()));
     co_await StartRoutine(WaitForState(game::UIManager::kStageSelect, kStateFrames));
     // Every third Next brings an interstitial; like a player, wait until it may be closed, then close it.

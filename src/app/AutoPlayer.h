@@ -85,7 +85,7 @@ private:
     HintPilot hints_{*this};
     JoystickPilot pilot_{*this};  ///< a member: its routines outlive the call that starts them
     int penalties_ = 0;           ///< the HUD's count as last seen during the stage
-    int rated_ = -1;  ///< the stars the result screen showed for this play, -1 when none was seen
+    int rated_ = -1;              ///< the stars the result screen showed for this play, -1 when none was seen
     bool finished_ = false;
     bool failed_ = false;
 };

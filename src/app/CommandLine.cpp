@@ -78,13 +78,29 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     using Handler = std::function<bool(const std::string&)>;
     long long n = 0;
     const std::map<std::string, Handler> withValue = {
-        {"--data-dir", [&](auto& v) { o.dataDir = v; return !v.empty(); }},
-        {"--settings", [&](auto& v) { o.settingsFile = v; return !v.empty(); }},
-        {"--seed", [&](auto& v) { return ToInt(v, 0, 4294967295LL, n) && (o.seed = static_cast<unsigned>(n), o.seedGiven = true); }},
+        {"--data-dir",
+         [&](auto& v) {
+             o.dataDir = v;
+             return !v.empty();
+         }},
+        {"--settings",
+         [&](auto& v) {
+             o.settingsFile = v;
+             return !v.empty();
+         }},
+        {"--seed",
+         [&](auto& v) {
+             return ToInt(v, 0, 4294967295LL, n) && (o.seed = static_cast<unsigned>(n), o.seedGiven = true);
+         }},
         {"--stages", [&](auto& v) { return ToStageRange(v, o.firstStage, o.lastStage); }},
-        {"--start-stage", [&](auto& v) { return ToInt(v, 1, 20, n) && (o.startStage = static_cast<int>(n)); }},
+        {"--start-stage",
+         [&](auto& v) { return ToInt(v, 1, 20, n) && (o.startStage = static_cast<int>(n)); }},
         {"--seconds", [&](auto& v) { return ToSeconds(v, o.seconds); }},
-        {"--screenshot", [&](auto& v) { o.screenshot = v; return !v.empty(); }},
+        {"--screenshot",
+         [&](auto& v) {
+             o.screenshot = v;
+             return !v.empty();
+         }},
         {"--at", [&](auto& v) { return ToSeconds(v, o.screenshotAt); }},
         {"--size", [&](auto& v) { return ToSize(v, o.width, o.height); }},
     };
@@ -111,7 +127,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         return {o, "--settings " + o.settingsFile + ": no such file, or it cannot be read"};
     // "--seconds 6 --screenshot s.png" pictures the scene as it stands at the end of those six seconds.
     bool atGiven = std::find(args.begin(), args.end(), "--at") != args.end();
-    if (!atGiven && !o.screenshot.empty() && o.seconds > 0) o.screenshotAt = std::max(0.0, o.seconds - 1.0 / 30.0);
+    if (!atGiven && !o.screenshot.empty() && o.seconds > 0)
+        o.screenshotAt = std::max(0.0, o.seconds - 1.0 / 30.0);
     return r;
 }
 

@@ -15,16 +15,16 @@ struct Options {
     unsigned seed = 0;
     bool seedGiven = false;
     bool autoplay = false;
-    bool joystick = false;     ///< with --autoplay: steer with the arrows and the joystick
-    bool byHints = false;      ///< with --autoplay: every drop is the hint button's
-    bool showHint = false;     ///< with --start-stage: ask one hint once play opens
+    bool joystick = false;      ///< with --autoplay: steer with the arrows and the joystick
+    bool byHints = false;       ///< with --autoplay: every drop is the hint button's
+    bool showHint = false;      ///< with --start-stage: ask one hint once play opens
     bool tracePointer = false;  ///< with --autoplay: print each press and release and the seats' places
     int firstStage = 1, lastStage = 20;
-    int startStage = 0;        ///< 0: none
-    double seconds = 0;        ///< 0: no limit
+    int startStage = 0;  ///< 0: none
+    double seconds = 0;  ///< 0: no limit
     std::string screenshot;
-    double screenshotAt = 0;   ///< without --at: the last frame of --seconds, or the first frames
-    bool testScene = false;  ///< draw the renderer's small test scene instead of the game
+    double screenshotAt = 0;  ///< without --at: the last frame of --seconds, or the first frames
+    bool testScene = false;   ///< draw the renderer's small test scene instead of the game
     /// --size WxH: the window's size (SDL units), or headless the picture's size in pixels; 0: the
     /// defaults (a 540 x 960 window, a 1080 x 1920 picture).
     int width = 0, height = 0;

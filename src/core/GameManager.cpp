@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "ads/AdsManager.h"
+#include "core/AudioManager.h"
 #include "core/MobManager.h"
 #include "core/MouseStatus.h"
 #include "core/VibrateController.h"
@@ -10,16 +12,14 @@
 #include "platform/anim/Animator.h"
 #include "platform/log/Log.h"
 #include "platform/nav/NavAgent.h"
-#include "platform/physics/BoxCollider.h"
 #include "platform/nav/NavObstacle.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Scene.h"
 #include "platform/store/KeyValueStore.h"
+#include "screens/UIManager.h"
 #include "stages/Json.h"
 #include "stages/StageManager.h"
-#include "ads/AdsManager.h"
-#include "core/AudioManager.h"
-#include "screens/UIManager.h"
 
 namespace game {
 
@@ -164,7 +164,8 @@ void GameManager::UndoPress() {
 
     size_t people = static_cast<size_t>(tempIntLastPlaced);
     size_t firstOfPiece = record.lastPosChild.size() - people;
-    for (size_t i = 0; i < people; ++i) tempChildPieceLastPos.push_back(record.lastPosChild[firstOfPiece + i]);
+    for (size_t i = 0; i < people; ++i)
+        tempChildPieceLastPos.push_back(record.lastPosChild[firstOfPiece + i]);
 
     piece->transform().SetPosition(tempPieceLastPos);
     // The people are the piece's first children (walking ones were moved back under it on arrival).

@@ -31,15 +31,15 @@ public:
         float yaw = 0;
     };
 
-    bool isGameplay = false;  ///< a train stands ready and its arrival opened play
-    bool startDevice = false; ///< first start on this device: the tutorial is due
-    platform::Object* place = nullptr;          ///< parent of the 30 cells (scene)
-    platform::Object* places = nullptr;         ///< the seat overlay, shown while play is open (scene)
-    platform::Object* standingPoint = nullptr;  ///< on the platform's yellow line (scene)
-    int limitToTiles = 0;     ///< rush-hour departure target (scene)
-    bool isDrag = false;      ///< a piece is held
-    int checkDrop = 0;        ///< people sent to cells
-    int hasArrived = 0;       ///< people that reached their cells
+    bool isGameplay = false;                         ///< a train stands ready and its arrival opened play
+    bool startDevice = false;                        ///< first start on this device: the tutorial is due
+    platform::Object* place = nullptr;               ///< parent of the 30 cells (scene)
+    platform::Object* places = nullptr;              ///< the seat overlay, shown while play is open (scene)
+    platform::Object* standingPoint = nullptr;       ///< on the platform's yellow line (scene)
+    int limitToTiles = 0;                            ///< rush-hour departure target (scene)
+    bool isDrag = false;                             ///< a piece is held
+    int checkDrop = 0;                               ///< people sent to cells
+    int hasArrived = 0;                              ///< people that reached their cells
     VibrateController* vibrateController = nullptr;  ///< (scene)
     AdsManager* adsManager = nullptr;                ///< handed over by the SDK controller
 
@@ -63,7 +63,7 @@ public:
     platform::Vec2 cellPitch{};                  ///< +x to the next cell in a row, -z to the next row (scene)
     platform::Object* cameraMainMenu = nullptr;  ///< (scene)
     std::string mainMenuProp;                    ///< the main-menu decoration template (scene)
-    platform::Object* mainMenuPropCopy = nullptr;///< its one copy, made at boot
+    platform::Object* mainMenuPropCopy = nullptr;  ///< its one copy, made at boot
 
     /// Boot: the tutorial flag, the loading sequence, the six piece slots.
     void LoadingGame();

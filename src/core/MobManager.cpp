@@ -25,7 +25,8 @@ platform::Object* MobManager::DrawInactive() {
     for (platform::Object* o : Lists)
         if (!o->activeSelf()) free.push_back(o);
     if (free.empty()) {
-        platform::Log::Error("bystander pool: all {} bystanders are in use; the cell stays empty", Lists.size());
+        platform::Log::Error("bystander pool: all {} bystanders are in use; the cell stays empty",
+                             Lists.size());
         return nullptr;
     }
     return free[static_cast<size_t>(scene().random().Range(0, static_cast<int>(free.size())))];

@@ -18,8 +18,8 @@ public:
     static inline MobManager* Instance = nullptr;
     static constexpr int kCopiesPerTemplate = 10;
 
-    std::vector<std::string> preload;         ///< bystander template paths (scene)
-    std::vector<platform::Object*> Lists;     ///< every copy, in creation order
+    std::vector<std::string> preload;      ///< bystander template paths (scene)
+    std::vector<platform::Object*> Lists;  ///< every copy, in creation order
 
     void Awake() override { Instance = this; }
     void OnDestroy() override {

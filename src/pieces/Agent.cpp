@@ -60,7 +60,8 @@ void Agent::Update() {
         Vec3 at = transform().position();
         Vec3 step = to - at;
         float length = step.Length();
-        if (length > 0) transform().SetPosition(at + step * (std::min(length, kSlideSpeed * seconds) / length));
+        if (length > 0)
+            transform().SetPosition(at + step * (std::min(length, kSlideSpeed * seconds) / length));
         return;
     }
     if (left < closest_ - kProgress) {

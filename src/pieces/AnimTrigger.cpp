@@ -5,7 +5,9 @@
 
 namespace game {
 
-void AnimTrigger::Awake() { BindMessage("AnimBackToIdle", [this] { AnimBackToIdle(); }); }
+void AnimTrigger::Awake() {
+    BindMessage("AnimBackToIdle", [this] { AnimBackToIdle(); });
+}
 
 void AnimTrigger::Start() { anim = GetComponent<platform::Animator>(); }
 

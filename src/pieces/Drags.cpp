@@ -30,10 +30,13 @@ namespace {
 const platform::Color kPlacedGreen = platform::Color::Bytes(55, 255, 90);
 
 void SetCellColour(Drops& cell, platform::Color c) {
-    if (auto* r = cell.GetComponent<platform::MeshRenderer>()) r->material.SetColor(platform::Material::kColor, c);
+    if (auto* r = cell.GetComponent<platform::MeshRenderer>())
+        r->material.SetColor(platform::Material::kColor, c);
 }
 
-platform::Animator* AnimatorOf(Object& person) { return person.GetComponentInChildren<platform::Animator>(true); }
+platform::Animator* AnimatorOf(Object& person) {
+    return person.GetComponentInChildren<platform::Animator>(true);
+}
 
 UIGameplay* Hud() {
     UIManager* ui = UIManager::Instance();
@@ -115,7 +118,8 @@ bool Drags::MayTakeBack() const {
     GameManager& gm = *GameManager::Instance();
     MouseStatus& record = *MouseStatus::Instance;
     if (!gm.canUndo || record.moved != record.checkWin) return false;
-    return std::find(record.blockPlaced.begin(), record.blockPlaced.end(), &gameObject()) != record.blockPlaced.end();
+    return std::find(record.blockPlaced.begin(), record.blockPlaced.end(), &gameObject()) !=
+           record.blockPlaced.end();
 }
 
 void Drags::TakeBack(bool pointer) {

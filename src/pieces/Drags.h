@@ -28,22 +28,22 @@ class ObjectRayCast;
 
 class Drags : public platform::Component {
 public:
-    platform::Vec3 originalPosition{};          ///< home on the platform (set by the pool at spawn)
-    std::vector<platform::Object*> child;        ///< the people, in formation order (template)
-    std::vector<platform::Object*> ghost;        ///< one ghost per person, same order (template)
-    std::vector<ObjectRayCast*> ghostRayCast;    ///< built at start
-    std::vector<Drops*> whereTo;                 ///< the cells given at the placement
+    platform::Vec3 originalPosition{};         ///< home on the platform (set by the pool at spawn)
+    std::vector<platform::Object*> child;      ///< the people, in formation order (template)
+    std::vector<platform::Object*> ghost;      ///< one ghost per person, same order (template)
+    std::vector<ObjectRayCast*> ghostRayCast;  ///< built at start
+    std::vector<Drops*> whereTo;               ///< the cells given at the placement
     Drops* temp = nullptr;
-    platform::Ray mouseRays{};                   ///< camera ray through the pointer, per drag step
+    platform::Ray mouseRays{};  ///< camera ray through the pointer, per drag step
     std::vector<bool> isHitGrid;
     std::vector<bool> isHitPeople;
     int totalOnGrid = 0;
     int totalOnPeople = 0;
-    bool isActive = false;   ///< being moved
-    bool isOnGrid = false;   ///< its people stand on, or walk to, the train's grid
+    bool isActive = false;  ///< being moved
+    bool isOnGrid = false;  ///< its people stand on, or walk to, the train's grid
     bool isPlaced = false;
-    bool firstCheck = true;  ///< no person of the latest placement has arrived or bumped yet
-    std::vector<platform::Object*> blink;        ///< hint objects (template)
+    bool firstCheck = true;                ///< no person of the latest placement has arrived or bumped yet
+    std::vector<platform::Object*> blink;  ///< hint objects (template)
     std::vector<platform::NavAgent*> agentTemp;  ///< the people's agents, built at start
     platform::BoxCollider* col = nullptr;
     platform::Vec3 targetPos{};

@@ -117,8 +117,9 @@ void ObjectRayCast::HitSomething(platform::Object& object, const std::string& ta
         RayEnter();
     }
     MouseStatus* record = MouseStatus::Instance;
-    isPeople = record && drops &&
-               std::find(record->whereToDrop.begin(), record->whereToDrop.end(), drops) != record->whereToDrop.end();
+    isPeople =
+        record && drops &&
+        std::find(record->whereToDrop.begin(), record->whereToDrop.end(), drops) != record->whereToDrop.end();
 }
 
 void ObjectRayCast::HitNoCell() {

@@ -32,7 +32,7 @@ public:
     platform::Text* timerText = nullptr;
     platform::Text* currLevel = nullptr;
     platform::Object* rushHour = nullptr;
-    platform::Text* trainText = nullptr;  ///< which of the stage's three trains is at the platform
+    platform::Text* trainText = nullptr;    ///< which of the stage's three trains is at the platform
     int current = 0;                        ///< index in `pieces` of the selected piece
     std::vector<platform::Object*> pieces;  ///< the train's spawned pieces, in spawn order
     std::vector<int> lastCurrent;           ///< `current` at each placement by release

@@ -23,10 +23,14 @@ void RushHour::RushStart() {
     StageManager* stages = StageManager::Instance();
     if (!data || !stages || !data->rushHour) return;
     RushPool(stages->currStage);
-    if (data->train == 1) data->RMiniStage1();
-    else if (data->train == 2) data->RMiniStage2();
-    else if (data->train == 3) data->RMiniStage3();
-    else return;
+    if (data->train == 1)
+        data->RMiniStage1();
+    else if (data->train == 2)
+        data->RMiniStage2();
+    else if (data->train == 3)
+        data->RMiniStage3();
+    else
+        return;
     for (int k = 0; k < data->limitPlace && k < StageManager::kSlots; ++k)
         stages->SpawnAndSlide(k, data->piece[static_cast<size_t>(k)]);
 }

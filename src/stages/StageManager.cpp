@@ -50,9 +50,7 @@ void SetMusicPitch(float pitch) {
 
 }  // namespace
 
-void StageManager::Start() {
-    currStage = SavedProgress::LevelClear(scene().store()) + 1;
-}
+void StageManager::Start() { currStage = SavedProgress::LevelClear(scene().store()) + 1; }
 
 // ---------------------------------------------------------------- the pool
 
@@ -72,8 +70,9 @@ platform::Routine StageManager::PreLoad(Object* pieceParent) {
         std::deque<Object*> queue;
         for (int k = 0; k < e.size; ++k) {
             Object* stored = nullptr;
-            co_await StartRoutine(Load(std::string(PIECE_PATH) + "Piece_" + std::to_string(variant),
-                                       [&stored](Object* copy) { stored = copy; }, pieceParent));
+            co_await StartRoutine(Load(
+                std::string(PIECE_PATH) + "Piece_" + std::to_string(variant),
+                [&stored](Object* copy) { stored = copy; }, pieceParent));
             if (!stored) co_return;  // a missing template stops the pool here (logged by Instantiate)
             stored->SetActive(false);
             queue.push_back(stored);
@@ -160,7 +159,9 @@ void StageManager::ReferObj() {
         auto* r = cell ? cell->GetComponent<platform::MeshRenderer>() : nullptr;
         return r ? &r->material : nullptr;
     };
-    auto obstacleOf = [](Drops* cell) { return cell ? cell->GetComponent<platform::NavObstacle>() : nullptr; };
+    auto obstacleOf = [](Drops* cell) {
+        return cell ? cell->GetComponent<platform::NavObstacle>() : nullptr;
+    };
     for (size_t i = 0; i < 10; ++i) {
         dropcolor1[i] = materialOf(gm->gridDrops[i]);
         dropcolor2[i] = materialOf(gm->gridDrops[i + 10]);
@@ -211,7 +212,8 @@ void StageManager::MiniStageStart() {
 
 void StageManager::PieceSpawn() {
     Json* data = Json::Instance;
-    for (int k = 0; k < data->limitPlace && k < kSlots; ++k) SpawnAndSlide(k, data->piece[static_cast<size_t>(k)]);
+    for (int k = 0; k < data->limitPlace && k < kSlots; ++k)
+        SpawnAndSlide(k, data->piece[static_cast<size_t>(k)]);
 }
 
 void StageManager::SpawnAndSlide(int slot, int tag) {
@@ -236,7 +238,8 @@ void StageManager::ResetGrid() {
     PlaceBystanders();
 }
 
-void StageManager::SetCell(int cellIndex, bool taken, platform::Material* material, platform::NavObstacle* obstacle) {
+void StageManager::SetCell(int cellIndex, bool taken, platform::Material* material,
+                           platform::NavObstacle* obstacle) {
     if (obstacle) obstacle->SetEnabled(taken);
     if (material) material->SetColor(platform::Material::kColor, taken ? kTaken : kFree);
     if (taken)
@@ -253,7 +256,8 @@ void StageManager::PlaceBystanders() {
         if (!bystander) return;  // logged; the remaining cells stay without one
         bystander->SetActive(true);
         bystander->transform().SetPosition(cell->transform().position());
-        bystander->transform().SetRotation(Quat::Euler(0, static_cast<float>(scene().random().Range(0, 180)), 0));
+        bystander->transform().SetRotation(
+            Quat::Euler(0, static_cast<float>(scene().random().Range(0, 180)), 0));
     }
 }
 

@@ -35,13 +35,13 @@ public:
     static constexpr int kCopiesPerVariant = 3;
 
     // --- the pool ---
-    std::vector<PieceStruct> piecePool;                       ///< the plan: one entry per variant
-    std::map<int, std::deque<platform::Object*>> pieceDict;   ///< the copies of each variant, by tag
+    std::vector<PieceStruct> piecePool;                      ///< the plan: one entry per variant
+    std::map<int, std::deque<platform::Object*>> pieceDict;  ///< the copies of each variant, by tag
 
     // --- the cycle ---
-    int currStage = 1;   ///< stage in play, 0-based (stage n shown is n - 1)
-    int stageClear = 0;  ///< copy of the stored "LevelClear"
-    platform::Animator* anim = nullptr;  ///< the train's animator, set at boot
+    int currStage = 1;                                   ///< stage in play, 0-based (stage n shown is n - 1)
+    int stageClear = 0;                                  ///< copy of the stored "LevelClear"
+    platform::Animator* anim = nullptr;                  ///< the train's animator, set at boot
     std::array<platform::Vec3, kSlots> piecePos{};       ///< waiting positions of the six slots (scene)
     std::array<platform::Vec3, kSlots> piecePosSpawn{};  ///< where each slot's piece comes in from (scene)
     std::array<platform::Object*, kSlots> pieceList{};

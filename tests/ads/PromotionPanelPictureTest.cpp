@@ -2,7 +2,6 @@
 // the panel shows a moving picture, not a blank rectangle. With BOARDING_SCREEN_PICTURES set to a
 // folder the picture is written there as promotion-panel.png, to look at.
 
-#include "content/ads/AdsAssembly.h"
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
@@ -14,6 +13,8 @@
 
 #include "ads/CPVideo.h"
 #include "ads/SDKController.h"
+#include "content/ads/AdsAssembly.h"
+#include "content/screens/UiKit.h"
 #include "platform/net/WebRequest.h"
 #include "platform/render/Image.h"
 #include "platform/render/Renderer.h"
@@ -23,7 +24,6 @@
 #include "platform/video/VideoPlayer.h"
 #include "platform/window/OffscreenContext.h"
 #include "screens/ScreensFixture.h"
-#include "content/screens/UiKit.h"
 #include "services/PromoServerProcess.h"
 
 namespace {
@@ -79,7 +79,8 @@ TEST_F(PromotionPanelPicture, TheMainMenuPlaysAPromotedAppsClipFromTheLocalServe
             0);
     // The catalog's video addresses are the server's own ("/videos/..."): it answers them with the port
     // it picked.
-    ASSERT_TRUE(server.Start(promo_testing::SampleCatalog(""), {"--videos", (folder.path() / "videos").string()}));
+    ASSERT_TRUE(
+        server.Start(promo_testing::SampleCatalog(""), {"--videos", (folder.path() / "videos").string()}));
     const std::string origin = server.Origin();
 
     Boot();

@@ -9,8 +9,8 @@
 #include <sstream>
 #include <string>
 
-#include "content/SceneAssembly.h"
 #include "app/AutoPlayer.h"
+#include "content/SceneAssembly.h"
 #include "platform/scene/Scene.h"
 #include "platform/sdk/SdkSettings.h"
 #include "platform/store/KeyValueStore.h"

@@ -1,11 +1,11 @@
 // The binary's options, and a real headless run of it.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "app/CommandLine.h"
 
@@ -37,13 +37,14 @@ TEST(CommandLine, RejectsBadArgumentsNamingThem) {
         std::vector<std::string> args;
         std::string mentions;
     };
-    for (const Case& c : {Case{{"--frobnicate"}, "--frobnicate"}, Case{{"--seconds"}, "--seconds"},
-                          Case{{"--seconds", "-1"}, "-1"}, Case{{"--seed", "x"}, "x"},
-                          Case{{"--stages", "5-2"}, "5-2"}, Case{{"--stages", "0-3"}, "0-3"},
-                          Case{{"--start-stage", "21"}, "21"}, Case{{"--size", "432"}, "432"},
-                          Case{{"--size", "10x960"}, "10x960"}, Case{{"--size", "432x960x2"}, "432x960x2"},
-                          Case{{"--settings", "/nonexistent/settings.json"}, "/nonexistent/settings.json: no such file"},
-                          Case{{"--settings", "/tmp"}, "/tmp: no such file"}}) {
+    for (const Case& c :
+         {Case{{"--frobnicate"}, "--frobnicate"}, Case{{"--seconds"}, "--seconds"},
+          Case{{"--seconds", "-1"}, "-1"}, Case{{"--seed", "x"}, "x"}, Case{{"--stages", "5-2"}, "5-2"},
+          Case{{"--stages", "0-3"}, "0-3"}, Case{{"--start-stage", "21"}, "21"},
+          Case{{"--size", "432"}, "432"}, Case{{"--size", "10x960"}, "10x960"},
+          Case{{"--size", "432x960x2"}, "432x960x2"},
+          Case{{"--settings", "/nonexistent/settings.json"}, "/nonexistent/settings.json: no such file"},
+          Case{{"--settings", "/tmp"}, "/tmp: no such file"}}) {
         auto r = ParseCommandLine(c.args);
         EXPECT_NE(r.error.find(c.mentions), std::string::npos) << r.error;
     }

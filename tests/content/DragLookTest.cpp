@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "content/world/DragFeedback.h"
+#include "content/world/Marks.h"
 #include "pieces/Drags.h"
 #include "pieces/Drops.h"
 #include "platform/anim/Animator.h"
@@ -20,8 +22,6 @@
 #include "platform/window/OffscreenContext.h"
 #include "screens/UIGameplay.h"
 #include "support/GameFixture.h"
-#include "content/world/DragFeedback.h"
-#include "content/world/Marks.h"
 
 namespace content_testing {
 namespace {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "content/screens/UiKit.h"
 #include "input/VirtualJoystick.h"
 #include "pieces/Drags.h"
 #include "pieces/Drops.h"
@@ -24,7 +25,6 @@
 #include "platform/ui/Text.h"
 #include "platform/window/OffscreenContext.h"
 #include "screens/UIGameplay.h"
-#include "content/screens/UiKit.h"
 #include "support/GameFixture.h"
 
 namespace content_testing {

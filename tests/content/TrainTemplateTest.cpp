@@ -6,10 +6,10 @@
 #include <cmath>
 
 #include "content/WorldFixture.h"
-#include "core/MouseStatus.h"
-#include "platform/anim/Animator.h"
 #include "content/world/TrainAnimation.h"
 #include "content/world/TrainRiders.h"
+#include "core/MouseStatus.h"
+#include "platform/anim/Animator.h"
 
 namespace content_testing {
 namespace {

@@ -5,12 +5,12 @@
 #include <string>
 
 #include "content/WorldFixture.h"
+#include "content/world/PlanterTemplate.h"
+#include "content/world/TrainLayout.h"
 #include "pieces/Drops.h"
 #include "platform/nav/NavObstacle.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/MeshRenderer.h"
-#include "content/world/PlanterTemplate.h"
-#include "content/world/TrainLayout.h"
 
 namespace content_testing {
 namespace {
@@ -68,7 +68,8 @@ TEST_F(WorldBootTest, ParksTheTrainAndSetsThePlantersDownWhereTheContentPlacesTh
     };
     std::vector<Spot> expected;
     for (Vec3 p : content::PlanterTemplate::kBySides) expected.push_back({p, 0});
-    for (Vec3 p : content::PlanterTemplate::kByTrain) expected.push_back({p, content::PlanterTemplate::kByTrainYaw});
+    for (Vec3 p : content::PlanterTemplate::kByTrain)
+        expected.push_back({p, content::PlanterTemplate::kByTrainYaw});
     std::vector<platform::Transform*> planters;
     for (platform::Transform* root : scene().roots())
         if (root->gameObject().name.find("Planter") != std::string::npos) planters.push_back(root);

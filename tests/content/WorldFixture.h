@@ -7,6 +7,8 @@
 
 #include <vector>
 
+#include "content/world/Templates.h"
+#include "content/world/World.h"
 #include "core/GameManager.h"
 #include "core/MobManager.h"
 #include "platform/scene/Object.h"
@@ -14,8 +16,6 @@
 #include "platform/store/KeyValueStore.h"
 #include "stages/StageManager.h"
 #include "support/SceneFixture.h"
-#include "content/world/Templates.h"
-#include "content/world/World.h"
 
 namespace content_testing {
 

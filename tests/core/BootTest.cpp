@@ -31,7 +31,8 @@ protected:
         auto* audio = game::AudioManager::Instance();
         if (!ui || !ui->loadingScreen || ui->loadingScreen->activeSelf()) return false;
         if (!audio || !audio->audioSourceBGM || audio->BGM.empty()) return false;
-        return audio->audioSourceBGM->isPlaying() && audio->audioSourceBGM->playingClip() == audio->BGM[0].get();
+        return audio->audioSourceBGM->isPlaying() &&
+               audio->audioSourceBGM->playingClip() == audio->BGM[0].get();
     }
 
     platform::KeyValueStore store = platform::KeyValueStore::InMemory();
@@ -67,7 +68,8 @@ class BootSequenceTest : public BootTest, public ::testing::WithParamInterface<f
 TEST_P(BootSequenceTest, EndsWithMusicTwoAndAHalfRealSecondsAfterTheBystandersAreMade) {
     Assemble(1);
     // The bystanders come two fixed steps into the sequence, once the train, planters and cells stand.
-    ASSERT_TRUE(RunUntil([] { return game::MobManager::Instance && !game::MobManager::Instance->Lists.empty(); }, 1));
+    ASSERT_TRUE(
+        RunUntil([] { return game::MobManager::Instance && !game::MobManager::Instance->Lists.empty(); }, 1));
     scene().time().timeScale = GetParam();
     auto* ui = game::UIManager::Instance();
     ASSERT_TRUE(ui && ui->mainMenu && ui->loadingScreen);

@@ -3,9 +3,9 @@
 // piece that blocks pan and pinch but not the wheel.
 #include <gtest/gtest.h>
 
+#include "content/input/CameraRig.h"
 #include "core/GameManager.h"
 #include "input/CameraController.h"
-#include "content/input/CameraRig.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"

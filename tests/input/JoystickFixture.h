@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "content/input/JoystickTemplate.h"
 #include "core/GameManager.h"
 #include "core/MouseStatus.h"
-#include "content/input/JoystickTemplate.h"
 #include "input/KeyboardSteer.h"
 #include "input/VirtualJoystick.h"
 #include "pieces/Drags.h"

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "app/JoystickPilot.h"
-#include "input/CameraController.h"
 #include "content/input/CameraRig.h"
 #include "content/input/JoystickTemplate.h"
+#include "input/CameraController.h"
 #include "input/VirtualJoystick.h"
 #include "pieces/Drags.h"
 #include "pieces/PlacementSolver.h"

@@ -46,7 +46,8 @@ protected:
 
     Drags& Piece(size_t slot) { return *stages().pieceList[slot]->GetComponent<Drags>(); }
     int HudIndex(Drags& d) {
-        return static_cast<int>(std::find(hud->pieces.begin(), hud->pieces.end(), &d.gameObject()) - hud->pieces.begin());
+        return static_cast<int>(std::find(hud->pieces.begin(), hud->pieces.end(), &d.gameObject()) -
+                                hud->pieces.begin());
     }
     void WorkTheStick() {
         Vec2 c = hands.StickCentre();
@@ -75,7 +76,8 @@ TEST_F(TwoFingersTest, AGroupHeldByOneFingerStaysWithItWhileTheOtherWorksTheStic
     hud->current = HudIndex(group);
     hud->tempPiece = &group;
     WorkTheStick();
-    EXPECT_TRUE(hands.GhostsOver(group, seating[held])) << "the stick leaves the held group's ghosts where they are";
+    EXPECT_TRUE(hands.GhostsOver(group, seating[held]))
+        << "the stick leaves the held group's ghosts where they are";
     TapArrow();
 
     EXPECT_EQ(group.transform().position(), at) << "only the finger that holds the group moves it";

@@ -8,9 +8,9 @@
 #include "pieces/Drags.h"
 #include "pieces/Drops.h"
 #include "platform/nav/NavAgent.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/physics/BoxCollider.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -84,9 +84,9 @@ TEST_F(PlacementTest, ReleasesWithTooFewSeatsAreSentHome) {
         const char* what;
         std::vector<int> cells;
     };
-    for (const Case& c : {Case{"no candidate at all (press and release without a drag)", {}},
-                          Case{"one ghost over the platform", {12, 13}},
-                          Case{"two ghosts over one seat", {12, 12, 13}}}) {
+    for (const Case& c :
+         {Case{"no candidate at all (press and release without a drag)", {}},
+          Case{"one ghost over the platform", {12, 13}}, Case{"two ghosts over one seat", {12, 12, 13}}}) {
         Drags& piece = SpawnRowOfThree();
         int sentBefore = gm().checkDrop;
         Place(piece, c.cells);
@@ -116,7 +116,8 @@ TEST_F(PlacementTest, UndoTakesBackExactlyTheNewestPlacement) {
     gm().Undo();
     EXPECT_EQ(record().whereToDrop.size(), taken - 1);
     EXPECT_FALSE(Taken(Cell(14)));
-    EXPECT_EQ(Cell(14)->GetComponent<platform::MeshRenderer>()->material.color(), (platform::Color{1, 1, 1, 1}));
+    EXPECT_EQ(Cell(14)->GetComponent<platform::MeshRenderer>()->material.color(),
+              (platform::Color{1, 1, 1, 1}));
     EXPECT_EQ(record().lastPosChild.size(), positions - 1);
     EXPECT_EQ(record().blockPlaced.back(), &first.gameObject());
     EXPECT_EQ(record().placed.back(), 3);

@@ -50,7 +50,9 @@ protected:
         auto& taken = record().whereToDrop;
         return std::find(taken.begin(), taken.end(), cell) != taken.end();
     }
-    platform::Color Colour(int n) { return Cell(n)->GetComponent<platform::MeshRenderer>()->material.color(); }
+    platform::Color Colour(int n) {
+        return Cell(n)->GetComponent<platform::MeshRenderer>()->material.color();
+    }
     void Place(Drags& piece, std::vector<int> cells) {
         record().whereToDropTemp.clear();
         for (int n : cells) record().whereToDropTemp.push_back(Cell(n));
@@ -100,14 +102,16 @@ protected:
         int n = game::Json::Instance->limitPlace - (allButLast ? 1 : 0);
         for (int k = 0; k < n; ++k) {
             platform::Object* piece = stages().pieceList[static_cast<size_t>(k)];
-            hud.current = static_cast<int>(std::find(hud.pieces.begin(), hud.pieces.end(), piece) - hud.pieces.begin());
+            hud.current =
+                static_cast<int>(std::find(hud.pieces.begin(), hud.pieces.end(), piece) - hud.pieces.begin());
             Place(*piece->GetComponent<Drags>(), SeatingOf(k));
             WaitUntilSeated();
         }
     }
     /// A finger on the HUD's stick, as a phone feeds it: its first finger is also its mouse.
     void PressTheStick() {
-        auto* stick = game::UIManager::Instance()->inGameMenu->GetComponentInChildren<game::VirtualJoystick>(true);
+        auto* stick =
+            game::UIManager::Instance()->inGameMenu->GetComponentInChildren<game::VirtualJoystick>(true);
         ASSERT_NE(stick, nullptr);
         stickAt = stick->Stick->GetComponent<platform::RectTransform>()->pivotScreenPosition();
         input().InjectTouchDown(0, stickAt);
@@ -207,7 +211,8 @@ TEST_F(TakeBackTest, PressWhileALaterPlacementStillWalksIsIgnoredAndPlayGoesOn) 
     Place(b, {4});
     WaitUntilSeated();
     EXPECT_EQ(record().moved, 3);
-    EXPECT_EQ(record().blockPlaced, (std::vector<platform::Object*>{&a.gameObject(), &c.gameObject(), &b.gameObject()}));
+    EXPECT_EQ(record().blockPlaced,
+              (std::vector<platform::Object*>{&a.gameObject(), &c.gameObject(), &b.gameObject()}));
     EXPECT_EQ(record().placed, (std::vector<int>{3, 3, 1}));
     EXPECT_EQ(record().whereToDrop.size(), bystanderCells + 7);
     EXPECT_EQ(gm().checkDrop, 7);
@@ -231,7 +236,8 @@ TEST_F(TakeBackTest, PressWhileALaterPlacementStillWalksIsIgnoredAndPlayGoesOn) 
     EXPECT_TRUE(record().whereToDrop.empty());
     StartStage(1);
     SeatTheTrain();
-    EXPECT_TRUE(RunUntil([] { return game::Json::Instance->train == 2; }, 30)) << "the next stage's train never left";
+    EXPECT_TRUE(RunUntil([] { return game::Json::Instance->train == 2; }, 30))
+        << "the next stage's train never left";
 }
 
 // After the train's last drop the stick's selection stays on the group just dropped. A finger on the

@@ -69,7 +69,8 @@ TEST_F(WalkingTest, EachArrivalCountsItselfAndOnlyTheFirstPersonCountsThePlaceme
             EXPECT_FALSE(row.firstCheck);
         }
         EXPECT_EQ(gm().hasArrived, arrivedBefore + now);
-        EXPECT_EQ(record().checkWin - winBefore, firstPerson ? 1 : 0) << "after " << order.size() << " arrivals";
+        EXPECT_EQ(record().checkWin - winBefore, firstPerson ? 1 : 0)
+            << "after " << order.size() << " arrivals";
         EXPECT_EQ(gm().canUndo, gm().hasArrived == gm().checkDrop) << "after " << order.size() << " arrivals";
     }
     ASSERT_EQ(order.back(), 0u) << "the staging should make person 0 sit last";

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "content/screens/UiKit.h"
 #include "platform/render/Image.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Button.h"
@@ -20,10 +21,9 @@
 #include "screens/UILeaveConfirm.h"
 #include "screens/UIMenu.h"
 #include "screens/UIPaused.h"
-#include "screens/UISettings.h"
 #include "screens/UIResult.h"
+#include "screens/UISettings.h"
 #include "screens/UIStageSelect.h"
-#include "content/screens/UiKit.h"
 
 namespace {
 

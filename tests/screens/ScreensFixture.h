@@ -14,6 +14,7 @@
 
 #include "ads/AdsManager.h"
 #include "ads/SDKController.h"
+#include "content/screens/ScreenTemplates.h"
 #include "core/AudioManager.h"
 #include "core/GameManager.h"
 #include "core/LevelManager.h"
@@ -27,7 +28,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
-#include "content/screens/ScreenTemplates.h"
 #include "screens/UIManager.h"
 #include "stages/Json.h"
 #include "stages/StageManager.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "content/SceneAssembly.h"
 #include "ads/AdsManager.h"
 #include "app/StageStarter.h"
+#include "content/SceneAssembly.h"
 #include "core/GameManager.h"
 #include "core/MouseStatus.h"
 #include "pieces/Drags.h"

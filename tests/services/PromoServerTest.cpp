@@ -163,8 +163,8 @@ TEST(PromoServerOptions, RefusesToStartWithoutItsFilesOrWithABadCatalog) {
         std::string catalog = good;
         catalog.replace(catalog.find("\"Platform\":1") + 11, 1, platform);
         std::ofstream(folder.path() / "platform.json") << catalog;
-        EXPECT_EQ(PromoServerProcess::RunToExit(
-                      {"--catalog", (folder.path() / "platform.json").string(), "--cert", cert, "--key", key}),
+        EXPECT_EQ(PromoServerProcess::RunToExit({"--catalog", (folder.path() / "platform.json").string(),
+                                                 "--cert", cert, "--key", key}),
                   1)
             << platform;
     }

@@ -92,7 +92,8 @@ public:
     static Vec2 CentreOf(platform::Object& o) { return platform::RectTransform::Of(o).screenRect().center(); }
     game::VirtualJoystick* Joystick() const {
         game::UIManager* ui = game::UIManager::Instance();
-        return ui && ui->inGameMenu ? ui->inGameMenu->GetComponentInChildren<game::VirtualJoystick>(true) : nullptr;
+        return ui && ui->inGameMenu ? ui->inGameMenu->GetComponentInChildren<game::VirtualJoystick>(true)
+                                    : nullptr;
     }
     Vec2 StickCentre() const {
         game::VirtualJoystick* j = Joystick();
@@ -102,7 +103,8 @@ public:
         platform::Camera* cam = platform::Camera::main(scene_);
         if (!cam) return std::nullopt;
         Vec3 s = cam->WorldToScreenPoint(world);
-        if (s.z <= 0 || s.x < 0 || s.y < 0 || s.x > input().screenWidth || s.y > input().screenHeight) return std::nullopt;
+        if (s.z <= 0 || s.x < 0 || s.y < 0 || s.x > input().screenWidth || s.y > input().screenHeight)
+            return std::nullopt;
         return Vec2{s.x, s.y};
     }
     Vec3 SeatPosition(int seat) const {

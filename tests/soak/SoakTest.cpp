@@ -52,7 +52,7 @@ const platform::Color kTakenRed = platform::Color::Bytes(255, 45, 45);
 struct Figures {
     int trains = 0;
     long frames = 0;
-    int drops = 0;   ///< placements seen, random and finishing
+    int drops = 0;      ///< placements seen, random and finishing
     int replanned = 0;  ///< walks whose path was planned again after a stall
     int slid = 0;       ///< walks that ended sliding to the seat
 };
@@ -90,7 +90,8 @@ protected:
             for (Object* p : o->GetComponent<Drags>()->child) {
                 if (p->tag == "People") continue;
                 auto* agent = p->GetComponent<platform::NavAgent>();
-                if (!agent || agent->remainingDistance() > agent->stoppingDistance() || agent->velocity().SqrLength() > 0)
+                if (!agent || agent->remainingDistance() > agent->stoppingDistance() ||
+                    agent->velocity().SqrLength() > 0)
                     ++n;
             }
         return n;
@@ -120,8 +121,9 @@ protected:
     void Fail(const std::string& what) {
         if (!failure.empty()) return;
         std::ostringstream s;
-        s << "seed " << seed << ", frame " << figures.frames << ", train " << figures.trains + 1 << ": " << what
-          << "\n  repeat with BOARDING_SOAK_SEED=" << seed << " BOARDING_SOAK_TRAINS=" << figures.trains + 1;
+        s << "seed " << seed << ", frame " << figures.frames << ", train " << figures.trains + 1 << ": "
+          << what << "\n  repeat with BOARDING_SOAK_SEED=" << seed
+          << " BOARDING_SOAK_TRAINS=" << figures.trains + 1;
         failure = s.str();
     }
 
@@ -130,7 +132,8 @@ protected:
         std::vector<Drops*> cells;
         for (size_t i = 0; i < 10; ++i)
             for (auto* row : {&data.isPlaced1, &data.isPlaced2, &data.isPlaced3})
-                if ((*row)[i] == 0) cells.push_back(gm().gridDrops[i + 10 * static_cast<size_t>(row - &data.isPlaced1)]);
+                if ((*row)[i] == 0)
+                    cells.push_back(gm().gridDrops[i + 10 * static_cast<size_t>(row - &data.isPlaced1)]);
         return cells;
     }
 
@@ -143,29 +146,36 @@ protected:
         const bool inPlay = g.isGameplay && (state == UIManager::kGameplay || state == UIManager::kPaused);
 
         if (g.hasArrived < 0 || g.hasArrived > g.checkDrop)
-            return Fail("hasArrived " + std::to_string(g.hasArrived) + " outside 0.." + std::to_string(g.checkDrop));
+            return Fail("hasArrived " + std::to_string(g.hasArrived) + " outside 0.." +
+                        std::to_string(g.checkDrop));
         std::set<Drops*> taken(r.whereToDrop.begin(), r.whereToDrop.end());
         if (taken.size() != r.whereToDrop.size()) return Fail("the taken list holds a cell twice");
         if (r.moved < 0 || r.moved > data.limitPlace)
-            return Fail("moved " + std::to_string(r.moved) + " outside 0.." + std::to_string(data.limitPlace));
+            return Fail("moved " + std::to_string(r.moved) + " outside 0.." +
+                        std::to_string(data.limitPlace));
 
         int people = 0;
         for (int n : r.placed) people += n;
         size_t m = static_cast<size_t>(r.moved);
-        if (r.blockPlaced.size() != m || r.lastPos.size() != m || r.placed.size() != m || r.pieceMoved != r.moved)
+        if (r.blockPlaced.size() != m || r.lastPos.size() != m || r.placed.size() != m ||
+            r.pieceMoved != r.moved)
             return Fail("the record's lists disagree with moved " + std::to_string(r.moved));
-        if (r.lastPosChild.size() != static_cast<size_t>(people)) return Fail("lastPosChild is not one entry per person");
+        if (r.lastPosChild.size() != static_cast<size_t>(people))
+            return Fail("lastPosChild is not one entry per person");
         if (g.checkDrop != people)
-            return Fail("checkDrop " + std::to_string(g.checkDrop) + " but " + std::to_string(people) + " people placed");
+            return Fail("checkDrop " + std::to_string(g.checkDrop) + " but " + std::to_string(people) +
+                        " people placed");
         if (r.checkWin > r.moved) return Fail("checkWin above moved");
         std::set<Object*> groups(r.blockPlaced.begin(), r.blockPlaced.end());
         if (groups.size() != r.blockPlaced.size()) return Fail("a group is recorded twice");
         for (Object* o : r.blockPlaced) {
             Drags& d = *o->GetComponent<Drags>();
             if (!o->activeInHierarchy() || !d.isPlaced) return Fail(o->name + " is recorded but not placed");
-            if (d.whereTo.size() != d.child.size()) return Fail(o->name + " is recorded without a seat per person");
+            if (d.whereTo.size() != d.child.size())
+                return Fail(o->name + " is recorded without a seat per person");
             for (Drops* cell : d.whereTo)
-                if (!taken.count(cell)) return Fail(o->name + "'s " + cell->gameObject().name + " left the taken list");
+                if (!taken.count(cell))
+                    return Fail(o->name + "'s " + cell->gameObject().name + " left the taken list");
         }
 
         bool anyHeld = false;
@@ -186,19 +196,23 @@ protected:
         if (inPlay) {
             std::vector<Drops*> layout = LayoutTaken();
             if (r.whereToDrop.size() != layout.size() + static_cast<size_t>(people))
-                return Fail("the taken list holds " + std::to_string(r.whereToDrop.size()) + " cells, not the train's " +
-                            std::to_string(layout.size()) + " plus " + std::to_string(people) + " placed people" +
-                            Describe());
+                return Fail("the taken list holds " + std::to_string(r.whereToDrop.size()) +
+                            " cells, not the train's " + std::to_string(layout.size()) + " plus " +
+                            std::to_string(people) + " placed people" + Describe());
             size_t bystanders = 0;
             for (Object* b : game::MobManager::Instance->Lists) bystanders += b->activeSelf();
-            if (bystanders != layout.size()) return Fail("the bystanders are not one per seat the train came with");
+            if (bystanders != layout.size())
+                return Fail("the bystanders are not one per seat the train came with");
             for (Drops* cell : layout) {
-                if (!taken.count(cell)) return Fail(cell->gameObject().name + " of a bystander left the taken list");
+                if (!taken.count(cell))
+                    return Fail(cell->gameObject().name + " of a bystander left the taken list");
                 if (cell->GetComponent<platform::MeshRenderer>()->material.color() != kTakenRed)
                     return Fail(cell->gameObject().name + " of a bystander is not red");
                 for (Object* o : r.blockPlaced)
                     for (Drops* w : o->GetComponent<Drags>()->whereTo)
-                        if (w == cell) return Fail(o->name + " was seated on the bystander's " + cell->gameObject().name);
+                        if (w == cell)
+                            return Fail(o->name + " was seated on the bystander's " +
+                                        cell->gameObject().name);
             }
         }
 
@@ -206,10 +220,13 @@ protected:
         // from the pause screen goes to the main menu instead, and restarting the stage from there brings
         // the first train back without any train leaving, with a record as fresh as a new stage's.
         const bool restarted = restartClicks != before.restartClicks;
-        if (restarted && (g.checkDrop != 0 || g.hasArrived != 0 || r.moved != 0 || data.train != 1 || g.isDrag))
-            return Fail("after a restart: train " + std::to_string(data.train) + ", moved " + std::to_string(r.moved) +
-                        ", checkDrop " + std::to_string(g.checkDrop) + ", hasArrived " + std::to_string(g.hasArrived));
-        bool departed = data.train != before.train && before.inPlay && state != UIManager::kMainMenu && !restarted;
+        if (restarted &&
+            (g.checkDrop != 0 || g.hasArrived != 0 || r.moved != 0 || data.train != 1 || g.isDrag))
+            return Fail("after a restart: train " + std::to_string(data.train) + ", moved " +
+                        std::to_string(r.moved) + ", checkDrop " + std::to_string(g.checkDrop) +
+                        ", hasArrived " + std::to_string(g.hasArrived));
+        bool departed =
+            data.train != before.train && before.inPlay && state != UIManager::kMainMenu && !restarted;
         if (departed) {
             ++figures.trains;
             if (before.moved != before.limitPlace ||
@@ -225,7 +242,8 @@ protected:
                         std::to_string(g.hasArrived));
 
         if (r.moved > before.moved) figures.drops += r.moved - before.moved;
-        before = {data.train, state, r.moved, data.limitPlace, g.checkDrop, g.hasArrived, groups.size(), inPlay};
+        before = {data.train,  state,        r.moved,       data.limitPlace,
+                  g.checkDrop, g.hasArrived, groups.size(), inPlay};
         before.onTheWay = OnTheWay();
         before.restartClicks = restartClicks;
     }
@@ -248,26 +266,32 @@ protected:
     int Rand(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
     bool Chance(double p) { return std::bernoulli_distribution(p)(rng); }
     Vec2 AnyPoint() {
-        return {static_cast<float>(Rand(0, input().screenWidth)), static_cast<float>(Rand(0, input().screenHeight))};
+        return {static_cast<float>(Rand(0, input().screenWidth)),
+                static_cast<float>(Rand(0, input().screenHeight))};
     }
     game::UIGameplay& Hud() { return *UIManager::Instance()->uiGameplay; }
-    game::UIPaused& PauseScreen() { return *UIManager::Instance()->paused->GetComponentInChildren<game::UIPaused>(true); }
+    game::UIPaused& PauseScreen() {
+        return *UIManager::Instance()->paused->GetComponentInChildren<game::UIPaused>(true);
+    }
     int State() { return UIManager::Instance()->currentState(); }
     std::vector<Drags*> TrainPieces() {
         std::vector<Drags*> out;
         for (int k = 0; k < game::Json::Instance->limitPlace; ++k)
-            if (Object* o = stages().pieceList[static_cast<size_t>(k)]) out.push_back(o->GetComponent<Drags>());
+            if (Object* o = stages().pieceList[static_cast<size_t>(k)])
+                out.push_back(o->GetComponent<Drags>());
         return out;
     }
     Drags* AnyPiece() {
         auto pieces = TrainPieces();
-        return pieces.empty() ? nullptr : pieces[static_cast<size_t>(Rand(0, static_cast<int>(pieces.size()) - 1))];
+        return pieces.empty() ? nullptr
+                              : pieces[static_cast<size_t>(Rand(0, static_cast<int>(pieces.size()) - 1))];
     }
     /// Seats the group may take now: one of its footings whose seats are all free, or else any footing.
     std::vector<int> SomeSeats(const Drags& d) {
         int variant = 0;
         for (int k = 0; k < game::Json::Instance->limitPlace; ++k)
-            if (stages().pieceList[static_cast<size_t>(k)] == &d.gameObject()) variant = game::Json::Instance->piece[static_cast<size_t>(k)];
+            if (stages().pieceList[static_cast<size_t>(k)] == &d.gameObject())
+                variant = game::Json::Instance->piece[static_cast<size_t>(k)];
         auto footings = game::PlacementSolver::Footings(variant);
         if (footings.empty()) return {1};
         game::PlacementSolver::SeatMask free = FreeSeats();
@@ -289,7 +313,8 @@ protected:
         return free;
     }
     void TapButton(int finger, platform::Button* b) {
-        if (b && b->gameObject().activeInHierarchy()) hands.Tap(finger, soak::Hands::CentreOf(b->gameObject()));
+        if (b && b->gameObject().activeInHierarchy())
+            hands.Tap(finger, soak::Hands::CentreOf(b->gameObject()));
     }
 
     // ---------------------------------------------------------------- random input
@@ -317,7 +342,8 @@ protected:
         hands.Down(finger, c + Vec2{static_cast<float>(Rand(-20, 20)), static_cast<float>(Rand(-20, 20))});
         hands.Frames(Rand(1, 3));
         for (int leg = Rand(0, 4); leg > 0; --leg) {
-            hands.Glide(finger, c + Vec2{static_cast<float>(Rand(-120, 120)), static_cast<float>(Rand(-120, 120))},
+            hands.Glide(finger,
+                        c + Vec2{static_cast<float>(Rand(-120, 120)), static_cast<float>(Rand(-120, 120))},
                         Rand(1, 6));
             hands.Frames(Rand(0, 15));  // resting: the fixed steps steer
         }
@@ -334,10 +360,18 @@ protected:
     void HudTap(int finger) {
         game::UIGameplay& hud = Hud();
         switch (Rand(0, 3)) {
-            case 0: TapButton(finger, hud.undo); break;
-            case 1: TapButton(finger, hud.leftArrow); break;
-            case 2: TapButton(finger, hud.rightArrow); break;
-            default: PauseAndResume(finger); break;
+            case 0:
+                TapButton(finger, hud.undo);
+                break;
+            case 1:
+                TapButton(finger, hud.leftArrow);
+                break;
+            case 2:
+                TapButton(finger, hud.rightArrow);
+                break;
+            default:
+                PauseAndResume(finger);
+                break;
         }
     }
     void PauseAndResume(int finger) {
@@ -350,14 +384,35 @@ protected:
     }
     void OneRandomAction() {
         switch (Rand(0, 9)) {
-            case 0: case 1: WanderWithGroup(0); break;
-            case 2: case 3: AimedDrop(); break;
-            case 4: hands.Tap(0, AnyPoint()); break;
-            case 5: WorkTheStick(0); break;
-            case 6: SteerWithKeys(); break;
-            case 7: HudTap(0); break;
-            case 8: hands.Frames(Rand(1, 40)); break;
-            default: if (twoHands()) SecondFingerWhileHolding(); else HudTap(0); break;
+            case 0:
+            case 1:
+                WanderWithGroup(0);
+                break;
+            case 2:
+            case 3:
+                AimedDrop();
+                break;
+            case 4:
+                hands.Tap(0, AnyPoint());
+                break;
+            case 5:
+                WorkTheStick(0);
+                break;
+            case 6:
+                SteerWithKeys();
+                break;
+            case 7:
+                HudTap(0);
+                break;
+            case 8:
+                hands.Frames(Rand(1, 40));
+                break;
+            default:
+                if (twoHands())
+                    SecondFingerWhileHolding();
+                else
+                    HudTap(0);
+                break;
         }
     }
     /// The first finger holds a group (perhaps over seats) while the second works the stick or the HUD;
@@ -372,7 +427,10 @@ protected:
             hands.Down(0, grab ? *grab : AnyPoint());
             hands.Frames(2);
         }
-        if (Chance(0.5)) WorkTheStick(1); else HudTap(1);
+        if (Chance(0.5))
+            WorkTheStick(1);
+        else
+            HudTap(1);
         if (Chance(0.5)) {
             hands.Up(0);
             hands.Frames(Rand(0, 4));
@@ -403,8 +461,8 @@ protected:
         std::string s = " (stage " + std::to_string(stages().currStage + 1) + " train " +
                         std::to_string(game::Json::Instance->train) + ", screen " + std::to_string(State()) +
                         ", train state " + (train ? train->currentStateName() : "-") + ", time scale " +
-                        std::to_string(scene().time().timeScale) + ", " + std::to_string(gm().hasArrived) + " of " +
-                        std::to_string(gm().checkDrop) + " arrived";
+                        std::to_string(scene().time().timeScale) + ", " + std::to_string(gm().hasArrived) +
+                        " of " + std::to_string(gm().checkDrop) + " arrived";
         for (Object* o : record().blockPlaced) {
             Drags& d = *o->GetComponent<Drags>();
             for (size_t i = 0; i < d.child.size(); ++i) {
@@ -413,8 +471,9 @@ protected:
                 auto* agent = p->GetComponent<platform::NavAgent>();
                 platform::Vec3 at = p->transform().position();
                 char line[200];
-                std::snprintf(line, sizeof line, "; %s person %zu at (%.1f, %.1f) for %s, %.2f left", o->name.c_str(), i,
-                              at.x, at.z, i < d.whereTo.size() ? d.whereTo[i]->gameObject().name.c_str() : "?",
+                std::snprintf(line, sizeof line, "; %s person %zu at (%.1f, %.1f) for %s, %.2f left",
+                              o->name.c_str(), i, at.x, at.z,
+                              i < d.whereTo.size() ? d.whereTo[i]->gameObject().name.c_str() : "?",
                               agent ? agent->remainingDistance() : -1.0f);
                 s += line;
                 for (auto* near : scene().FindObjectsOfType<platform::NavAgent>()) {
@@ -422,8 +481,10 @@ protected:
                     platform::Vec3 w = q.transform().position();
                     float dx = w.x - at.x, dz = w.z - at.z;
                     if (&q == p || dx * dx + dz * dz > 4.0f) continue;
-                    std::snprintf(line, sizeof line, ", near %s of %s at (%.1f, %.1f)", q.name.c_str(),
-                                  q.transform().parent() ? q.transform().parent()->gameObject().name.c_str() : "-", w.x, w.z);
+                    std::snprintf(
+                        line, sizeof line, ", near %s of %s at (%.1f, %.1f)", q.name.c_str(),
+                        q.transform().parent() ? q.transform().parent()->gameObject().name.c_str() : "-", w.x,
+                        w.z);
                     s += line;
                 }
             }
@@ -441,7 +502,8 @@ protected:
         for (int tries = 0; tries < 4 && failure.empty(); ++tries) {
             if (State() == UIManager::kPaused) {
                 // A settings panel a random tap opened lies over the pause screen's buttons.
-                for (auto* settings : UIManager::Instance()->paused->GetComponentsInChildren<game::UISettings>())
+                for (auto* settings :
+                     UIManager::Instance()->paused->GetComponentsInChildren<game::UISettings>())
                     if (settings->gameObject().activeInHierarchy()) TapButton(0, settings->close);
                 TapButton(0, PauseScreen().resume);
                 hands.Frames(2);
@@ -534,8 +596,10 @@ protected:
                 OneRandomAction();
                 // Now and then the player leaves the stage from the pause screen, perhaps holding a group.
                 if (Chance(0.01)) {
-                    if (twoHands() && Chance(0.5)) WanderWithGroupHeldAndLeave();
-                    else LeaveStage(0);
+                    if (twoHands() && Chance(0.5))
+                        WanderWithGroupHeldAndLeave();
+                    else
+                        LeaveStage(0);
                 }
             }
             FinishTrain();

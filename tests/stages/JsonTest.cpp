@@ -119,9 +119,8 @@ TEST_F(JsonTest, AnyNonZeroRushHourValueReadsTheDrawnLayout) {
     // The three trains through lambdas, not pointers to members: g++'s -fsanitize=vptr checks the wrong
     // pointer in a `->*` call on a polymorphic class and stops the test with "member access within null
     // pointer" (or a bogus address), though the call itself is sound.
-    const std::function<void(Json&)> trains[] = {[](Json& j) { j.RMiniStage1(); },
-                                                 [](Json& j) { j.RMiniStage2(); },
-                                                 [](Json& j) { j.RMiniStage3(); }};
+    const std::function<void(Json&)> trains[] = {
+        [](Json& j) { j.RMiniStage1(); }, [](Json& j) { j.RMiniStage2(); }, [](Json& j) { j.RMiniStage3(); }};
     for (const auto& train : trains) {
         json->isPlaced1.fill(7);
         train(*json);
@@ -255,7 +254,8 @@ TEST_F(JsonTest, BrokenDataIsLoggedOnceAndRefusesOnlyTheStagesThatReadIt) {
          {1}},
         {"a fraction in the piece list",
          Edit(kDoor1, 5, "\"piece\":[", "\"piece\":[2.5,"),
-         {"TextAsset/Stage/Door1, record 5, field piece: at /piece/0: type must be a whole number, but is 2.5"},
+         {"TextAsset/Stage/Door1, record 5, field piece: at /piece/0: type must be a whole number, but is "
+          "2.5"},
          {5}},
         {"a LimitPlace beyond 32 bits",
          Edit(kDoor2, 8, "\"LimitPlace\":", "\"LimitPlace\":4294967297,\"x\":"),

@@ -31,7 +31,9 @@ protected:
         auto it = std::find(gm().gridDrops.begin(), gm().gridDrops.end(), cell);
         return it == gm().gridDrops.end() ? 0 : static_cast<int>(it - gm().gridDrops.begin()) + 1;
     }
-    platform::Color ColourOf(int n) { return Cell(n)->GetComponent<platform::MeshRenderer>()->material.color(); }
+    platform::Color ColourOf(int n) {
+        return Cell(n)->GetComponent<platform::MeshRenderer>()->material.color();
+    }
     std::vector<Object*> ActiveBystanders() {
         std::vector<Object*> active;
         for (Object* b : mobs().Lists)
@@ -117,7 +119,8 @@ TEST_F(StageCycleTest, ResetGridWithEveryBystanderInUseLeavesTheCellEmptyAndRetu
     EXPECT_EQ(TakenList(), std::vector<int>{7});
     EXPECT_EQ(ColourOf(7), kRed);
     for (size_t i = 0; i < mobs().Lists.size(); ++i)
-        EXPECT_EQ(mobs().Lists[i]->transform().position(), before[i]) << mobs().Lists[i]->name << " was moved";
+        EXPECT_EQ(mobs().Lists[i]->transform().position(), before[i])
+            << mobs().Lists[i]->name << " was moved";
 }
 
 // ---------------------------------------------------------------- departure and leaving
@@ -176,7 +179,8 @@ TEST_F(TrainCycleTest, LeavingFromTheSecondTrainResetsEverything) {
     auto& drags = *piece->GetComponent<game::Drags>();
     record().whereToDropTemp.clear();
     for (int n = 1; n <= 30 && record().whereToDropTemp.size() < drags.child.size(); ++n)
-        if (std::find(record().whereToDrop.begin(), record().whereToDrop.end(), Cell(n)) == record().whereToDrop.end())
+        if (std::find(record().whereToDrop.begin(), record().whereToDrop.end(), Cell(n)) ==
+            record().whereToDrop.end())
             record().whereToDropTemp.push_back(Cell(n));
     drags.Up();
     ASSERT_TRUE(drags.isPlaced);
@@ -186,7 +190,8 @@ TEST_F(TrainCycleTest, LeavingFromTheSecondTrainResetsEverything) {
 
     EXPECT_EQ(data().train, 1);
     for (auto& [tag, queue] : stages().pieceDict)
-        for (Object* copy : queue) EXPECT_FALSE(copy->activeSelf()) << "a piece of tag " << tag << " is shown";
+        for (Object* copy : queue)
+            EXPECT_FALSE(copy->activeSelf()) << "a piece of tag " << tag << " is shown";
     EXPECT_TRUE(ActiveBystanders().empty());
     EXPECT_TRUE(record().whereToDrop.empty());
     EXPECT_TRUE(record().blockPlaced.empty());

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "content/SceneAssembly.h"
 #include "app/StageStarter.h"
+#include "content/SceneAssembly.h"
 #include "core/GameManager.h"
 #include "core/MouseStatus.h"
 #include "platform/sdk/SdkSettings.h"
@@ -21,12 +21,15 @@ protected:
     void SetUp() override {
         scene().SetStore(&store);
         content::AssembleScene(scene(), platform::SdkSettings{}, 0);
-        ASSERT_TRUE(RunUntil([] {
-            auto* stages = game::StageManager::Instance();
-            auto* ui = game::UIManager::Instance();
-            return stages && stages->IsPoolComplete() && ui && ui->loadingScreen &&
-                   !ui->loadingScreen->activeSelf();
-        }, 10)) << "boot did not finish";
+        ASSERT_TRUE(RunUntil(
+            [] {
+                auto* stages = game::StageManager::Instance();
+                auto* ui = game::UIManager::Instance();
+                return stages && stages->IsPoolComplete() && ui && ui->loadingScreen &&
+                       !ui->loadingScreen->activeSelf();
+            },
+            10))
+            << "boot did not finish";
     }
 
     /// Starts a stage as a stage button does and waits until its first train has opened play and its

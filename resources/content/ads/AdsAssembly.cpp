@@ -3,13 +3,13 @@
 #include "ads/AdsManager.h"
 #include "ads/CPVideo.h"
 #include "ads/SDKController.h"
+#include "content/screens/UiKit.h"
 #include "platform/scene/Scene.h"
 #include "platform/sdk/SdkSettings.h"
 #include "platform/sdk/SimulatedAdNetwork.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RawImage.h"
 #include "platform/video/VideoPlayer.h"
-#include "content/screens/UiKit.h"
 
 namespace content {
 namespace {

@@ -1,10 +1,10 @@
 #include "content/input/JoystickTemplate.h"
 
+#include "content/screens/UiKit.h"
 #include "input/KeyboardSteer.h"
 #include "input/VirtualJoystick.h"
 #include "platform/scene/Object.h"
 #include "platform/ui/UiImage.h"
-#include "content/screens/UiKit.h"
 
 namespace content {
 

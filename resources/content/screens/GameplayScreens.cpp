@@ -1,21 +1,22 @@
 // The gameplay HUD and the tutorial overlay over the first stage ever played. Neither catches presses
 // outside its buttons, so the platform under them stays playable: the tutorial goes away with the
 // first touch, and that touch already picks a group up.
+#include <vector>
+
 #include "HintControls.h"
 #include "ScreenTemplates.h"
 #include "UiKit.h"
+#include "content/input/JoystickTemplate.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
 #include "screens/Pulse.h"
 #include "screens/TutorialHand.h"
 #include "screens/UIGameplay.h"
-#include "content/input/JoystickTemplate.h"
-#include "platform/ui/Graphic.h"
-#include "platform/ui/RectTransform.h"
-#include <vector>
 
 namespace content::screens {
 
@@ -104,7 +105,8 @@ void BuildTutorial(Object& root) {
     image.outlineColor = kBrown;
     motion.fade.push_back(&image);
     // The overlay only shows the way: the first touch goes through it to the group the hand points at.
-    for (auto* graphic : root.GetComponentsInChildren<platform::Graphic>(true)) graphic->raycastTarget = false;
+    for (auto* graphic : root.GetComponentsInChildren<platform::Graphic>(true))
+        graphic->raycastTarget = false;
 }
 
 }  // namespace content::screens

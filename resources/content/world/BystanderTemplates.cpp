@@ -1,13 +1,13 @@
 #include "content/world/BystanderTemplates.h"
 
-#include "platform/physics/CapsuleCollider.h"
-#include "platform/render/BlobShadow.h"
-#include "platform/scene/Object.h"
-#include "platform/scene/Scene.h"
 #include "content/world/FigureBuilder.h"
 #include "content/world/FigureLook.h"
 #include "content/world/Palette.h"
 #include "content/world/Shapes.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/render/BlobShadow.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/Scene.h"
 
 namespace content {
 

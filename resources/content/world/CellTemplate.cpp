@@ -1,12 +1,12 @@
 #include "content/world/CellTemplate.h"
 
+#include "content/world/Marks.h"
+#include "content/world/Shapes.h"
 #include "pieces/Drops.h"
 #include "platform/nav/NavObstacle.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Object.h"
-#include "content/world/Marks.h"
-#include "content/world/Shapes.h"
 
 namespace content {
 

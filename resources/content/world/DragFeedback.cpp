@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/world/FigureBuilder.h"
+#include "content/world/Marks.h"
+#include "content/world/PieceTemplate.h"
+#include "content/world/Shapes.h"
 #include "core/MouseStatus.h"
 #include "pieces/Drags.h"
 #include "platform/anim/Animator.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
 #include "platform/time/Time.h"
-#include "content/world/FigureBuilder.h"
-#include "content/world/Marks.h"
-#include "content/world/PieceTemplate.h"
-#include "content/world/Shapes.h"
 
 namespace content {
 

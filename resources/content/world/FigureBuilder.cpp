@@ -1,7 +1,7 @@
 #include "content/world/FigureBuilder.h"
 
-#include "platform/scene/Object.h"
 #include "content/world/Shapes.h"
+#include "platform/scene/Object.h"
 
 namespace content {
 

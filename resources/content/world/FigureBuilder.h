@@ -4,8 +4,8 @@
 // The same figure comes in three finishes: solid (people and bystanders), ghost (see-through and
 // glowing, for the drop preview) and rider (a simpler look-alike that leaves with the train).
 
-#include "platform/render/Camera.h"  // Color
 #include "content/world/FigureStyle.h"
+#include "platform/render/Camera.h"  // Color
 
 namespace platform {
 class Object;

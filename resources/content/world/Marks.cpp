@@ -3,10 +3,10 @@
 #include <cmath>
 #include <numbers>
 
+#include "content/world/Shapes.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshData.h"
 #include "platform/scene/Object.h"
-#include "content/world/Shapes.h"
 
 namespace content {
 

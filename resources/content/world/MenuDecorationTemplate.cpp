@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "platform/anim/Animator.h"
-#include "platform/render/BlobShadow.h"
-#include "platform/scene/Object.h"
-#include "platform/scene/Scene.h"
 #include "content/world/FigureBuilder.h"
 #include "content/world/Palette.h"
 #include "content/world/PersonAnimation.h"
 #include "content/world/Shapes.h"
+#include "platform/anim/Animator.h"
+#include "platform/render/BlobShadow.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/Scene.h"
 
 namespace content {
 

@@ -3,8 +3,8 @@
 // colours for the pieces (none of them the red of a taken seat or the green of a placed one), skin and
 // hair tones, and the station's own colours.
 
-#include "platform/render/Camera.h"  // Color
 #include "content/world/FigureStyle.h"
+#include "platform/render/Camera.h"  // Color
 
 namespace content {
 

@@ -80,8 +80,12 @@ std::shared_ptr<AnimationClip> Refuse() {
                                {0.29f, {-0.05f, 0, 0}},
                                {0.36f, {0.02f, 0, 0}},
                                {t, {0, 0, 0}}});
-    clip->AddEulerKeys("", {{0, {0, 0, 0}}, {0.05f, {0, 18, 0}}, {0.13f, {0, -18, 0}}, {0.21f, {0, 12, 0}},
-                            {0.29f, {0, -7, 0}}, {t, {0, 0, 0}}});
+    clip->AddEulerKeys("", {{0, {0, 0, 0}},
+                            {0.05f, {0, 18, 0}},
+                            {0.13f, {0, -18, 0}},
+                            {0.21f, {0, 12, 0}},
+                            {0.29f, {0, -7, 0}},
+                            {t, {0, 0, 0}}});
     clip->AddScaleKeys("", kUnit);
     clip->AddEvent(t, "AnimBackToIdle");
     return clip;

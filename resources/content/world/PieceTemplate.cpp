@@ -5,6 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "content/world/DragFeedback.h"
+#include "content/world/FigureBuilder.h"
+#include "content/world/FigureLook.h"
+#include "content/world/Marks.h"
+#include "content/world/Palette.h"
+#include "content/world/PersonAnimation.h"
+#include "content/world/Shapes.h"
 #include "pieces/Agent.h"
 #include "pieces/AnimTrigger.h"
 #include "pieces/Drags.h"
@@ -19,13 +26,6 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
-#include "content/world/FigureBuilder.h"
-#include "content/world/DragFeedback.h"
-#include "content/world/FigureLook.h"
-#include "content/world/Marks.h"
-#include "content/world/Palette.h"
-#include "content/world/PersonAnimation.h"
-#include "content/world/Shapes.h"
 
 namespace content {
 

@@ -1,11 +1,11 @@
 #include "content/world/PlanterTemplate.h"
 
+#include "content/world/Palette.h"
+#include "content/world/Shapes.h"
 #include "platform/nav/NavObstacle.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/BlobShadow.h"
 #include "platform/scene/Object.h"
-#include "content/world/Palette.h"
-#include "content/world/Shapes.h"
 
 namespace content {
 

@@ -2,14 +2,14 @@
 
 #include <cmath>
 
+#include "content/world/Palette.h"
+#include "content/world/Shapes.h"
+#include "content/world/TrainLayout.h"
 #include "platform/nav/NavWalkable.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
-#include "content/world/Palette.h"
-#include "content/world/Shapes.h"
-#include "content/world/TrainLayout.h"
 
 namespace content {
 

@@ -2,15 +2,15 @@
 
 #include <string>
 
-#include "pieces/PieceFootprints.h"
-#include "platform/scene/TemplateLibrary.h"
-#include "stages/StageManager.h"
 #include "content/world/BystanderTemplates.h"
 #include "content/world/CellTemplate.h"
 #include "content/world/MenuDecorationTemplate.h"
 #include "content/world/PieceTemplate.h"
 #include "content/world/PlanterTemplate.h"
 #include "content/world/TrainTemplate.h"
+#include "pieces/PieceFootprints.h"
+#include "platform/scene/TemplateLibrary.h"
+#include "stages/StageManager.h"
 
 namespace content {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/anim/AnimatorController.h"
 #include "content/world/TrainLayout.h"
+#include "platform/anim/AnimatorController.h"
 
 namespace content {
 

@@ -2,13 +2,13 @@
 
 #include <cmath>
 
+#include "content/world/FigureBuilder.h"
+#include "content/world/FigureLook.h"
+#include "content/world/TrainLayout.h"
 #include "platform/anim/Animator.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
-#include "content/world/FigureBuilder.h"
-#include "content/world/FigureLook.h"
-#include "content/world/TrainLayout.h"
 
 namespace content {
 

@@ -4,17 +4,17 @@
 #include <string>
 #include <vector>
 
-#include "platform/anim/Animator.h"
-#include "platform/physics/BoxCollider.h"
-#include "platform/scene/Object.h"
-#include "platform/scene/Scene.h"
-#include "stages/EventAnim.h"
 #include "content/world/FigureBuilder.h"
 #include "content/world/Palette.h"
 #include "content/world/Shapes.h"
 #include "content/world/TrainAnimation.h"
 #include "content/world/TrainLayout.h"
 #include "content/world/TrainRiders.h"
+#include "platform/anim/Animator.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/Scene.h"
+#include "stages/EventAnim.h"
 
 namespace content {
 

@@ -2,6 +2,18 @@
 
 #include <string>
 
+#include "content/input/CameraRig.h"
+#include "content/world/BystanderTemplates.h"
+#include "content/world/CellTemplate.h"
+#include "content/world/DragFeedback.h"
+#include "content/world/MenuDecorationTemplate.h"
+#include "content/world/Palette.h"
+#include "content/world/PieceTemplate.h"
+#include "content/world/PlanterTemplate.h"
+#include "content/world/Shapes.h"
+#include "content/world/StationScenery.h"
+#include "content/world/TrainLayout.h"
+#include "content/world/TrainTemplate.h"
 #include "core/AudioManager.h"
 #include "core/GameManager.h"
 #include "core/LevelManager.h"
@@ -20,18 +32,6 @@
 #include "stages/Json.h"
 #include "stages/RushHour.h"
 #include "stages/StageManager.h"
-#include "content/world/BystanderTemplates.h"
-#include "content/world/CellTemplate.h"
-#include "content/world/DragFeedback.h"
-#include "content/world/MenuDecorationTemplate.h"
-#include "content/world/Palette.h"
-#include "content/world/PieceTemplate.h"
-#include "content/world/PlanterTemplate.h"
-#include "content/world/Shapes.h"
-#include "content/world/StationScenery.h"
-#include "content/world/TrainLayout.h"
-#include "content/world/TrainTemplate.h"
-#include "content/input/CameraRig.h"
 
 namespace content {
 

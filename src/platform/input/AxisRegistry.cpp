@@ -2,9 +2,7 @@
 
 namespace platform {
 
-bool AxisRegistry::Register(std::string_view name) {
-    return axes_.emplace(std::string(name), 0.0f).second;
-}
+bool AxisRegistry::Register(std::string_view name) { return axes_.emplace(std::string(name), 0.0f).second; }
 
 void AxisRegistry::Unregister(std::string_view name) {
     if (auto it = axes_.find(name); it != axes_.end()) axes_.erase(it);

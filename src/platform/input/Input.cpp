@@ -58,7 +58,9 @@ bool Input::Apply(const Event& e) {
             mouseDelta_ += e.position - mousePosition_;
             mousePosition_ = e.position;
             return true;
-        case EventKind::Wheel: wheel_ += e.amount * kWheelNotch; return true;
+        case EventKind::Wheel:
+            wheel_ += e.amount * kWheelNotch;
+            return true;
         case EventKind::MouseButton:
             if (!Valid(e.code)) return true;
             if (e.down == held_[e.code]) return true;

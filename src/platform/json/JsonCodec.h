@@ -84,7 +84,7 @@ NLOHMANN_JSON_NAMESPACE_END
 namespace platform {
 
 class JsonCodec {
-  public:
+public:
     /// Parses `text` (UTF-8) into a T. The error text names the place: the byte offset and line and
     /// column for malformed text, the key path for a value of the wrong type. Any thread.
     template <typename T>
@@ -95,7 +95,7 @@ class JsonCodec {
     template <typename T>
     static std::string Write(const T& record);
 
-  private:
+private:
     static JsonResult<nlohmann::json> Parse(std::string_view text);
     static std::string Describe(const std::exception& error);
     static std::string Dump(const nlohmann::json& document);

@@ -10,7 +10,7 @@ namespace platform {
 /// an error, value() holds a default-made T, so a caller that logs the error can go on with defaults.
 template <typename T>
 class JsonResult {
-  public:
+public:
     static JsonResult Success(T value) { return JsonResult(std::move(value), {}); }
     static JsonResult Failure(std::string error) {
         return JsonResult(T{}, error.empty() ? std::string("unknown error") : std::move(error));
@@ -21,7 +21,7 @@ class JsonResult {
     /// Empty when ok(); otherwise never empty.
     const std::string& error() const { return failure; }
 
-  private:
+private:
     JsonResult(T value, std::string error) : record(std::move(value)), failure(std::move(error)) {}
 
     T record;

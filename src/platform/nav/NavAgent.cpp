@@ -80,7 +80,8 @@ dtCrowdAgentParams NavAgent::Params() const {
     p.separationWeight = 2.0f;
     // The path optimisations change the corridor a stopped agent keeps, so they stay on.
     p.updateFlags = DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
-    if (steering_) p.updateFlags |= DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+    if (steering_)
+        p.updateFlags |= DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
     p.obstacleAvoidanceType = 0;
     p.queryFilterType = 0;
     p.userData = const_cast<NavAgent*>(this);
@@ -278,8 +279,10 @@ float NavAgent::PathDistance() const {
     const dtPathCorridor& corridor = ag->corridor;
     PathMeasure& m = pathMeasure_;
     const int count = corridor.getPathCount();
-    if (m.valid && m.meshVersion == world_->meshVersion() && std::memcmp(m.from, ag->npos, sizeof m.from) == 0 &&
-        std::memcmp(m.to, corridor.getTarget(), sizeof m.to) == 0 && m.path.size() == static_cast<size_t>(count) &&
+    if (m.valid && m.meshVersion == world_->meshVersion() &&
+        std::memcmp(m.from, ag->npos, sizeof m.from) == 0 &&
+        std::memcmp(m.to, corridor.getTarget(), sizeof m.to) == 0 &&
+        m.path.size() == static_cast<size_t>(count) &&
         std::equal(m.path.begin(), m.path.end(), corridor.getPath()))
         return m.distance;
     m.distance = MeasurePathDistance();

@@ -6,7 +6,6 @@
 #include <DetourTileCache.h>
 #include <DetourTileCacheBuilder.h>
 #include <Recast.h>
-
 #include <malloc.h>
 
 #include <algorithm>
@@ -201,7 +200,8 @@ bool NavTileMesh::Build(const NavGeometry& geometry) {
             ok = false;
         }
         for (LayerData& layer : tile.layers) {
-            if (ok && dtStatusFailed(tileCache_->addTile(layer.data, layer.size, DT_COMPRESSEDTILE_FREE_DATA, nullptr)))
+            if (ok && dtStatusFailed(
+                          tileCache_->addTile(layer.data, layer.size, DT_COMPRESSEDTILE_FREE_DATA, nullptr)))
                 ok = false;
             else if (ok)
                 layer.data = nullptr;  // the cache owns it now
@@ -228,7 +228,8 @@ std::vector<NavTileMesh::TileLayers> NavTileMesh::VoxeliseAllTiles(const NavGeom
     std::atomic<size_t> next{0};
     auto work = [&] {
         TileScratch scratch;
-        for (size_t i = next++; i < tiles.size(); i = next++) tiles[i].ok = VoxeliseTile(geometry, scratch, tiles[i]);
+        for (size_t i = next++; i < tiles.size(); i = next++)
+            tiles[i].ok = VoxeliseTile(geometry, scratch, tiles[i]);
     };
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     const size_t helpers = std::min<size_t>({cores - 1, kMaxVoxelHelpers, tiles.size() / kTilesPerHelper});

@@ -62,7 +62,7 @@ public:
     /// Times an agent was added to the crowd: switched on, warped, moved by hand, the mesh rebuilt. An
     /// object written back every frame to the spot it stands on (a person held in place) adds nothing.
     long long crowdAdditions() const { return crowdAdditions_; }
-    int tileCount() const;         ///< tiles of the mesh grid; 0 before a build
+    int tileCount() const;  ///< tiles of the mesh grid; 0 before a build
     /// The mesh the crowd walks on, for tools that run Detour beside the world (read only; its tiles
     /// change as obstacles are cut). nullptr before a build.
     const dtNavMesh* navMesh() const;

@@ -93,7 +93,8 @@ std::vector<ContactTracker::Contact> ContactTracker::Update(btCollisionWorld& wo
                        std::back_inserter(before));
         previous = &before;
     }
-    std::set_difference(now_.begin(), now_.end(), previous->begin(), previous->end(), std::back_inserter(began));
+    std::set_difference(now_.begin(), now_.end(), previous->begin(), previous->end(),
+                        std::back_inserter(began));
     touching_.swap(now_);
     NoteStep(colliders, pass);
 
@@ -118,7 +119,8 @@ void ContactTracker::Touching(btCollisionWorld& world, unsigned long long pass) 
         // remember whether it overlapped then, so that its contact does not begin twice.
         const bool wasLeftOut = x->stepKnown_ && y->stepKnown_ && LeftOut(*x, *y, When::LastStep);
         const bool moved = x->testPass_ == pass || y->testPass_ == pass;
-        bool touching = moved || wasLeftOut ? BoundsOverlap(*x, *y) && Overlap(*x, *y, When::Now) : WasTouching(e);
+        bool touching =
+            moved || wasLeftOut ? BoundsOverlap(*x, *y) && Overlap(*x, *y, When::Now) : WasTouching(e);
         if (!touching) continue;
         now_.push_back(e);
         if (wasLeftOut && Overlap(*x, *y, When::LastStep)) carriedOn_.push_back(e);

@@ -195,7 +195,8 @@ bool PhysicsWorld::Pose(Collider& c) {
     c.syncedStamp_ = stamp;
     // A transform that changed and came back (written away and back within the frame) leaves the body
     // where it was: no new bounds, nothing to test.
-    if (!c.shapeChanged_ && origin == c.posedOrigin_ && rotation == c.posedRotation_ && c.posed_) return false;
+    if (!c.shapeChanged_ && origin == c.posedOrigin_ && rotation == c.posedRotation_ && c.posed_)
+        return false;
     c.body_->setWorldTransform(btTransform(Bt(rotation), Bt(origin)));
     c.posedOrigin_ = origin;
     c.posedRotation_ = rotation;

@@ -13,7 +13,7 @@ namespace platform {
 /// the library: sequences are the same on every libstdc++ build (Debian, our only target), but would
 /// differ under another standard library. Not thread-safe: one stream per thread.
 class Random {
-  public:
+public:
     explicit Random(std::uint32_t seed);
 
     /// A whole number in [minInclusive, maxExclusive). When the range is empty (maxExclusive <=
@@ -23,7 +23,7 @@ class Random {
     /// when they are equal, gives min. One draw either way. Bounds must be finite.
     float Range(float min, float max);
 
-  private:
+private:
     std::mt19937 engine;
 };
 

@@ -10,7 +10,8 @@
 namespace platform {
 
 Camera* Camera::main(const Scene& scene) {
-    return scene.FindFirstObjectOfType<Camera>([](const Camera& c) { return c.gameObject().CompareTag("MainCamera"); });
+    return scene.FindFirstObjectOfType<Camera>(
+        [](const Camera& c) { return c.gameObject().CompareTag("MainCamera"); });
 }
 
 int Camera::pixelWidth() const { return std::max(1, scene().input().screenWidth); }

@@ -29,8 +29,8 @@ struct RoutineState {
     Component* owner = nullptr;
     RoutineScheduler* scheduler = nullptr;
     WaitKind wait = WaitKind::None;
-    double until = 0;        ///< wake time for seconds waits
-    long suspendedFrame = 0; ///< frame (or fixed step, for fixed waits) in which it suspended
+    double until = 0;         ///< wake time for seconds waits
+    long suspendedFrame = 0;  ///< frame (or fixed step, for fixed waits) in which it suspended
     std::shared_ptr<RoutineState> awaited;
     bool running = false;
     bool done = false;
@@ -65,7 +65,9 @@ public:
     struct promise_type {
         std::shared_ptr<RoutineState> state = std::make_shared<RoutineState>();
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}

@@ -98,11 +98,16 @@ bool RoutineScheduler::IsDue(const RoutineState& s, bool fixedPass) const {
     if (fixedPass) return time_.fixedStepCount > s.suspendedFrame;
     if (time_.frameCount <= s.suspendedFrame && s.wait != WaitKind::Routine) return false;
     switch (s.wait) {
-        case WaitKind::Frame: return true;
-        case WaitKind::GameSeconds: return time_.time >= s.until - 1e-9;
-        case WaitKind::RealSeconds: return time_.realtimeSinceStartup >= s.until - 1e-9;
-        case WaitKind::Routine: return !s.awaited || s.awaited->done;
-        default: return false;
+        case WaitKind::Frame:
+            return true;
+        case WaitKind::GameSeconds:
+            return time_.time >= s.until - 1e-9;
+        case WaitKind::RealSeconds:
+            return time_.realtimeSinceStartup >= s.until - 1e-9;
+        case WaitKind::Routine:
+            return !s.awaited || s.awaited->done;
+        default:
+            return false;
     }
 }
 

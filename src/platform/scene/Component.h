@@ -6,9 +6,9 @@
 // are put on that step's list (see Object::AddComponent).
 
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
-#include <map>
 
 #include "platform/routine/Routine.h"
 
@@ -56,9 +56,9 @@ public:
     virtual void OnDestroy() {}
 
     // Engine events.
-    virtual void OnPointerDown() {}  ///< a press hit this object's collider
-    virtual void OnPointerDrag() {}  ///< every frame while that press is held
-    virtual void OnPointerUp() {}    ///< the press was released (wherever the pointer is)
+    virtual void OnPointerDown() {}                      ///< a press hit this object's collider
+    virtual void OnPointerDrag() {}                      ///< every frame while that press is held
+    virtual void OnPointerUp() {}                        ///< the press was released (wherever the pointer is)
     virtual void OnContactBegan(Collider& /*other*/) {}  ///< a trigger contact started
     virtual void OnApplicationPause(bool /*paused*/) {}
 
@@ -85,9 +85,9 @@ private:
     bool started_ = false;
     bool startPending_ = false;
     bool destroyed_ = false;
-    unsigned steps_ = 0;  ///< which per-frame steps this type overrides
+    unsigned steps_ = 0;             ///< which per-frame steps this type overrides
     unsigned long long serial_ = 0;  ///< grows with every component added to the scene (creation order)
-    int slot_[3] = {-1, -1, -1};  ///< index in each per-frame list, -1 when absent
+    int slot_[3] = {-1, -1, -1};     ///< index in each per-frame list, -1 when absent
     std::map<std::string, std::function<void()>, std::less<>> messages_;
 };
 

@@ -82,7 +82,8 @@ public:
     /// This object first, then its parents upwards.
     template <typename T>
     T* GetComponentInParent() {
-        for (Object* o = this; o; o = o->transform_.parent() ? &o->transform_.parent()->gameObject() : nullptr)
+        for (Object* o = this; o;
+             o = o->transform_.parent() ? &o->transform_.parent()->gameObject() : nullptr)
             if (auto* t = o->GetComponent<T>()) return t;
         return nullptr;
     }
@@ -102,7 +103,8 @@ private:
         // A type overrides a step when &T::Step no longer names Component's own member.
         unsigned steps = 0;
         if (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) steps |= Component::kUpdate;
-        if (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) steps |= Component::kFixedUpdate;
+        if (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>)
+            steps |= Component::kFixedUpdate;
         if (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) steps |= Component::kLateUpdate;
         return steps;
     }

@@ -73,9 +73,8 @@ void Scene::Destroy(Object& object) {
 }
 
 void Scene::Destroy(Component& component) {
-    if (component.destroyed_ ||
-        std::find(componentDestroyQueue_.begin(), componentDestroyQueue_.end(), &component) !=
-            componentDestroyQueue_.end())
+    if (component.destroyed_ || std::find(componentDestroyQueue_.begin(), componentDestroyQueue_.end(),
+                                          &component) != componentDestroyQueue_.end())
         return;
     componentDestroyQueue_.push_back(&component);
 }
@@ -394,8 +393,7 @@ void Scene::FinalizeDestroy(Object& root) {
             if (c->awoken_ && !c->destroyed_) c->OnDestroy();
             c->destroyed_ = true;
         }
-    for (Object* o : subtree)
-        ForEachSystem([&](System& s) { s.OnObjectDestroyed(*o); });
+    for (Object* o : subtree) ForEachSystem([&](System& s) { s.OnObjectDestroyed(*o); });
 
     std::erase_if(pendingStarts_, [](Component* c) { return c->destroyed_; });
     std::erase_if(deferredSync_, [](Object* o) { return o->destroyPending_; });

@@ -17,7 +17,9 @@ using TemplateBuilder = std::function<void(Object& root)>;
 class TemplateLibrary {
 public:
     /// Registers (or replaces) the builder for `path`.
-    void Register(std::string path, TemplateBuilder builder) { builders_[std::move(path)] = std::move(builder); }
+    void Register(std::string path, TemplateBuilder builder) {
+        builders_[std::move(path)] = std::move(builder);
+    }
     /// The builder for `path`, or nullptr when none is registered.
     const TemplateBuilder* Find(std::string_view path) const {
         auto it = builders_.find(path);

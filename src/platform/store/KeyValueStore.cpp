@@ -28,7 +28,7 @@ constexpr const char* kWrite =
 /// Resets a statement and drops its bound parameters when a read or write is done with it, so that the
 /// next call starts clean and no bound key outlives the call.
 class ResetOnExit {
-  public:
+public:
     explicit ResetOnExit(sqlite3_stmt* statement) : statement(statement) {}
     ~ResetOnExit() {
         if (statement == nullptr) return;
@@ -38,7 +38,7 @@ class ResetOnExit {
     ResetOnExit(const ResetOnExit&) = delete;
     ResetOnExit& operator=(const ResetOnExit&) = delete;
 
-  private:
+private:
     sqlite3_stmt* statement;
 };
 

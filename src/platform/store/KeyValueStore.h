@@ -28,7 +28,7 @@ namespace platform {
 /// a few milliseconds on a phone's flash, so write on events (a stage cleared), never every frame. If
 /// another process holds the file's write lock, a write waits up to kBusyTimeoutMs before failing.
 class KeyValueStore {
-  public:
+public:
     static constexpr std::string_view kFileName = "progress.db";  ///< The store's file inside its folder.
     static constexpr int kBusyTimeoutMs = 1000;
 
@@ -54,7 +54,7 @@ class KeyValueStore {
     /// False when the values are kept in memory only: made by InMemory(), or Open() fell back.
     bool IsPersistent() const { return persistent; }
 
-  private:
+private:
     struct DatabaseCloser {
         void operator()(sqlite3* db) const;
     };

@@ -13,7 +13,8 @@ double FrameClock::NextFrame(int targetFrameRate) {
     }
 #ifndef __EMSCRIPTEN__  // in a browser the animation frames pace the loop; a sleep there would spin
     if (targetFrameRate > 0) {
-        auto due = last_ + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / targetFrameRate));
+        auto due = last_ + std::chrono::duration_cast<Clock::duration>(
+                               std::chrono::duration<double>(1.0 / targetFrameRate));
         std::this_thread::sleep_until(due);
     }
 #endif

@@ -24,7 +24,21 @@ enum class UiShape {
     Texture,      ///< an OpenGL texture stretched over the rectangle, tinted by `color`
 };
 
-enum class UiIcon { None, Pause, Play, Undo, ArrowLeft, ArrowRight, SoundOn, SoundOff, Lock, Home, Close, Check, Hand };
+enum class UiIcon {
+    None,
+    Pause,
+    Play,
+    Undo,
+    ArrowLeft,
+    ArrowRight,
+    SoundOn,
+    SoundOff,
+    Lock,
+    Home,
+    Close,
+    Check,
+    Hand
+};
 
 enum class UiAlign { Start, Centre, End };  ///< left/bottom, centre, right/top
 
@@ -32,17 +46,17 @@ struct UiDrawCommand {
     UiShape shape = UiShape::Rect;
     Vec2 min, max;  ///< the rectangle, pixels
     Color color{1, 1, 1, 1};
-    float cornerRadius = 0;   ///< pixels (RoundedRect)
-    float outlineWidth = 0;   ///< pixels; 0: none (shapes and text)
+    float cornerRadius = 0;  ///< pixels (RoundedRect)
+    float outlineWidth = 0;  ///< pixels; 0: none (shapes and text)
     Color outlineColor{0, 0, 0, 1};
     float rotationDegrees = 0;  ///< about the rectangle's centre (shapes and icons)
     UiIcon icon = UiIcon::None;
-    std::string text;           ///< UTF-8
-    float fontSize = 32;        ///< pixels
+    std::string text;     ///< UTF-8
+    float fontSize = 32;  ///< pixels
     UiAlign alignX = UiAlign::Centre, alignY = UiAlign::Centre;
-    bool shadow = false;        ///< a soft drop shadow under text or shapes
-    unsigned texture = 0;       ///< GL texture name (Texture)
-    bool clip = false;          ///< clip to clipMin..clipMax (scroll views)
+    bool shadow = false;   ///< a soft drop shadow under text or shapes
+    unsigned texture = 0;  ///< GL texture name (Texture)
+    bool clip = false;     ///< clip to clipMin..clipMax (scroll views)
     Vec2 clipMin, clipMax;
 };
 

@@ -95,8 +95,8 @@ struct VideoPlayer::Mpv {
     State state = State::Starting;
     std::string failure;
     bool quit = false;
-    bool redraw = false;        ///< mpv has a new picture to draw
-    bool pictureReady = false;  ///< `latest` holds a picture not yet shown
+    bool redraw = false;                ///< mpv has a new picture to draw
+    bool pictureReady = false;          ///< `latest` holds a picture not yet shown
     std::vector<unsigned char> latest;  ///< rows bottom-up
     std::thread worker;
 
@@ -193,10 +193,8 @@ void VideoPlayer::Mpv::DrawPictures() {
         }
         if (!(lib->renderContextUpdate(render) & MPV_RENDER_UPDATE_FRAME)) continue;
         mpv_render_param params[] = {
-            {MPV_RENDER_PARAM_SW_SIZE, size},
-            {MPV_RENDER_PARAM_SW_FORMAT, format},
-            {MPV_RENDER_PARAM_SW_STRIDE, &strideParam},
-            {MPV_RENDER_PARAM_SW_POINTER, drawn.get()},
+            {MPV_RENDER_PARAM_SW_SIZE, size},           {MPV_RENDER_PARAM_SW_FORMAT, format},
+            {MPV_RENDER_PARAM_SW_STRIDE, &strideParam}, {MPV_RENDER_PARAM_SW_POINTER, drawn.get()},
             {MPV_RENDER_PARAM_INVALID, nullptr},
         };
         if (lib->renderContextRender(render, params) < 0) continue;
@@ -321,7 +319,8 @@ void VideoPlayer::LateUpdate() {
             }
             case Mpv::State::Up:
                 mpv_->up = true;
-                for (const std::string& name : mpv_->missingOptions) Log::Info("video: mpv has no option {}", name);
+                for (const std::string& name : mpv_->missingOptions)
+                    Log::Info("video: mpv has no option {}", name);
                 if (playing_) Load();
                 break;
         }

@@ -22,7 +22,7 @@ class Window {
 public:
     struct Settings {
         std::string title = "Boarding";
-        int width = 540, height = 960;  ///< SDL's units (points on high-density screens)
+        int width = 540, height = 960;      ///< SDL's units (points on high-density screens)
         float widestAspect = 9.0f / 16.0f;  ///< width / height of the game's column at most; 0: any
     };
 

@@ -193,7 +193,8 @@ TEST_F(FrameOrder, TemplateCopiesWakeOnlyOnceFullyBuilt) {
         for (int i = 0; i < 3; ++i) root.scene().CreateObject("part" + std::to_string(i), &root.transform());
     });
     Object& parent = scene().CreateObject("holder");
-    Object* copy = scene().Instantiate("Prefabs/Thing", &parent.transform(), {1, 2, 3}, platform::Quat::Euler(0, 90, 0));
+    Object* copy =
+        scene().Instantiate("Prefabs/Thing", &parent.transform(), {1, 2, 3}, platform::Quat::Euler(0, 90, 0));
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->name, "Thing(Clone)");
     EXPECT_EQ(copy->GetComponent<Reader>()->childrenAtAwake, 3);

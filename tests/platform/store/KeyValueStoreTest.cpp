@@ -36,7 +36,7 @@ void WriteBytes(const fs::path& file, const std::string& bytes) {
 std::size_t CountLines(const std::string& text) { return std::count(text.begin(), text.end(), '\n'); }
 
 class KeyValueStoreTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "boarding-store-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);

@@ -85,13 +85,12 @@ TEST_F(VideoPlayerTest, DrawsAClipFromTheServerIntoItsTextureAndRefusesAnUntrust
     const auto certificate = net_testing::MakeCertificate(folder.path(), "promo");
     std::filesystem::create_directories(folder.path() / "videos");
     const std::string clip = (folder.path() / "videos" / "clip.mp4").string();
-    ASSERT_EQ(
-        std::system(("ffmpeg -loglevel error -f lavfi -i testsrc=size=320x90:rate=15 -f lavfi -i "
-                     "color=c=blue:size=320x90:rate=15 -filter_complex vstack -t 2 -pix_fmt yuv420p "
-                     "-c:v mpeg4 -movflags +faststart '" +
-                     clip + "'")
-                        .c_str()),
-        0);
+    ASSERT_EQ(std::system(("ffmpeg -loglevel error -f lavfi -i testsrc=size=320x90:rate=15 -f lavfi -i "
+                           "color=c=blue:size=320x90:rate=15 -filter_complex vstack -t 2 -pix_fmt yuv420p "
+                           "-c:v mpeg4 -movflags +faststart '" +
+                           clip + "'")
+                              .c_str()),
+              0);
     promo_testing::PromoServerProcess server(folder.path(), certificate);
     ASSERT_TRUE(server.Start("[]", {"--videos", (folder.path() / "videos").string()}));
 
@@ -112,10 +111,12 @@ TEST_F(VideoPlayerTest, DrawsAClipFromTheServerIntoItsTextureAndRefusesAnUntrust
     for (size_t i = 0; i < pixels.size(); i += 4 * 97)
         colours.insert(pixels[i] << 16 | pixels[i + 1] << 8 | pixels[i + 2]);
     EXPECT_GT(colours.size(), 8u);
-    auto pixel = [&](int row) { return &pixels[static_cast<size_t>((row * player.width + player.width / 2) * 4)]; };
+    auto pixel = [&](int row) {
+        return &pixels[static_cast<size_t>((row * player.width + player.width / 2) * 4)];
+    };
     const unsigned char* low = pixel(player.height / 8);
-    EXPECT_TRUE(low[2] > 200 && low[0] < 60 && low[1] < 60) << "bottom rows: " << int(low[0]) << " " << int(low[1])
-                                                           << " " << int(low[2]);
+    EXPECT_TRUE(low[2] > 200 && low[0] < 60 && low[1] < 60)
+        << "bottom rows: " << int(low[0]) << " " << int(low[1]) << " " << int(low[2]);
     const unsigned char* high = pixel(player.height * 7 / 8);
     EXPECT_FALSE(high[2] > 200 && high[0] < 60 && high[1] < 60) << "the top rows are blue too";
 
