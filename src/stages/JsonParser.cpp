@@ -18,33 +18,25 @@ std::string_view JsonParser::Unwrap(std::string_view wrapped) {
 std::string JsonParser::Indent(std::string_view compact) {
     std::string out;
     int depth = 0;
-    bool inString = false;
-    bool escaped = false;
-    for (std::size_t i = 0; i < compact.size(); ++i) {
-        const char c = compact[i];
-        if (inString) {
+    bool openedEmpty = false;  // the bracket just written closes at once: "[]" and "{}" stay on one line
+    WalkJsonText(compact, 0, [&](std::size_t i, char c, bool quoted) {
+        if (quoted) {
             out += c;
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-            continue;
+            return true;
+        }
+        if (openedEmpty) {
+            openedEmpty = false;
+            out += c;
+            return true;
         }
         switch (c) {
-            case '"':
-                inString = true;
-                out += c;
-                break;
             case '{':
             case '[':
                 out += c;
-                if (i + 1 < compact.size() && (compact[i + 1] == '}' || compact[i + 1] == ']')) {
-                    out += compact[++i];
-                } else {
+                if (i + 1 < compact.size() && (compact[i + 1] == '}' || compact[i + 1] == ']'))
+                    openedEmpty = true;
+                else
                     NewLine(out, ++depth);
-                }
                 break;
             case '}':
             case ']':
@@ -63,7 +55,8 @@ std::string JsonParser::Indent(std::string_view compact) {
             default:
                 out += c;
         }
-    }
+        return true;
+    });
     return out;
 }
 

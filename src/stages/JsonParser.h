@@ -49,6 +49,30 @@ private:
     static_assert(kPrefix.size() == kPrefixLength);
 };
 
+/// Walks JSON text from `from`, calling `visit(index, c, quoted)` for each character; `quoted` is true for
+/// the characters of a string literal, its quotes included, so that brackets and commas inside strings are
+/// told apart from the text's own. Stops where `visit` returns false and returns that index, or the text's
+/// size. Any text is walked, valid JSON or not.
+template <typename Visit>
+std::size_t WalkJsonText(std::string_view text, std::size_t from, Visit&& visit) {
+    bool inString = false;
+    bool escaped = false;
+    for (std::size_t i = from; i < text.size(); ++i) {
+        const char c = text[i];
+        const bool quoted = inString || c == '"';
+        if (!inString)
+            inString = c == '"';
+        else if (escaped)
+            escaped = false;
+        else if (c == '\\')
+            escaped = true;
+        else if (c == '"')
+            inString = false;
+        if (!visit(i, c, quoted)) return i;
+    }
+    return text.size();
+}
+
 template <typename T>
 platform::JsonResult<std::vector<T>> JsonParser::Read(std::string_view json) {
     const platform::JsonResult<Wrapper<T>> read = platform::JsonCodec::Read<Wrapper<T>>(json);

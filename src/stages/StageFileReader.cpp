@@ -32,8 +32,6 @@ StageFileReader::ArrayScan StageFileReader::ScanArray(std::string_view text) {
     while (i < text.size() && IsBlank(text[i])) ++i;
     if (i == text.size() || text[i] != '[') return scan;
     int depth = 0;
-    bool inString = false;
-    bool escaped = false;
     std::size_t entryStart = i + 1;
     auto endEntry = [&](std::size_t end) {
         std::size_t first = entryStart;
@@ -49,29 +47,20 @@ StageFileReader::ArrayScan StageFileReader::ScanArray(std::string_view text) {
         }
         entryStart = end + 1;
     };
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-            continue;
-        }
-        if (c == '"')
-            inString = true;
-        else if (c == '[' || c == '{')
+    i = WalkJsonText(text, i, [&](std::size_t at, char c, bool quoted) {
+        if (quoted) return true;
+        if (c == '[' || c == '{') {
             ++depth;
-        else if (c == ']' || c == '}') {
+        } else if (c == ']' || c == '}') {
             if (--depth == 0) {
-                endEntry(i);
-                break;
+                endEntry(at);
+                return false;
             }
-        } else if (c == ',' && depth == 1)
-            endEntry(i);
-    }
+        } else if (c == ',' && depth == 1) {
+            endEntry(at);
+        }
+        return true;
+    });
     if (i == text.size()) {
         // Cut short: the entry in progress still counts, so a fault inside it is placed in it.
         if (!Trim(text.substr(std::min(entryStart, text.size()))).empty()) endEntry(text.size());
