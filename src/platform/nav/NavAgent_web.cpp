@@ -40,28 +40,6 @@ struct Reading {
 
 // ---------------------------------------------------------------- settings
 
-void NavAgent::SetSpeed(float unitsPerSecond) {
-    speed_ = std::max(0.0f, unitsPerSecond);
-    ApplyParams();
-}
-
-void NavAgent::SetAcceleration(float unitsPerSecondSquared) {
-    acceleration_ = std::max(0.0f, unitsPerSecondSquared);
-    ApplyParams();
-}
-
-void NavAgent::SetStoppingDistance(float units) { stoppingDistance_ = std::max(0.0f, units); }
-
-void NavAgent::SetRadius(float units) {
-    radius_ = std::max(0.01f, units);
-    ApplyParams();
-}
-
-void NavAgent::SetHeight(float units) {
-    height_ = std::max(0.01f, units);
-    ApplyParams();
-}
-
 void NavAgent::SetStopped(bool stopped) {
     if (stopped_ == stopped) return;
     stopped_ = stopped;
