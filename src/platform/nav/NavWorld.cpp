@@ -89,43 +89,6 @@ bool NavWorld::Build() {
     return true;
 }
 
-bool NavWorld::EnsureBuilt() {
-    if (built_) return true;
-    if (buildTried_) return false;
-    return Build();
-}
-
-// ---------------------------------------------------------------- registry
-
-void NavWorld::Register(NavAgent& agent) {
-    if (std::find(agents_.begin(), agents_.end(), &agent) != agents_.end()) return;
-    agents_.push_back(&agent);
-    if (built_) agent.Place(agent.transform().position());
-}
-
-void NavWorld::Unregister(NavAgent& agent) {
-    agent.Unplace();
-    agent.ForgetPath();
-    std::erase(agents_, &agent);
-}
-
-void NavWorld::Register(NavObstacle& obstacle) {
-    if (std::find(obstacles_.begin(), obstacles_.end(), &obstacle) != obstacles_.end()) return;
-    obstacles_.push_back(&obstacle);
-}
-
-void NavWorld::Unregister(NavObstacle& obstacle) {
-    obstacle.Uncut(built_ ? mesh_.get() : nullptr);
-    std::erase(obstacles_, &obstacle);
-}
-
-void NavWorld::WarnCrowdFull() {
-    if (!warnedCrowdFull_)
-        Log::Warn("navigation: the crowd is full ({} agents); further agents stay off the mesh",
-                  settings_.maxAgents);
-    warnedCrowdFull_ = true;
-}
-
 // ---------------------------------------------------------------- obstacles
 
 void NavWorld::FlushObstacles() {
