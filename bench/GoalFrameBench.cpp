@@ -62,11 +62,13 @@ public:
         crowd_ = dtAllocCrowd();
         crowd_->init(std::max(1, static_cast<int>(people.size())), s.maxAgentRadius,
                      const_cast<dtNavMesh*>(world.navMesh()));
+        // The game's avoidance sampling (NavWorld::Build) and look-ahead.
         dtObstacleAvoidanceParams avoidance = *crowd_->getObstacleAvoidanceParams(0);
         avoidance.velBias = 0.5f;
         avoidance.adaptiveDivs = 7;
         avoidance.adaptiveRings = 2;
         avoidance.adaptiveDepth = 3;
+        avoidance.horizTime = s.avoidanceLookAhead;
         crowd_->setObstacleAvoidanceParams(0, &avoidance);
         for (NavAgent* a : people) Add(*a);
     }

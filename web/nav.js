@@ -266,7 +266,7 @@ export function makeNavigation(Raw) {
     flush(id) { return flush(meshes.get(id)); },
 
     // The crowd and its query, on a built mesh.
-    makeCrowd(id, maxAgents, maxAgentRadius, queryNodes) {
+    makeCrowd(id, maxAgents, maxAgentRadius, queryNodes, lookAhead) {
       const m = meshes.get(id);
       if (!m || !m.navMesh) return false;
       m.query = new M.NavMeshQuery();
@@ -280,6 +280,7 @@ export function makeNavigation(Raw) {
       avoidance.set_adaptiveDivs(7);
       avoidance.set_adaptiveRings(2);
       avoidance.set_adaptiveDepth(3);
+      avoidance.set_horizTime(lookAhead);
       m.crowd.setObstacleAvoidanceParams(0, avoidance);
       return true;
     },

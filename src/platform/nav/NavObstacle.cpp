@@ -63,13 +63,23 @@ NavBox NavObstacle::WorldBox() const {
 }
 
 bool NavObstacle::Refresh(NavTileMesh& mesh) {
+    const unsigned long long stamp = transform().changeStamp();
+    if (handle_ != 0 && settled_ && stamp == seenStamp_ && center == seenCenter_ && size == seenSize_)
+        return true;
+    seenStamp_ = stamp;
+    seenCenter_ = center;
+    seenSize_ = size;
     NavBox now = WorldBox();
     bool atRest = Near(now, lastSeen_);
     lastSeen_ = now;
-    if (handle_ != 0 && (!atRest || Near(now, cut_))) return true;
+    if (handle_ != 0 && (!atRest || Near(now, cut_))) {
+        settled_ = Near(now, cut_);
+        return true;
+    }
     if (handle_ != 0) mesh.RemoveObstacle(handle_);
     handle_ = mesh.AddObstacle(now);
     cut_ = now;
+    settled_ = true;
     return handle_ != 0;
 }
 

@@ -44,6 +44,11 @@ private:
     unsigned handle_ = 0;
     NavBox cut_{};       ///< the box as cut
     NavBox lastSeen_{};  ///< the box at the previous refresh
+    // What the box was made from at the previous refresh, and whether the cut matched it then: while
+    // they stay the same the cut needs no look.
+    unsigned long long seenStamp_ = 0;
+    Vec3 seenCenter_{}, seenSize_{};
+    bool settled_ = false;
     bool warnedNoWorld_ = false;
 };
 

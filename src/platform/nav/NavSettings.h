@@ -17,6 +17,10 @@ struct NavSettings {
     int maxObstacles = 128;       ///< obstacles carving at one time; more are refused (logged once).
     int maxAgents = 128;          ///< agents on the mesh at one time; more are refused (logged once).
     float maxAgentRadius = 1.0f;  ///< largest NavAgent radius. [Limit: > 0]
+    /// Seconds ahead that a wall or another agent counts as a collision to steer from. Detour's 2.5 s is
+    /// 20 units for a walker at 9 units/s, longer than the carriage: in an aisle a quarter of a unit wide
+    /// every direction then meets a wall "soon", and the walker jitters on the spot for good. [Limit: > 0]
+    float avoidanceLookAhead = 1.5f;
 };
 
 }  // namespace platform

@@ -76,10 +76,7 @@ bool NavWorld::Build() {
     avoidance.adaptiveDivs = 7;
     avoidance.adaptiveRings = 2;
     avoidance.adaptiveDepth = 3;
-    // How far ahead a wall or another agent counts as a collision to steer from. Detour's 2.5 s is 20
-    // units for a walker at 9 units/s, longer than the carriage: in an aisle a quarter of a unit wide
-    // every direction then meets a wall "soon", and the walker jitters on the spot for good.
-    avoidance.horizTime = 1.5f;
+    avoidance.horizTime = settings_.avoidanceLookAhead;
     crowd_->setObstacleAvoidanceParams(0, &avoidance);
     built_ = true;
 

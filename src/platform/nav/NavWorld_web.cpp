@@ -57,7 +57,8 @@ bool NavWorld::Build() {
     if (!mesh_->Build(geometry)) return false;
 
     const int id = navweb::MeshId(mesh_->navMesh());
-    if (!nav_crowd_create(id, std::max(1, settings_.maxAgents), settings_.maxAgentRadius, kQueryNodes)) {
+    if (!nav_crowd_create(id, std::max(1, settings_.maxAgents), settings_.maxAgentRadius, kQueryNodes,
+                          settings_.avoidanceLookAhead)) {
         Log::Error("navigation: the crowd could not be made");
         return false;
     }

@@ -83,8 +83,8 @@ bool ContactTracker::WasTouching(const Entry& e) const {
 
 std::vector<ContactTracker::Contact> ContactTracker::Update(btCollisionWorld& world,
                                                             const std::vector<Collider*>& colliders,
-                                                            unsigned long long pass) {
-    Touching(world, pass);
+                                                            unsigned long long pass, bool boundsChanged) {
+    Touching(world, pass, boundsChanged);
     std::vector<Entry> began;
     std::vector<Entry> before;
     const std::vector<Entry>* previous = &touching_;
@@ -104,8 +104,11 @@ std::vector<ContactTracker::Contact> ContactTracker::Update(btCollisionWorld& wo
     return out;
 }
 
-void ContactTracker::Touching(btCollisionWorld& world, unsigned long long pass) {
-    world.computeOverlappingPairs();
+void ContactTracker::Touching(btCollisionWorld& world, unsigned long long pass, bool boundsChanged) {
+    // Asked with nothing moved, the broad phase would still move the boxes it saw last move into its
+    // tree of resting ones, and a person who walks every frame (but not in every fixed step) would go
+    // back and forth between its two trees.
+    if (boundsChanged) world.computeOverlappingPairs();
     const btBroadphasePairArray& pairs = world.getPairCache()->getOverlappingPairArray();
     now_.clear();
     carriedOn_.clear();

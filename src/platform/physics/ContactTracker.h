@@ -36,9 +36,11 @@ public:
     /// began since the last call, ordered by the colliders' ids so runs repeat. Only pairs with a
     /// collider marked for this pass (Collider::testPass_ == pass: it moved, changed shape or came
     /// into the world since the last pass) are tested; the others keep what they were. Then notes every
-    /// collider's pose, parent and layer as they were for this pass.
+    /// collider's pose, parent and layer as they were for this pass. `boundsChanged`: whether any
+    /// collider's bounds changed, or one came or went, since the last call; if not, the broad phase's
+    /// pairs are as they were and it is not asked again.
     std::vector<Contact> Update(btCollisionWorld& world, const std::vector<Collider*>& colliders,
-                                unsigned long long pass);
+                                unsigned long long pass, bool boundsChanged = true);
     /// Ends every contact of the collider without a report.
     void Drop(const Collider& c);
     int touchingCount() const { return static_cast<int>(touching_.size()); }
@@ -59,7 +61,7 @@ private:
     static bool BoundsOverlap(const Collider& x, const Collider& y);
     static bool Overlap(const Collider& x, const Collider& y, When when);
     bool WasTouching(const Entry& e) const;
-    void Touching(btCollisionWorld& world, unsigned long long pass);
+    void Touching(btCollisionWorld& world, unsigned long long pass, bool boundsChanged);
     static void NoteStep(const std::vector<Collider*>& colliders, unsigned long long pass);
 
     std::uint32_t ignoredLayers_[32] = {};  // bit b of entry a: layers a and b are left out

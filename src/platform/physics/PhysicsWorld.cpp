@@ -137,13 +137,17 @@ void PhysicsWorld::Add(Collider& c) {
     c.syncedStamp_ = Collider::kNeverSynced;
     c.stepKnown_ = false;  // its contacts start afresh
     c.posed_ = false;
+    c.transform().Watch();
     Pose(c);  // the broad phase takes the bounds from the pose when the object is added
     world_->addCollisionObject(c.body_.get());
+    boundsChanged_ = true;
 }
 
 void PhysicsWorld::Remove(Collider& c) {
     if (c.world_ != this) return;
     world_->removeCollisionObject(c.body_.get());
+    boundsChanged_ = true;
+    c.transform().Unwatch();
     contacts_.Drop(c);
     Collider* last = colliders_.back();
     colliders_[static_cast<size_t>(c.slot_)] = last;
@@ -158,23 +162,24 @@ void PhysicsWorld::Refilter(Collider& c) {
     // in lets it decide again with the new trigger flag. A contact that still holds is not reported again.
     world_->removeCollisionObject(c.body_.get());
     world_->addCollisionObject(c.body_.get());
+    boundsChanged_ = true;
     c.testPass_ = contactPass_;
 }
 
 // ---------------------------------------------------------------- poses
 
-// Casts come many to a frame (two per ghost) and see only their layers, so they take only the poses
-// those layers need; when no transform at all has changed since every pose was last taken there is
-// nothing to do.
-void PhysicsWorld::SyncTransforms(int layerMask) {
-    const unsigned long long latest = Transform::LatestStamp();
-    if (latest == syncedAllAt_ && !unsynced_) return;
+// Casts come many to a frame (two per ghost), each after its ghost moved; a ghost carries no collider,
+// so its move leaves the watched stamp alone and every cast after the first finds nothing to do.
+void PhysicsWorld::SyncTransforms() {
+    const unsigned long long latest = Transform::LatestWatchedStamp();
+    if (latest == syncedAt_ && !unsynced_) return;
     for (Collider* c : colliders_)
-        if (InMask(c->layer(), layerMask) && Pose(*c)) world_->updateSingleAabb(c->body_.get());
-    if (layerMask == kAllLayers) {
-        syncedAllAt_ = latest;
-        unsynced_ = false;
-    }
+        if (Pose(*c)) {
+            world_->updateSingleAabb(c->body_.get());
+            boundsChanged_ = true;
+        }
+    syncedAt_ = latest;
+    unsynced_ = false;
 }
 
 bool PhysicsWorld::Pose(Collider& c) {
@@ -218,7 +223,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, flo
     const Vec3 dir = direction.Normalized();
     if (dir == Vec3{} || !(maxDistance > 0)) return std::nullopt;
     const float reach = std::min(maxDistance, kMaxCastDistance);
-    SyncTransforms(layerMask);
+    SyncTransforms();
     // Bullet's ray test already passes over convex shapes that the ray starts inside.
     const btVector3 from = Bt(origin), to = Bt(origin + dir * reach);
     RayCallback cb(from, to, {layerMask, triggers});
@@ -233,7 +238,7 @@ std::optional<RaycastHit> PhysicsWorld::SphereCast(Vec3 origin, float radius, Ve
     const Vec3 dir = direction.Normalized();
     if (dir == Vec3{} || !(maxDistance > 0) || !(radius > 0)) return std::nullopt;
     const float reach = std::min(maxDistance, kMaxCastDistance);
-    SyncTransforms(layerMask);
+    SyncTransforms();
     // Bullet's sweep is not consistent about shapes it starts in (it passes over a box, reports a
     // sphere at distance 0), so those are found first and passed over explicitly.
     std::vector<const btCollisionObject*> inside = Enclosing(origin, radius, layerMask, triggers);
@@ -260,7 +265,9 @@ std::vector<const btCollisionObject*> PhysicsWorld::Enclosing(Vec3 origin, float
 
 void PhysicsWorld::AfterFixedStep() {
     SyncTransforms();
-    std::vector<ContactTracker::Contact> began = contacts_.Update(*world_, colliders_, contactPass_++);
+    std::vector<ContactTracker::Contact> began =
+        contacts_.Update(*world_, colliders_, contactPass_++, boundsChanged_);
+    boundsChanged_ = false;
     for (const ContactTracker::Contact& contact : began) Report(contact);
 }
 

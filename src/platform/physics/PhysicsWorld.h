@@ -81,9 +81,9 @@ public:
     /// as though the pair could not touch; casts and picking are not affected.
     void IgnoreContacts(int layerA, int layerB) { contacts_.IgnoreLayers(layerA, layerB); }
 
-    /// Takes the poses of the colliders that moved, of those on a layer in `layerMask`; casts (with
-    /// their own mask) and fixed steps (with all layers) call it themselves.
-    void SyncTransforms(int layerMask = kAllLayers);
+    /// Takes the poses of the colliders that moved; casts and fixed steps call it themselves. Costs
+    /// nothing while no collider's transform (or an ancestor of it) has changed.
+    void SyncTransforms();
     int colliderCount() const { return static_cast<int>(colliders_.size()); }
     /// Whether the layer is in the mask (false for a layer outside 0..31).
     static bool InMask(int layer, int layerMask);
@@ -116,8 +116,9 @@ private:
     std::vector<Collider*> colliders_;
     ContactTracker contacts_;
     unsigned long long contactPass_ = 1;  ///< the next contact pass; colliders posed now are tested in it
-    unsigned long long syncedAllAt_ = 0;  ///< Transform::LatestStamp() at the last sync of every layer
+    unsigned long long syncedAt_ = 0;     ///< Transform::LatestWatchedStamp() at the last sync
     bool unsynced_ = true;                ///< a collider's shape or centre changed since then
+    bool boundsChanged_ = true;  ///< a broad-phase box changed, came or went since the last contact pass
     PointerPicker picker_;
 };
 

@@ -8,11 +8,21 @@
 namespace platform {
 namespace {
 unsigned long long stampCounter = 0;  // main thread only
+unsigned long long watchedStamp = 0;  // main thread only
+}  // namespace
+
+void Transform::Touched() {
+    stamp_ = ++stampCounter;
+    if (watchedBelow_ > 0) watchedStamp = stamp_;
 }
 
-void Transform::Touched() { stamp_ = ++stampCounter; }
-
 unsigned long long Transform::LatestStamp() { return stampCounter; }
+unsigned long long Transform::LatestWatchedStamp() { return watchedStamp; }
+
+void Transform::CountWatched(int n) {
+    for (Transform* t = this; t; t = t->parent_) t->watchedBelow_ += n;
+    watchedStamp = ++stampCounter;  // a pose starts or stops being copied: copies are due a look
+}
 
 unsigned long long Transform::changeStamp() const {
     unsigned long long s = stamp_;
@@ -79,7 +89,10 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
     Quat worldRot = rotation();
     auto& old = Siblings();
     old.erase(std::find(old.begin(), old.end(), this));
+    // The watched transforms below this one now hang under the new parent's chain.
+    for (Transform* p = parent_; p; p = p->parent_) p->watchedBelow_ -= watchedBelow_;
     parent_ = newParent;
+    for (Transform* p = parent_; p; p = p->parent_) p->watchedBelow_ += watchedBelow_;
     Siblings().push_back(this);
     if (keepWorld) {
         SetPosition(worldPos);

@@ -71,10 +71,20 @@ public:
     /// transform has changed.
     static unsigned long long LatestStamp();
 
+    /// Marks this transform as one whose world pose a system keeps a copy of (a collider's body), so
+    /// that LatestWatchedStamp tells that system whether its copies may be stale. Calls pair up.
+    void Watch() { CountWatched(1); }
+    void Unwatch() { CountWatched(-1); }
+    /// The stamp of the latest change to a watched transform or to an ancestor of one (a re-parenting
+    /// included): while it stays the same, every watched world pose is as it was. Changes to other
+    /// transforms (a ghost, a camera, the interface) leave it alone.
+    static unsigned long long LatestWatchedStamp();
+
 private:
     friend class Scene;
     std::vector<Transform*>& Siblings() const;
     void Touched();
+    void CountWatched(int n);  // this transform and its ancestors gain n watched transforms below
 
     Object& object_;
     Transform* parent_ = nullptr;
@@ -83,6 +93,7 @@ private:
     Quat localRotation_{};
     Vec3 localScale_{1, 1, 1};
     unsigned long long stamp_ = 0;
+    int watchedBelow_ = 0;  ///< watched transforms in this subtree, this one included
 };
 
 }  // namespace platform

@@ -145,6 +145,29 @@ TEST_F(CastTest, CollidersAreFoundWhereTheirTransformsAreNow) {
     EXPECT_TRUE(world().Raycast({20, 10, 1.5f * 3}, Vec3::Down()));
 }
 
+TEST_F(CastTest, CollidersFollowANewParentAndMovesMadeWhileOtherLayersWereCast) {
+    platform::Object& carriage = Place("carriage", {0, 0, 0});
+    platform::Object& platformEdge = Place("edge", {50, 0, 0});
+    platform::Object& seat = scene().CreateObject("seat", &carriage.transform());
+    seat.layer = kPeopleLayer;
+    seat.AddComponent<platform::BoxCollider>().SetSize({1, 1, 1});
+    ASSERT_TRUE(world().Raycast({0, 10, 0}, Vec3::Down(), 100, kOnly9));
+
+    seat.transform().SetParent(&platformEdge.transform(), false);
+    EXPECT_TRUE(world().Raycast({50, 10, 0}, Vec3::Down(), 100, kOnly9));
+    platformEdge.transform().SetPosition({70, 0, 0});
+    EXPECT_TRUE(world().Raycast({70, 10, 0}, Vec3::Down(), 100, kOnly9));
+    carriage.transform().SetPosition({50, 0, 0});
+    EXPECT_FALSE(world().Raycast({50, 10, 0}, Vec3::Down(), 100, kOnly9)) << "the old parent took it along";
+
+    // Moved while only other layers were cast, then put on a layer that is: found where it is now.
+    platformEdge.transform().SetPosition({90, 0, 0});
+    EXPECT_FALSE(world().Raycast({90, 10, 0}, Vec3::Down(), 100, kEveryLayerBut9));
+    seat.layer = 0;
+    EXPECT_TRUE(world().Raycast({90, 10, 0}, Vec3::Down(), 100, kEveryLayerBut9));
+    EXPECT_FALSE(world().Raycast({70, 10, 0}, Vec3::Down(), 100, kEveryLayerBut9));
+}
+
 TEST_F(CastTest, OnlyEnabledCollidersOfActiveObjectsAreInTheWorld) {
     auto& box = Box("box", {0, 0, 0}, {1, 1, 1});
     auto hits = [&] { return world().Raycast({0, 10, 0}, Vec3::Down()).has_value(); };

@@ -77,6 +77,40 @@ TEST_F(TransformTest, ChangeStampGrowsWhenAnAncestorMoves) {
     EXPECT_GT(child.transform().changeStamp(), before);
 }
 
+TEST_F(TransformTest, TheWatchedStampMovesOnlyWithWatchedTransformsAndTheirAncestors) {
+    auto& train = scene().CreateObject("train");
+    auto& seat = scene().CreateObject("seat", &train.transform());
+    auto& ghost = scene().CreateObject("ghost");
+    auto& platformEdge = scene().CreateObject("edge");
+    seat.transform().Watch();
+    auto moved = [last = platform::Transform::LatestWatchedStamp()]() mutable {
+        auto now = platform::Transform::LatestWatchedStamp();
+        bool changed = now != last;
+        last = now;
+        return changed;
+    };
+
+    ghost.transform().SetPosition({1, 2, 3});
+    EXPECT_FALSE(moved()) << "nothing watched lies at or under the ghost";
+    train.transform().SetPosition({5, 0, 0});
+    EXPECT_TRUE(moved()) << "the watched seat hangs under the train";
+    seat.transform().SetLocalRotation(Quat::Euler({0, 90, 0}));
+    EXPECT_TRUE(moved());
+
+    // Moved under the edge, the seat follows the edge and no longer the train.
+    seat.transform().SetParent(&platformEdge.transform());
+    EXPECT_TRUE(moved());
+    train.transform().SetPosition({9, 0, 0});
+    EXPECT_FALSE(moved());
+    platformEdge.transform().SetPosition({0, 0, 4});
+    EXPECT_TRUE(moved());
+
+    seat.transform().Unwatch();
+    EXPECT_TRUE(moved()) << "a pose that stops being copied is news to whoever copied it";
+    platformEdge.transform().SetPosition({0, 0, 8});
+    EXPECT_FALSE(moved());
+}
+
 TEST_F(TransformTest, LookupsFindComponentsBelowAndAboveAndSkipInactive) {
     struct Tagged : platform::Component {};
     auto& root = scene().CreateObject("root");
