@@ -20,6 +20,7 @@ void Object::Attach(std::unique_ptr<Component> c, unsigned steps) {
     c->steps_ = steps;
     Component& ref = *c;
     components_.push_back(std::move(c));
+    ForgetLookups();
     scene_.IndexAdded(ref);  // before it wakes: its Awake may look for its own kind
     scene_.Sync(ref);
 }

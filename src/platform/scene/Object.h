@@ -51,11 +51,21 @@ public:
         return c;
     }
 
+    /// The first component that is a T. Each object remembers its answers (until a component comes or
+    /// goes), so asking every frame costs a short scan of what was asked before, not a cast per component.
     template <typename T>
     T* GetComponent() const {
+        const void* type = &kTypeKey<T>;
+        for (const Lookup& l : lookups_)
+            if (l.type == type) return static_cast<T*>(l.found);
+        T* found = nullptr;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
-        return nullptr;
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) {
+                found = t;
+                break;
+            }
+        lookups_.push_back({type, found});
+        return found;
     }
     template <typename T>
     std::vector<T*> GetComponents() const {
@@ -116,11 +126,21 @@ private:
             child->gameObject().CollectInChildren(out, includeInactive);
     }
     void Attach(std::unique_ptr<Component> c, unsigned steps);
+    /// Called whenever a component is added, marked destroyed or removed.
+    void ForgetLookups() { lookups_.clear(); }
+
+    template <typename T>
+    static constexpr char kTypeKey = 0;  // one address per type, the same in every file
+    struct Lookup {
+        const void* type;
+        void* found;  // a T* for the type keyed, or nullptr
+    };
 
     Scene& scene_;
     unsigned long long id_;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
+    mutable std::vector<Lookup> lookups_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyPending_ = false;

@@ -41,8 +41,10 @@ Scene::~Scene() {
     for (auto& o : objects_)
         for (auto& c : o->components_)
             if (c->awoken_ && !c->destroyed_) c->OnDestroy();
-    for (auto& o : objects_)
+    for (auto& o : objects_) {
         for (auto& c : o->components_) c->destroyed_ = true;
+        o->ForgetLookups();
+    }
     typeLists_.clear();
     objects_.clear();
     if (currentScene == this) currentScene = nullptr;
@@ -366,8 +368,9 @@ void Scene::DestroyPending() {
             c->destroyed_ = true;
             std::erase(pendingStarts_, c);
             IndexRemoved(*c);
-            auto& list = c->object_->components_;
-            std::erase_if(list, [c](auto& p) { return p.get() == c; });
+            Object& owner = *c->object_;
+            std::erase_if(owner.components_, [c](auto& p) { return p.get() == c; });
+            owner.ForgetLookups();
         }
         std::vector<Object*> roots;
         roots.swap(destroyQueue_);
@@ -392,6 +395,7 @@ void Scene::FinalizeDestroy(Object& root) {
         for (auto& c : o->components_) {
             if (c->awoken_ && !c->destroyed_) c->OnDestroy();
             c->destroyed_ = true;
+            o->ForgetLookups();
         }
     for (Object* o : subtree) ForEachSystem([&](System& s) { s.OnObjectDestroyed(*o); });
 

@@ -123,6 +123,7 @@ void UiSystem::WalkObject(Object& o, const UiFrame& frame, Visit& visit) {
 void UiSystem::CollectTargets() {
     targets_.clear();
     Walk([this](Object& o, const UiFrame& f) {
+        if (!o.GetComponent<Graphic>()) return;  // a bare container (remembered by the object)
         for (const auto& c : o.components())
             if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->raycastTarget && g->isActiveAndEnabled()) {
                 targets_.push_back({&o, f});
@@ -147,6 +148,7 @@ void UiSystem::Rebuild() {
     auto& commands = drawList_.commands;
     commands.clear();
     Walk([&commands](Object& o, const UiFrame& f) {
+        if (!o.GetComponent<Graphic>()) return;
         for (const auto& c : o.components())
             if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->isActiveAndEnabled()) g->Emit(f, commands);
     });

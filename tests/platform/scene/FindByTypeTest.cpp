@@ -72,6 +72,36 @@ TEST_F(FindByTypeTest, FindsEnabledComponentsOnActiveObjectsInCreationOrderAsThe
     EXPECT_EQ(Found(), (std::vector<int>{3, 5}));
 }
 
+// Looks up a neighbour on its own object while it is destroyed.
+struct NeighbourWatcher : platform::Component {
+    Marker** seen = nullptr;
+    void OnDestroy() override { *seen = GetComponent<Marker>(); }
+};
+
+TEST_F(FindByTypeTest, AnObjectsOwnLookupsFollowItsComponentsAsTheyComeAndGo) {
+    auto& o = scene().CreateObject("o");
+    EXPECT_EQ(o.GetComponent<Marker>(), nullptr);  // asked (and remembered) before there is one
+    Marker& base = Add(o, 1);
+    EXPECT_EQ(o.GetComponent<Marker>(), &base);
+    EXPECT_EQ(o.GetComponent<SpecialMarker>(), nullptr);
+    Marker& special = Add(o, 2, true);
+    EXPECT_EQ(o.GetComponent<SpecialMarker>(), &special);
+    EXPECT_EQ(o.GetComponent<Marker>(), &base) << "still the first one that is a Marker";
+
+    scene().Destroy(base);
+    Step();
+    EXPECT_EQ(o.GetComponent<Marker>(), &special);
+    EXPECT_EQ(o.GetComponents<Marker>().size(), 1u);
+
+    // Destroyed with its object, a component is gone for its neighbours' OnDestroy already.
+    Marker* seen = &special;
+    auto& watcher = o.AddComponent<NeighbourWatcher>();
+    watcher.seen = &seen;
+    scene().Destroy(o);
+    Step();
+    EXPECT_EQ(seen, nullptr);
+}
+
 TEST_F(FindByTypeTest, AComponentFindsItselfWhileItWakes) {
     scene().FindObjectsOfType<SelfFinder>();
     auto& finder = scene().CreateObject("finder").AddComponent<SelfFinder>();
