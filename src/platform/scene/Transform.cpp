@@ -14,6 +14,27 @@ unsigned long long watchedStamp = 0;  // main thread only
 void Transform::Touched() {
     stamp_ = ++stampCounter;
     if (watchedBelow_ > 0) watchedStamp = stamp_;
+    MarkStale();
+}
+
+void Transform::MarkStale() {
+    if (worldStale_) return;
+    worldStale_ = true;
+    for (Transform* c : children_) c->MarkStale();
+}
+
+const Transform::World& Transform::world() const {
+    if (!worldStale_) return world_;
+    if (parent_) {
+        const World& p = parent_->world();
+        world_.position = p.position + p.rotation * Vec3::Scale(p.scale, localPosition_);
+        world_.rotation = p.rotation * localRotation_;
+        world_.scale = Vec3::Scale(p.scale, localScale_);
+    } else {
+        world_ = {localPosition_, localRotation_, localScale_};
+    }
+    worldStale_ = false;
+    return world_;
 }
 
 unsigned long long Transform::LatestStamp() { return stampCounter; }
@@ -43,23 +64,21 @@ void Transform::SetLocalScale(Vec3 s) {
     Touched();
 }
 
-Vec3 Transform::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
-}
+Vec3 Transform::position() const { return world().position; }
 
-Quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+Quat Transform::rotation() const { return world().rotation; }
 
-Vec3 Transform::lossyScale() const {
-    return parent_ ? Vec3::Scale(parent_->lossyScale(), localScale_) : localScale_;
-}
+Vec3 Transform::lossyScale() const { return world().scale; }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
-    return position() + rotation() * Vec3::Scale(lossyScale(), local);
+    const World& w = world();
+    return w.position + w.rotation * Vec3::Scale(w.scale, local);
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
-    Vec3 d = rotation().Inverse() * (world - position());
-    Vec3 s = lossyScale();
+    const World& w = this->world();
+    Vec3 d = w.rotation.Inverse() * (world - w.position);
+    Vec3 s = w.scale;
     auto safe = [](float v, float k) { return k != 0 ? v / k : 0.0f; };
     return {safe(d.x, s.x), safe(d.y, s.y), safe(d.z, s.z)};
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation and scale of an Object, local to its parent, and the parent/child order.
-// World values are derived from the parent chain on request, so moving a parent moves its children.
+// World values are derived from the parent chain on request, so moving a parent moves its children;
+// each transform keeps its world values until it or an ancestor changes.
 
 #include <string_view>
 #include <vector>
@@ -86,6 +87,15 @@ private:
     void Touched();
     void CountWatched(int n);  // this transform and its ancestors gain n watched transforms below
 
+    struct World {
+        Vec3 position;
+        Quat rotation;
+        Vec3 scale;
+    };
+    const World& world() const;
+    /// A stale transform's descendants are all stale too, so marking stops where it finds one.
+    void MarkStale();
+
     Object& object_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
@@ -94,6 +104,8 @@ private:
     Vec3 localScale_{1, 1, 1};
     unsigned long long stamp_ = 0;
     int watchedBelow_ = 0;  ///< watched transforms in this subtree, this one included
+    mutable World world_{};
+    mutable bool worldStale_ = true;
 };
 
 }  // namespace platform

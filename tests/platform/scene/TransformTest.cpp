@@ -55,6 +55,34 @@ TEST_F(TransformTest, ChildrenFollowTheirParentAndKeepWorldWhenReparented) {
     EXPECT_EQ(parent.transform().Find("child"), &child.transform());
 }
 
+TEST_F(TransformTest, WorldValuesReadEarlierFollowEveryLaterChangeAboveThem) {
+    auto& train = scene().CreateObject("train");
+    auto& carriage = scene().CreateObject("carriage", &train.transform());
+    auto& seat = scene().CreateObject("seat", &carriage.transform());
+    auto& edge = scene().CreateObject("edge");
+    seat.transform().SetLocalPosition({1, 0, 0});
+    ExpectNear(seat.transform().position(), {1, 0, 0});
+
+    train.transform().SetPosition({10, 0, 0});
+    ExpectNear(seat.transform().position(), {11, 0, 0});
+    // Only the middle one read, then the top one moved: the seat below still follows.
+    ExpectNear(carriage.transform().position(), {10, 0, 0});
+    train.transform().SetRotation(Quat::Euler(0, 90, 0));
+    ExpectNear(seat.transform().position(), {10, 0, -1});
+    carriage.transform().SetLocalScale({3, 3, 3});
+    ExpectNear(seat.transform().TransformPoint({1, 0, 0}), {10, 0, -6});
+    ExpectNear(seat.transform().InverseTransformPoint({10, 0, -6}), {1, 0, 0});
+
+    // Moved away whole, the carriage's subtree takes the new parent's pose and no longer the old one's.
+    edge.transform().SetPosition({0, 5, 0});
+    carriage.transform().SetParent(&edge.transform(), false);
+    ExpectNear(seat.transform().position(), {3, 5, 0});
+    train.transform().SetPosition({-10, 0, 0});
+    ExpectNear(seat.transform().position(), {3, 5, 0});
+    edge.transform().SetPosition({0, 6, 0});
+    ExpectNear(seat.transform().position(), {3, 6, 0});
+}
+
 TEST_F(TransformTest, SiblingOrderAndMovingToTheLastPlace) {
     auto& parent = scene().CreateObject("parent");
     auto& a = scene().CreateObject("a", &parent.transform());
