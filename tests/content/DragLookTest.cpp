@@ -18,6 +18,7 @@
 #include "pieces/Drops.h"
 #include "platform/anim/Animator.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/Renderer.h"
 #include "platform/window/OffscreenContext.h"
 #include "screens/UIGameplay.h"
@@ -148,6 +149,11 @@ TEST_F(DragLook, PreviewsCarryACrossOverTakenSeatsAndATickWhereTheyFitWithATrail
     for (size_t i = 0; i < group.ghost.size(); ++i) {
         EXPECT_TRUE(Shows(MarkOf(group, i).refused)) << "ghost " << i;
         EXPECT_FALSE(Shows(MarkOf(group, i).fits)) << "ghost " << i;
+        // The badge keeps its own colours whatever the ghost's look.
+        if (Object* badge = MarkOf(group, i).refused) {
+            for (auto* r : badge->GetComponentsInChildren<platform::MeshRenderer>())
+                EXPECT_FALSE(r->material.HasProperty(platform::Material::kEmission)) << "ghost " << i;
+        }
     }
     for (Object* dot : feedback->dots) EXPECT_TRUE(dot->activeInHierarchy());
     KeepPicture("preview-refused");

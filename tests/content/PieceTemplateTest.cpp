@@ -8,6 +8,7 @@
 #include <string>
 
 #include "content/WorldFixture.h"
+#include "content/world/Marks.h"
 #include "pieces/Agent.h"
 #include "pieces/AnimTrigger.h"
 #include "pieces/Drags.h"
@@ -56,19 +57,14 @@ void ExpectGhost(Object& ghost, const std::string& what) {
     EXPECT_NE(ghost.GetComponent<game::ObjectRayCast>(), nullptr) << what;
     auto renderers = ghost.GetComponentsInChildren<platform::MeshRenderer>(true);
     ASSERT_FALSE(renderers.empty()) << what;
-    // The figure glows with the ghost's look; its shape marks keep their own colours whatever the look.
-    auto inMark = [&](platform::MeshRenderer* r) {
-        for (platform::Transform* t = &r->transform(); t && t != &ghost.transform(); t = t->parent())
-            if (t->gameObject().name == "Mark") return true;
-        return false;
-    };
-    int marks = 0;
-    for (auto* r : renderers) {
-        const bool mark = inMark(r);
-        marks += mark;
-        EXPECT_NE(r->material.HasProperty(platform::Material::kEmission), mark) << what;
-    }
-    EXPECT_GT(marks, 0) << what << " has no shape marks";
+    // The figure glows with the ghost's look. Its shape marks are built when first shown (DragLook
+    // shows them), above the head.
+    for (auto* r : renderers) EXPECT_TRUE(r->material.HasProperty(platform::Material::kEmission)) << what;
+    auto* mark = ghost.GetComponentInChildren<content::GhostMark>(true);
+    ASSERT_NE(mark, nullptr) << what << " has no shape marks";
+    EXPECT_NE(mark->look, nullptr) << what;
+    EXPECT_GT(mark->place.at.y, 1.0f) << what;
+    EXPECT_GT(mark->place.diameter, 0.0f) << what;
 }
 
 TEST_F(PieceTemplateTest, PeopleStandInTheirFootprintThenGhostsInTheSameOrderThenTheHint) {

@@ -38,8 +38,8 @@ void CellTemplate::Build(platform::Object& root) {
     marks.transform().SetLocalEulerAngles({90, 0, 0});
     auto& seatMark = root.AddComponent<SeatMark>();
     seatMark.tile = &tile.material;
-    seatMark.taken = &AddMark(marks, MarkKind::Taken, {}, 0.44f);
-    seatMark.yours = &AddMark(marks, MarkKind::Yours, {}, 0.44f);
+    seatMark.holder = &marks;
+    seatMark.place = {{}, 0.44f};
 }
 
 }  // namespace content

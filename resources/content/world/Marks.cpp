@@ -49,6 +49,12 @@ Color DiscColour(MarkKind kind) {
 
 bool Near(float a, float b) { return std::fabs(a - b) < 0.02f; }
 
+// Shows or hides the badge, building it the first time it is to be shown.
+void Show(Object*& badge, bool on, Object* holder, MarkKind kind, const MarkPlace& place) {
+    if (on && !badge && holder) badge = &AddMark(*holder, kind, place.at, place.diameter);
+    if (badge && badge->activeSelf() != on) badge->SetActive(on);
+}
+
 }  // namespace
 
 Object& AddMark(Object& parent, MarkKind kind, Vec3 at, float diameter) {
@@ -89,8 +95,8 @@ void GhostMark::LateUpdate() {
     const Color glow = look->emission();
     const bool red = Near(glow.r, 1) && Near(glow.g, 0) && Near(glow.b, 0);
     const bool green = Near(glow.r, 85 / 255.0f) && Near(glow.g, 1) && Near(glow.b, 55 / 255.0f);
-    if (fits && fits->activeSelf() != green) fits->SetActive(green);
-    if (refused && refused->activeSelf() != red) refused->SetActive(red);
+    Show(fits, green, &gameObject(), MarkKind::Fits, place);
+    Show(refused, red, &gameObject(), MarkKind::Refused, place);
 }
 
 void GhostMark::OnDisable() {
@@ -103,8 +109,8 @@ void SeatMark::LateUpdate() {
     const Color c = tile->color();
     const bool isTaken = Near(c.r, 1) && Near(c.g, 45 / 255.0f) && Near(c.b, 45 / 255.0f);
     const bool isYours = Near(c.r, 55 / 255.0f) && Near(c.g, 1) && Near(c.b, 90 / 255.0f);
-    if (taken && taken->activeSelf() != isTaken) taken->SetActive(isTaken);
-    if (yours && yours->activeSelf() != isYours) yours->SetActive(isYours);
+    Show(taken, isTaken, holder, MarkKind::Taken, place);
+    Show(yours, isYours, holder, MarkKind::Yours, place);
 }
 
 }  // namespace content

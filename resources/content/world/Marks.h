@@ -6,7 +6,8 @@
 // plane; its materials are unlit and carry no "_Emission", so a ghost's look never tints them.
 //
 // GhostMark and SeatMark only read what the game already shows (the ghost's glow, the seat's colour)
-// and show the matching mark late in the frame; nothing of the game reads them.
+// and show the matching mark late in the frame; nothing of the game reads them. Each badge is built the
+// first time it is shown: most previews never show one of their two (a pool holds hundreds of them).
 
 #include "platform/math/Vec3.h"
 #include "platform/scene/Component.h"
@@ -23,23 +24,34 @@ enum class MarkKind { Fits, Refused, Taken, Yours };
 /// A badge of `kind`, `diameter` across, at `at` in `parent`'s space, lying in its xz plane.
 platform::Object& AddMark(platform::Object& parent, MarkKind kind, platform::Vec3 at, float diameter);
 
-/// On a ghost's figure: the tick while the ghost glows green, the cross while it glows red.
+/// Where a holder's badges go and how big they are.
+struct MarkPlace {
+    platform::Vec3 at{};
+    float diameter = 0.5f;
+};
+
+/// On a ghost's figure: the tick while the ghost glows green, the cross while it glows red; both on the
+/// figure at `place`.
 class GhostMark : public platform::Component {
 public:
     const platform::Material* look = nullptr;  ///< a material of the figure that the ghost tints
-    platform::Object* fits = nullptr;
-    platform::Object* refused = nullptr;
+    MarkPlace place;
+    platform::Object* fits = nullptr;     ///< built when first shown
+    platform::Object* refused = nullptr;  ///< built when first shown
 
     void LateUpdate() override;
     void OnDisable() override;
 };
 
-/// On a seat: the bar while the seat shows taken, the ring while it shows one of your people.
+/// On a seat: the bar while the seat shows taken, the ring while it shows one of your people; both under
+/// `holder` at `place`.
 class SeatMark : public platform::Component {
 public:
     const platform::Material* tile = nullptr;  ///< the seat's own material, coloured by its state
-    platform::Object* taken = nullptr;
-    platform::Object* yours = nullptr;
+    platform::Object* holder = nullptr;
+    MarkPlace place;
+    platform::Object* taken = nullptr;  ///< built when first shown
+    platform::Object* yours = nullptr;  ///< built when first shown
 
     void LateUpdate() override;
 };

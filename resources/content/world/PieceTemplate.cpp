@@ -80,8 +80,7 @@ Object& MakeGhost(Object& piece, int index, Vec3 spot, const FigureStyle& style)
     auto& mark = figure.AddComponent<GhostMark>();
     if (platform::Transform* torso = figure.transform().Find(FigureBuilder::kTorso))
         if (auto* r = torso->gameObject().GetComponent<platform::MeshRenderer>()) mark.look = &r->material;
-    mark.fits = &AddMark(figure, MarkKind::Fits, {0, kMarkHeight, 0}, 0.7f);
-    mark.refused = &AddMark(figure, MarkKind::Refused, {0, kMarkHeight, 0}, 0.7f);
+    mark.place = {{0, kMarkHeight, 0}, 0.7f};
     ghost.SetActive(false);
     return ghost;
 }

@@ -1,9 +1,8 @@
 #include "platform/audio/AudioClip.h"
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
-#include <iterator>
-#include <optional>
 #include <system_error>
 
 #include "platform/audio/AssetFolder.h"
@@ -28,63 +27,69 @@ struct WavFormat {
     int bits = 0;
 };
 
-// Walks the RIFF chunks, returning the "fmt " and "data" chunks' bounds. Chunks are padded to even
-// sizes; a data chunk that claims more than the file holds (a writer that never went back to fix the
-// size) is cut to what is there.
-struct Chunks {
-    const std::uint8_t* fmt = nullptr;
-    std::size_t fmtSize = 0;
-    const std::uint8_t* data = nullptr;
-    std::size_t dataSize = 0;
+// The chunks of a RIFF/WAVE file that matter here: the "fmt " body, and where the "data" body lies.
+struct Layout {
+    std::vector<std::uint8_t> fmt;
+    bool hasFmt = false;
+    std::uint64_t dataOffset = 0;
+    std::uint64_t dataSize = 0;
+    bool hasData = false;
 };
 
-const char* FindChunks(const std::vector<std::uint8_t>& file, Chunks& out) {
-    if (file.size() < 12 || std::string_view(reinterpret_cast<const char*>(file.data()), 4) != "RIFF" ||
-        std::string_view(reinterpret_cast<const char*>(file.data() + 8), 4) != "WAVE")
+// Walks the chunk headers, reading only the format chunk's body. Chunks are padded to even sizes; a data
+// chunk that claims more than the file holds (a writer that never went back to fix the size) is cut to
+// what is there.
+const char* FindChunks(std::istream& in, std::uint64_t fileSize, Layout& out) {
+    std::uint8_t head[12];
+    if (fileSize < 12 || !in.read(reinterpret_cast<char*>(head), 12) ||
+        std::string_view(reinterpret_cast<const char*>(head), 4) != "RIFF" ||
+        std::string_view(reinterpret_cast<const char*>(head + 8), 4) != "WAVE")
         return "not a RIFF/WAVE file";
-    std::size_t at = 12;
-    while (at + 8 <= file.size()) {
-        std::string_view id(reinterpret_cast<const char*>(file.data() + at), 4);
-        std::size_t size = Read32(file.data() + at + 4);
-        std::size_t body = at + 8;
-        std::size_t available = file.size() - body;
+    std::uint64_t at = 12;
+    while (at + 8 <= fileSize) {
+        std::uint8_t header[8];
+        if (!in.seekg(static_cast<std::streamoff>(at)) || !in.read(reinterpret_cast<char*>(header), 8))
+            return "cannot read the file";
+        std::string_view id(reinterpret_cast<const char*>(header), 4);
+        std::uint64_t size = Read32(header + 4);
+        std::uint64_t body = at + 8;
+        std::uint64_t available = fileSize - body;
         if (id == "fmt ") {
             if (size > available) return "format chunk is cut short";
-            out.fmt = file.data() + body;
-            out.fmtSize = size;
+            out.fmt.resize(size);
+            if (!in.read(reinterpret_cast<char*>(out.fmt.data()), static_cast<std::streamsize>(size)))
+                return "cannot read the file";
+            out.hasFmt = true;
         } else if (id == "data") {
-            out.data = file.data() + body;
+            out.dataOffset = body;
             out.dataSize = std::min(size, available);
+            out.hasData = true;
         }
         if (size > available) break;
         at = body + size + (size & 1);
     }
-    if (!out.fmt) return "no format chunk";
-    if (!out.data) return "no data chunk";
+    if (!out.hasFmt) return "no format chunk";
+    if (!out.hasData) return "no data chunk";
     return nullptr;
 }
 
-const char* ReadFormat(const Chunks& chunks, WavFormat& format) {
-    if (chunks.fmtSize < 16) return "format chunk too small";
-    std::uint16_t tag = Read16(chunks.fmt);
+const char* ReadFormat(const std::vector<std::uint8_t>& fmt, WavFormat& format) {
+    if (fmt.size() < 16) return "format chunk too small";
+    std::uint16_t tag = Read16(fmt.data());
     // Extensible files carry the real format in the first two bytes of their sub-format GUID.
-    if (tag == kFormatExtensible && chunks.fmtSize >= 26) tag = Read16(chunks.fmt + 24);
+    if (tag == kFormatExtensible && fmt.size() >= 26) tag = Read16(fmt.data() + 24);
     if (tag != kFormatPcm) return "not PCM (compressed or float samples)";
-    format.channels = Read16(chunks.fmt + 2);
-    format.frequency = static_cast<int>(Read32(chunks.fmt + 4));
-    format.bits = Read16(chunks.fmt + 14);
+    format.channels = Read16(fmt.data() + 2);
+    format.frequency = static_cast<int>(Read32(fmt.data() + 4));
+    format.bits = Read16(fmt.data() + 14);
     if (format.channels != 1 && format.channels != 2) return "only mono and stereo are supported";
     if (format.bits != 8 && format.bits != 16) return "only 8- and 16-bit samples are supported";
     if (format.frequency <= 0 || format.frequency > 384000) return "sample rate out of range";
     return nullptr;
 }
 
-std::optional<std::vector<std::uint8_t>> ReadWhole(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return bytes;
+bool Playable(int channels, int bits, int frequency) {
+    return (channels == 1 || channels == 2) && (bits == 8 || bits == 16) && frequency > 0;
 }
 
 }  // namespace
@@ -97,9 +102,7 @@ AudioClip::AudioClip(std::string name, int frequency, int channels, int bitsPerS
       bitsPerSample_(bitsPerSample),
       data_(std::move(data)),
       id_(nextClipId++) {
-    bool playable =
-        (channels_ == 1 || channels_ == 2) && (bitsPerSample_ == 8 || bitsPerSample_ == 16) && frequency_ > 0;
-    if (!playable) {
+    if (!Playable(channels_, bitsPerSample_, frequency_)) {
         data_.clear();  // a shape no device can play is as good as silence
         return;
     }
@@ -108,28 +111,57 @@ AudioClip::AudioClip(std::string name, int frequency, int channels, int bitsPerS
     frames_ = static_cast<std::int64_t>(data_.size() / frameBytes);
 }
 
+AudioClip::AudioClip(std::string name, int frequency, int channels, int bitsPerSample, SamplesInFile samples)
+    : name_(std::move(name)),
+      frequency_(frequency),
+      channels_(channels),
+      bitsPerSample_(bitsPerSample),
+      id_(nextClipId++) {
+    if (!Playable(channels_, bitsPerSample_, frequency_)) return;
+    std::uint64_t frameBytes = static_cast<std::uint64_t>(channels_) * (bitsPerSample_ / 8);
+    frames_ = static_cast<std::int64_t>(samples.size / frameBytes);
+    source_ = std::move(samples);
+    source_.size = static_cast<std::uint64_t>(frames_) * frameBytes;
+}
+
+const std::vector<std::uint8_t>& AudioClip::data() const {
+    std::call_once(read_, [this] {
+        if (source_.file.empty() || source_.size == 0) return;
+        data_.resize(source_.size);
+        std::ifstream in(source_.file, std::ios::binary);
+        if (!in.seekg(static_cast<std::streamoff>(source_.offset)) ||
+            !in.read(reinterpret_cast<char*>(data_.data()), static_cast<std::streamsize>(data_.size()))) {
+            // Changed or gone since it was opened: the clip keeps its length, as silence.
+            Log::Error("audio clip {}: the samples can no longer be read", source_.file.string());
+            std::fill(data_.begin(), data_.end(), bitsPerSample_ == 8 ? 0x80 : 0);
+        }
+    });
+    return data_;
+}
+
 AudioClipPtr AudioClip::Empty(std::string name) {
     return std::make_shared<AudioClip>(std::move(name), 22050, 1, 16, std::vector<std::uint8_t>{});
 }
 
 AudioClipPtr AudioClip::Load(const std::filesystem::path& file) {
     std::string name = file.stem().string();
-    auto bytes = ReadWhole(file);
-    if (!bytes) {
+    std::error_code error;
+    const std::uintmax_t fileSize = std::filesystem::file_size(file, error);
+    std::ifstream in(file, std::ios::binary);
+    if (error || !in) {
         Log::Error("audio clip {}: cannot read the file", file.string());
         return Empty(name);
     }
-    Chunks chunks;
+    Layout layout;
     WavFormat format;
-    const char* fault = FindChunks(*bytes, chunks);
-    if (!fault) fault = ReadFormat(chunks, format);
+    const char* fault = FindChunks(in, fileSize, layout);
+    if (!fault) fault = ReadFormat(layout.fmt, format);
     if (fault) {
         Log::Error("audio clip {}: {}", file.string(), fault);
         return Empty(name);
     }
-    std::vector<std::uint8_t> samples(chunks.data, chunks.data + chunks.dataSize);
     return std::make_shared<AudioClip>(name, format.frequency, format.channels, format.bits,
-                                       std::move(samples));
+                                       SamplesInFile{file, layout.dataOffset, layout.dataSize});
 }
 
 AudioClipPtr AudioClip::Named(std::string_view name) {

@@ -1,11 +1,14 @@
 #pragma once
-// A sound in memory: interleaved PCM samples as read from a WAV file. Clips never change once made, so
-// one clip is shared by every source that plays it (AudioClipPtr). The audio device uploads a clip's
-// samples to the sound card the first time the clip is played there.
+// A sound: interleaved PCM samples as read from a WAV file. Clips never change once made, so one clip is
+// shared by every source that plays it (AudioClipPtr). The audio device uploads a clip's samples to the
+// sound card the first time the clip is played there. A clip loaded from a file knows its format and
+// length at once but reads its samples only when they are first asked for: a run with no sound device
+// (headless) never holds them.
 
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +25,14 @@ public:
     /// bits not 8 or 16, rate not > 0) makes an empty clip.
     AudioClip(std::string name, int frequency, int channels, int bitsPerSample,
               std::vector<std::uint8_t> data);
+    /// Where a file's samples lie: `size` bytes from byte `offset`.
+    struct SamplesInFile {
+        std::filesystem::path file;
+        std::uint64_t offset = 0;
+        std::uint64_t size = 0;
+    };
+    /// The same shape rules; the samples are read from the file on the first call of data().
+    AudioClip(std::string name, int frequency, int channels, int bitsPerSample, SamplesInFile samples);
 
     /// Reads a PCM WAV file: 8 or 16 bits, mono or stereo, any sample rate. A missing, unreadable or
     /// malformed file gives one log line naming the file and the fault, and an empty clip (length 0,
@@ -39,7 +50,9 @@ public:
     int channels() const { return channels_; }            ///< 1 or 2
     int bitsPerSample() const { return bitsPerSample_; }  ///< 8 or 16
     std::int64_t frames() const { return frames_; }       ///< samples per channel
-    const std::vector<std::uint8_t>& data() const { return data_; }
+    /// frames() whole frames of samples. A file that can no longer be read when they are first asked
+    /// for gives one log line and silence of the same length. Any thread.
+    const std::vector<std::uint8_t>& data() const;
     /// Unique for the run; the device keys its uploaded copies by it.
     std::uint64_t id() const { return id_; }
 
@@ -51,7 +64,9 @@ private:
     int channels_ = 1;
     int bitsPerSample_ = 16;
     std::int64_t frames_ = 0;
-    std::vector<std::uint8_t> data_;
+    SamplesInFile source_;  // file empty: the samples were given
+    mutable std::once_flag read_;
+    mutable std::vector<std::uint8_t> data_;
     std::uint64_t id_;
 };
 

@@ -103,6 +103,36 @@ TEST_F(AudioClipTest, PcmFilesOfEveryTakenShapeLoad) {
     }
 }
 
+TEST_F(AudioClipTest, SamplesAreReadWhenFirstAskedForAndAFileGoneByThenGivesSilence) {
+    std::string samples;
+    for (int i = 0; i < 300; ++i) samples += Le(static_cast<std::uint32_t>(i * 97), 2);
+    const std::string bytes =
+        Riff(FmtChunk({1, 1, 8000, 16}) + Chunk("LIST", "abc") + Chunk("data", samples));
+    AudioClipPtr kept = AudioClip::Load(Write("kept.wav", bytes));
+    EXPECT_EQ(std::string(kept->data().begin(), kept->data().end()), samples);
+
+    fs::path file = Write("gone.wav", bytes);
+    AudioClipPtr gone = AudioClip::Load(file);
+    fs::remove(file);
+    testing::internal::CaptureStderr();
+    const std::vector<std::uint8_t>& silence = gone->data();
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(gone->frames(), 300);
+    EXPECT_EQ(silence, std::vector<std::uint8_t>(600, 0)) << "the same length, silent";
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+    EXPECT_NE(log.find(file.string()), std::string::npos) << log;
+    EXPECT_EQ(&gone->data(), &silence) << "read once";
+
+    // Cut short after loading: what is missing is silence too, 8-bit silence being the middle value.
+    fs::path cut =
+        Write("cut.wav", Riff(FmtChunk({1, 1, 8000, 8}) + Chunk("data", std::string(100, '\x10'))));
+    AudioClipPtr shortened = AudioClip::Load(cut);
+    fs::resize_file(cut, fs::file_size(cut) - 50);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(shortened->data(), std::vector<std::uint8_t>(100, 0x80));
+    testing::internal::GetCapturedStderr();
+}
+
 TEST_F(AudioClipTest, ABadFileGivesOneLogLineAndAnEmptyClip) {
     const std::string pcm(400, '\0');
     const std::pair<const char*, std::string> cases[] = {
