@@ -159,6 +159,18 @@ TEST_F(DragLook, PreviewsCarryACrossOverTakenSeatsAndATickWhereTheyFitWithATrail
     KeepPicture("preview-refused");
     Let();
     RunSeconds(1);
+    // Hidden again, the badges wait on the scene's shelf for the next preview that shows one: never more
+    // of them than one of each kind per preview shown at once.
+    const int ghosts = static_cast<int>(group.ghost.size());
+    content::MarkShelf& shelf = content::MarkShelf::Of(scene());
+    auto allPutAway = [&] {
+        for (size_t i = 0; i < group.ghost.size(); ++i)
+            if (MarkOf(group, i).refused || MarkOf(group, i).fits) return false;
+        return true;
+    };
+    EXPECT_TRUE(allPutAway());
+    EXPECT_GE(shelf.kept(), ghosts);
+    EXPECT_LE(shelf.kept(), 2 * ghosts);
 
     HoldOver(group, at.free);
     for (size_t i = 0; i < group.ghost.size(); ++i) {
@@ -166,7 +178,10 @@ TEST_F(DragLook, PreviewsCarryACrossOverTakenSeatsAndATickWhereTheyFitWithATrail
         EXPECT_FALSE(Shows(MarkOf(group, i).refused)) << "ghost " << i;
     }
     KeepPicture("dragging");
+    EXPECT_LE(shelf.kept() + ghosts, 2 * ghosts) << "the ticks shown came off the shelf or are new";
     Let();
+    EXPECT_TRUE(allPutAway());
+    EXPECT_LE(shelf.kept(), 2 * ghosts);
     ASSERT_TRUE(group.isPlaced);
     for (Object* dot : feedback->dots)
         EXPECT_FALSE(dot->activeInHierarchy()) << "the trail goes with the drag";

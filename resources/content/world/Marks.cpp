@@ -7,6 +7,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshData.h"
 #include "platform/scene/Object.h"
+#include "platform/scene/Scene.h"
 
 namespace content {
 
@@ -89,19 +90,62 @@ Object& AddMark(Object& parent, MarkKind kind, Vec3 at, float diameter) {
     return badge;
 }
 
+MarkShelf& MarkShelf::Of(platform::Scene& scene) {
+    if (auto* shelf = scene.FindObjectOfType<MarkShelf>()) return *shelf;
+    return scene.CreateObject("MarkShelf").AddComponent<MarkShelf>();
+}
+
+Object& MarkShelf::Take(MarkKind kind, float diameter, int layer) {
+    Object* badge = nullptr;
+    for (auto it = kept_.begin(); it != kept_.end(); ++it)
+        if (it->kind == kind && it->diameter == diameter) {
+            badge = it->badge;
+            kept_.erase(it);
+            break;
+        }
+    if (!badge) badge = &AddMark(gameObject(), kind, {}, diameter);
+    if (badge->layer != layer) SetLayerRecursively(*badge, layer);
+    return *badge;
+}
+
+void MarkShelf::GiveBack(Object& badge, MarkKind kind, float diameter) {
+    badge.SetActive(false);
+    kept_.push_back({kind, diameter, &badge});
+}
+
+void GhostMark::Show(Object*& badge, bool on, MarkKind kind) {
+    if (on && !badge) {
+        if (!shelf_) shelf_ = &MarkShelf::Of(scene());
+        badge = &shelf_->Take(kind, place.diameter, gameObject().layer);
+        Follow(*badge);
+        badge->SetActive(true);
+    } else if (!on && badge) {
+        shelf_->GiveBack(*badge, kind, place.diameter);
+        badge = nullptr;
+    }
+}
+
+void GhostMark::Follow(Object& badge) const {
+    const platform::Transform& figure = transform();
+    badge.transform().SetLocalScale(figure.lossyScale());
+    badge.transform().SetPositionAndRotation(figure.TransformPoint(place.at), figure.rotation());
+}
+
 void GhostMark::LateUpdate() {
     if (!look) return;
     // The ghost's two looks: red (255, 0, 0) over a taken seat, green (85, 255, 55) when the drop fits.
     const Color glow = look->emission();
     const bool red = Near(glow.r, 1) && Near(glow.g, 0) && Near(glow.b, 0);
     const bool green = Near(glow.r, 85 / 255.0f) && Near(glow.g, 1) && Near(glow.b, 55 / 255.0f);
-    Show(fits, green, &gameObject(), MarkKind::Fits, place);
-    Show(refused, red, &gameObject(), MarkKind::Refused, place);
+    Show(fits, green, MarkKind::Fits);
+    Show(refused, red, MarkKind::Refused);
+    if (fits) Follow(*fits);
+    if (refused) Follow(*refused);
 }
 
 void GhostMark::OnDisable() {
-    if (fits) fits->SetActive(false);
-    if (refused) refused->SetActive(false);
+    Show(fits, false, MarkKind::Fits);
+    Show(refused, false, MarkKind::Refused);
 }
 
 void SeatMark::LateUpdate() {

@@ -6,8 +6,12 @@
 // plane; its materials are unlit and carry no "_Emission", so a ghost's look never tints them.
 //
 // GhostMark and SeatMark only read what the game already shows (the ghost's glow, the seat's colour)
-// and show the matching mark late in the frame; nothing of the game reads them. Each badge is built the
-// first time it is shown: most previews never show one of their two (a pool holds hundreds of them).
+// and show the matching mark late in the frame; nothing of the game reads them. A seat's badges are built
+// the first time they are shown. Previews take theirs from a shelf shared by the scene and give them back
+// when they stop showing them: the pieces' pool holds hundreds of previews, but only the held group's
+// show a badge at a time.
+
+#include <vector>
 
 #include "platform/math/Vec3.h"
 #include "platform/scene/Component.h"
@@ -30,17 +34,42 @@ struct MarkPlace {
     float diameter = 0.5f;
 };
 
-/// On a ghost's figure: the tick while the ghost glows green, the cross while it glows red; both on the
-/// figure at `place`.
+/// Badges not shown at the moment, for any preview to take.
+class MarkShelf : public platform::Component {
+public:
+    /// The scene's shelf, made on first use.
+    static MarkShelf& Of(platform::Scene& scene);
+    /// A hidden badge of `kind`, `diameter` across, on `layer`: one given back earlier, or a new one.
+    platform::Object& Take(MarkKind kind, float diameter, int layer);
+    void GiveBack(platform::Object& badge, MarkKind kind, float diameter);
+    int kept() const { return static_cast<int>(kept_.size()); }
+
+private:
+    struct Kept {
+        MarkKind kind;
+        float diameter;
+        platform::Object* badge;
+    };
+    std::vector<Kept> kept_;
+};
+
+/// On a ghost's figure: the tick while the ghost glows green, the cross while it glows red, at `place`
+/// in the figure's space (the badge follows the figure late in the frame).
 class GhostMark : public platform::Component {
 public:
     const platform::Material* look = nullptr;  ///< a material of the figure that the ghost tints
     MarkPlace place;
-    platform::Object* fits = nullptr;     ///< built when first shown
-    platform::Object* refused = nullptr;  ///< built when first shown
+    platform::Object* fits = nullptr;     ///< the tick while shown, else nullptr
+    platform::Object* refused = nullptr;  ///< the cross while shown, else nullptr
 
     void LateUpdate() override;
     void OnDisable() override;
+
+private:
+    void Show(platform::Object*& badge, bool on, MarkKind kind);
+    void Follow(platform::Object& badge) const;
+
+    MarkShelf* shelf_ = nullptr;
 };
 
 /// On a seat: the bar while the seat shows taken, the ring while it shows one of your people; both under
