@@ -15,8 +15,8 @@ std::string_view Trim(std::string_view text) {
     return text;
 }
 
-/// nlohmann says "parse error at line 1, column 12: <reason>"; the reader wants only the reason, because
-/// the line and column are recomputed for the whole file.
+/// The codec's syntax errors say "parse error at line 1, column 12: <reason>"; the reader wants only the
+/// reason, because the line and column are recomputed for the whole file.
 std::string_view Reason(std::string_view message) {
     const std::size_t column = message.find("column ");
     if (column == std::string_view::npos) return message;

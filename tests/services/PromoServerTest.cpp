@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <nlohmann/json.hpp>
 #include <thread>
 
-#include "platform/json/JsonCodec.h"
 #include "platform/net/WebRequest.h"
 #include "services/PromoServerProcess.h"
 

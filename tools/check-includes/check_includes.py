@@ -38,13 +38,6 @@ STANDARD_HEADERS = set(
     system_error thread tuple type_traits typeindex typeinfo unordered_map unordered_set utility valarray
     variant vector version cxxabi.h""".split())
 
-# Platform headers still allowed one library header, each with the reason. Keep this list short: every
-# entry is a library that game code can reach.
-PUBLIC_HEADER_EXCEPTIONS = {
-    # PLATFORM_JSON_RECORD expands to the library's serialiser templates in the game's records.
-    ("src/platform/json/JsonCodec.h", "nlohmann/json.hpp"),
-}
-
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]', re.MULTILINE)
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".inl")
 
@@ -122,8 +115,6 @@ class Checker:
 
     def check_library(self, rel, name, layer, is_header):
         if layer == "platform" and not is_header:
-            return
-        if layer == "platform" and (rel, name) in PUBLIC_HEADER_EXCEPTIONS:
             return
         if layer == "platform":
             # Decided once every file is read: a header that only its own module's sources include is

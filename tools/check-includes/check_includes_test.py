@@ -17,7 +17,11 @@ CLEAN_TREE = {
     "src/platform/math/Color.h": "#pragma once\n",
     "src/platform/ui/Graphic.h": '#pragma once\n#include "platform/math/Color.h"\n',
     "src/platform/render/Renderer.h": '#pragma once\n#include "platform/ui/Graphic.h"\n',
-    "src/platform/json/JsonCodec.h": "#pragma once\n#include <nlohmann/json.hpp>\n",
+    # The codec's header names only its own tree; the parser it wraps stays in its source.
+    "src/platform/json/JsonValue.h": "#pragma once\n#include <variant>\n",
+    "src/platform/json/JsonCodec.h": '#pragma once\n#include <string>\n#include "platform/json/JsonValue.h"\n',
+    "src/platform/json/JsonCodec.cpp": '#include "platform/json/JsonCodec.h"\n#include <nlohmann/json.hpp>\n',
+    "src/stages/StageMain.h": '#pragma once\n#include "platform/json/JsonCodec.h"\n',
     # A header only its own module's sources include is that module's private business.
     "src/platform/video/MpvTable.h": "#pragma once\n#include <mpv/client.h>\n",
     "src/platform/video/Video.cpp": '#include "platform/video/MpvTable.h"\n',
@@ -45,6 +49,8 @@ PLANTED = [
     ("game on the app", "src/core/GameManager.h", '#include "app/App.cpp"', "game includes app header"),
     ("platform header on a library", "src/platform/ui/Graphic.h", "#include <SDL_events.h>",
      "platform header includes library header <SDL_events.h>"),
+    ("the codec's header on its parser, reaching the game's records", "src/platform/json/JsonCodec.h",
+     "#include <nlohmann/json.hpp>", "platform header includes library header <nlohmann/json.hpp>"),
     ("a private platform header reaching the game", "src/core/GameManager.h",
      '#include "platform/video/MpvTable.h"', "only its own module's sources may include such a header"),
     ("platform module cycle", "src/platform/ui/Graphic.h", '#include "platform/render/Renderer.h"',
