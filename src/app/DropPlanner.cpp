@@ -225,18 +225,18 @@ DropPlanner::Plan DropPlanner::Choose(const Floor& floor, PlacementSolver::SeatM
     if (groups.empty() || groups.size() > kMaxGroups) return plan;
     std::vector<int> variants;
     for (const Group& g : groups) variants.push_back(g.variant);
-    const auto seatings = PlacementSolver(variants, freeSeats).Placements(kSeatingCap);
     Weigher weigher(floor, seated, walkedRound, groups);
     std::pair<int, float> best{std::numeric_limits<int>::max(), kNever};
     std::vector<int> order;
-    for (const auto& seating : seatings) {
+    // Weighed as the search finds them: up to kSeatingCap seatings are never all held at once.
+    PlacementSolver(variants, freeSeats).ForEachPlacement(kSeatingCap, [&](const auto& seating) {
         auto cost = weigher.Weigh(seating, order);
-        if (cost >= best) continue;
+        if (cost >= best) return;
         best = cost;
         plan.drops.clear();
         for (int g : order)
             plan.drops.push_back({groups[static_cast<size_t>(g)].slot, seating[static_cast<size_t>(g)]});
-    }
+    });
     plan.bumps = plan.drops.empty() ? 0 : best.first;
     plan.nearness = plan.drops.empty() ? 0 : best.second;
     return plan;

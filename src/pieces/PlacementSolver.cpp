@@ -100,14 +100,20 @@ std::optional<PlacementSolver::Placement> PlacementSolver::FindPlacement() const
 
 std::vector<PlacementSolver::Placement> PlacementSolver::Placements(long long cap) const {
     std::vector<Placement> found;
+    ForEachPlacement(cap, [&found](const Placement& p) { found.push_back(p); });
+    return found;
+}
+
+void PlacementSolver::ForEachPlacement(long long cap,
+                                       const std::function<void(const Placement&)>& each) const {
     cap = std::max(cap, 1LL);
+    long long given = 0;
     std::vector<std::size_t> chosen(slots_.size(), 0);
     auto visit = [&](const std::vector<std::size_t>& footing) {
-        found.push_back(ToPlacement(footing));
-        return static_cast<long long>(found.size()) < cap;
+        each(ToPlacement(footing));
+        return ++given < cap;
     };
     Search(0, free_, chosen, visit);
-    return found;
 }
 
 }  // namespace game

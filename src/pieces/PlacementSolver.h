@@ -8,6 +8,7 @@
 // stands at the top), row 2 seats 11..20, row 3 seats 21..30; seat numbers grow left to right.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -54,6 +55,8 @@ public:
     /// Every distinct seating (as CountSolutions counts them), at most `cap` (at least 1) of them, in the
     /// order of the search; the first is FindPlacement's.
     std::vector<Placement> Placements(long long cap) const;
+    /// The same seatings in the same order, handed to `each` one at a time instead of kept.
+    void ForEachPlacement(long long cap, const std::function<void(const Placement&)>& each) const;
 
 private:
     Placement ToPlacement(const std::vector<std::size_t>& footing) const;

@@ -2,12 +2,33 @@
 
 namespace platform {
 
+Material::Material(std::vector<std::pair<std::string, Color>> properties) {
+    for (auto& [name, value] : properties) {
+        if (Find(name)) continue;
+        if (name == kColor) {
+            color_ = value;
+            hasColor_ = true;
+        } else if (name == kEmission) {
+            emission_ = value;
+            hasEmission_ = true;
+        } else {
+            others_.emplace_back(std::move(name), value);
+        }
+    }
+}
+
 Material Material::Standard(Color color, Color emission) {
-    return Material({{std::string(kColor), color}, {std::string(kEmission), emission}});
+    Material m;
+    m.color_ = color;
+    m.emission_ = emission;
+    m.hasColor_ = m.hasEmission_ = true;
+    return m;
 }
 
 const Color* Material::Find(std::string_view name) const {
-    for (auto& [key, value] : properties_)
+    if (name == kColor) return hasColor_ ? &color_ : nullptr;
+    if (name == kEmission) return hasEmission_ ? &emission_ : nullptr;
+    for (auto& [key, value] : others_)
         if (key == name) return &value;
     return nullptr;
 }

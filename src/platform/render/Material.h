@@ -20,9 +20,8 @@ public:
 
     /// A material with no properties (draws white).
     Material() = default;
-    /// A material carrying exactly these properties, in this order.
-    explicit Material(std::vector<std::pair<std::string, Color>> properties)
-        : properties_(std::move(properties)) {}
+    /// A material carrying exactly these properties (the first of two with one name counts).
+    explicit Material(std::vector<std::pair<std::string, Color>> properties);
     /// The usual lit material: "_Color" and "_Emission".
     static Material Standard(Color color, Color emission = {0, 0, 0, 1});
 
@@ -41,12 +40,14 @@ public:
     /// Drawn as its colour plus emission, without light (glowing signs, overlays in the world).
     bool unlit = false;
 
-    const std::vector<std::pair<std::string, Color>>& properties() const { return properties_; }
-
 private:
     const Color* Find(std::string_view name) const;
 
-    std::vector<std::pair<std::string, Color>> properties_;
+    // The two properties the renderer reads are kept in place (thousands of materials, one per part of
+    // every figure); any other in a list.
+    Color color_{}, emission_{};
+    bool hasColor_ = false, hasEmission_ = false;
+    std::vector<std::pair<std::string, Color>> others_;
 };
 
 }  // namespace platform

@@ -36,12 +36,14 @@ void Component::StopRoutine(const RoutineHandle& handle) {
 void Component::StopAllRoutines() { object_->scene().routines().StopAll(this); }
 
 void Component::BindMessage(std::string name, std::function<void()> operation) {
-    messages_[std::move(name)] = std::move(operation);
+    if (!messages_) messages_ = std::make_unique<std::map<std::string, std::function<void()>, std::less<>>>();
+    (*messages_)[std::move(name)] = std::move(operation);
 }
 
 bool Component::HandleMessage(std::string_view name) {
-    auto it = messages_.find(name);
-    if (it == messages_.end()) return false;
+    if (!messages_) return false;
+    auto it = messages_->find(name);
+    if (it == messages_->end()) return false;
     it->second();
     return true;
 }

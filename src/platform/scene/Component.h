@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -88,7 +89,8 @@ private:
     unsigned steps_ = 0;             ///< which per-frame steps this type overrides
     unsigned long long serial_ = 0;  ///< grows with every component added to the scene (creation order)
     int slot_[3] = {-1, -1, -1};     ///< index in each per-frame list, -1 when absent
-    std::map<std::string, std::function<void()>, std::less<>> messages_;
+    // Few components bind messages: the table is made by the first BindMessage.
+    std::unique_ptr<std::map<std::string, std::function<void()>, std::less<>>> messages_;
 };
 
 }  // namespace platform
