@@ -27,7 +27,7 @@ constexpr int kLayersPerTile = 4;  // floors expected above one another in a til
 constexpr int kMaxLayersPerTile = 32;
 constexpr int kMaxFlushSteps = 4096;     // one tile per tile-cache step; far above any real change
 constexpr unsigned short kWalkFlag = 1;  // Detour's default query filter needs a flag on every polygon
-constexpr size_t kMaxVoxelHelpers = 3;   // threads besides the caller's that voxelise tiles at a build
+constexpr size_t kMaxVoxelHelpers = 7;   // threads besides the caller's that voxelise tiles at a build
 constexpr size_t kTilesPerHelper = 8;    // fewer tiles than this per thread are not worth one
 
 // Recast's messages go to our log; its timers are not wanted.
