@@ -16,6 +16,7 @@
 #include "content/world/Marks.h"
 #include "pieces/Drags.h"
 #include "pieces/Drops.h"
+#include "pieces/PieceFootprints.h"
 #include "platform/anim/Animator.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
@@ -159,9 +160,11 @@ TEST_F(DragLook, PreviewsCarryACrossOverTakenSeatsAndATickWhereTheyFitWithATrail
     KeepPicture("preview-refused");
     Let();
     RunSeconds(1);
-    // Hidden again, the badges wait on the scene's shelf for the next preview that shows one: never more
-    // of them than one of each kind per preview shown at once.
+    // Hidden again, the badges wait on the scene's shelf for the next preview that shows one. The shelf
+    // was stocked at boot with a tick and a cross for each person of the largest group, so no drag builds
+    // one.
     const int ghosts = static_cast<int>(group.ghost.size());
+    const int stocked = 2 * game::PieceFootprints::kMaxPeople;
     content::MarkShelf& shelf = content::MarkShelf::Of(scene());
     auto allPutAway = [&] {
         for (size_t i = 0; i < group.ghost.size(); ++i)
@@ -169,8 +172,7 @@ TEST_F(DragLook, PreviewsCarryACrossOverTakenSeatsAndATickWhereTheyFitWithATrail
         return true;
     };
     EXPECT_TRUE(allPutAway());
-    EXPECT_GE(shelf.kept(), ghosts);
-    EXPECT_LE(shelf.kept(), 2 * ghosts);
+    EXPECT_EQ(shelf.kept(), stocked);
 
     HoldOver(group, at.free);
     for (size_t i = 0; i < group.ghost.size(); ++i) {
@@ -178,10 +180,10 @@ TEST_F(DragLook, PreviewsCarryACrossOverTakenSeatsAndATickWhereTheyFitWithATrail
         EXPECT_FALSE(Shows(MarkOf(group, i).refused)) << "ghost " << i;
     }
     KeepPicture("dragging");
-    EXPECT_LE(shelf.kept() + ghosts, 2 * ghosts) << "the ticks shown came off the shelf or are new";
+    EXPECT_EQ(shelf.kept() + ghosts, stocked) << "the ticks shown came off the shelf";
     Let();
     EXPECT_TRUE(allPutAway());
-    EXPECT_LE(shelf.kept(), 2 * ghosts);
+    EXPECT_EQ(shelf.kept(), stocked);
     ASSERT_TRUE(group.isPlaced);
     for (Object* dot : feedback->dots)
         EXPECT_FALSE(dot->activeInHierarchy()) << "the trail goes with the drag";

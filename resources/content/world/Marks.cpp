@@ -91,8 +91,13 @@ Object& AddMark(Object& parent, MarkKind kind, Vec3 at, float diameter) {
 }
 
 MarkShelf& MarkShelf::Of(platform::Scene& scene) {
-    if (auto* shelf = scene.FindObjectOfType<MarkShelf>()) return *shelf;
-    return scene.CreateObject("MarkShelf").AddComponent<MarkShelf>();
+    if (auto* shelf = scene.GetSystem<MarkShelf>()) return *shelf;
+    return scene.AddSystem<MarkShelf>(scene);
+}
+
+void MarkShelf::OnObjectDestroyed(Object& object) {
+    if (&object == home_) home_ = nullptr;
+    std::erase_if(kept_, [&object](const Kept& k) { return k.badge == &object; });
 }
 
 Object& MarkShelf::Take(MarkKind kind, float diameter, int layer) {
@@ -103,9 +108,18 @@ Object& MarkShelf::Take(MarkKind kind, float diameter, int layer) {
             kept_.erase(it);
             break;
         }
-    if (!badge) badge = &AddMark(gameObject(), kind, {}, diameter);
+    if (!badge) {
+        if (!home_) home_ = &scene_.CreateObject("MarkShelf");
+        badge = &AddMark(*home_, kind, {}, diameter);
+    }
     if (badge->layer != layer) SetLayerRecursively(*badge, layer);
     return *badge;
+}
+
+void MarkShelf::Stock(MarkKind kind, float diameter, int layer, int count) {
+    std::vector<Object*> made;
+    for (int i = 0; i < count; ++i) made.push_back(&Take(kind, diameter, layer));
+    for (Object* badge : made) GiveBack(*badge, kind, diameter);
 }
 
 void MarkShelf::GiveBack(Object& badge, MarkKind kind, float diameter) {

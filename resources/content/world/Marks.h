@@ -15,10 +15,12 @@
 
 #include "platform/math/Vec3.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/System.h"
 
 namespace platform {
 class Material;
 class Object;
+class Scene;
 }  // namespace platform
 
 namespace content {
@@ -34,15 +36,21 @@ struct MarkPlace {
     float diameter = 0.5f;
 };
 
-/// Badges not shown at the moment, for any preview to take.
-class MarkShelf : public platform::Component {
+/// Badges not shown at the moment, for any preview to take. The badges hang under an object of the
+/// shelf's own, made with the first badge.
+class MarkShelf : public platform::System {
 public:
+    explicit MarkShelf(platform::Scene& scene) : scene_(scene) {}
     /// The scene's shelf, made on first use.
     static MarkShelf& Of(platform::Scene& scene);
     /// A hidden badge of `kind`, `diameter` across, on `layer`: one given back earlier, or a new one.
     platform::Object& Take(MarkKind kind, float diameter, int layer);
     void GiveBack(platform::Object& badge, MarkKind kind, float diameter);
+    /// Puts `count` new hidden badges on the shelf, so that showing them later builds nothing.
+    void Stock(MarkKind kind, float diameter, int layer, int count);
     int kept() const { return static_cast<int>(kept_.size()); }
+
+    void OnObjectDestroyed(platform::Object& object) override;
 
 private:
     struct Kept {
@@ -50,6 +58,8 @@ private:
         float diameter;
         platform::Object* badge;
     };
+    platform::Scene& scene_;
+    platform::Object* home_ = nullptr;
     std::vector<Kept> kept_;
 };
 

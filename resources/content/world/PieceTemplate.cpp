@@ -37,8 +37,6 @@ using platform::Vec3;
 
 namespace {
 
-constexpr float kMarkHeight = 1.85f;  // over a figure's head
-
 Object& Child(Object& parent, std::string name, Vec3 local) {
     return AddChild(parent, std::move(name), local, PieceTemplate::kPeopleLayer);
 }
@@ -80,7 +78,7 @@ Object& MakeGhost(Object& piece, int index, Vec3 spot, const FigureStyle& style)
     auto& mark = figure.AddComponent<GhostMark>();
     if (platform::Transform* torso = figure.transform().Find(FigureBuilder::kTorso))
         if (auto* r = torso->gameObject().GetComponent<platform::MeshRenderer>()) mark.look = &r->material;
-    mark.place = {{0, kMarkHeight, 0}, 0.7f};
+    mark.place = {{0, PieceTemplate::kMarkHeight, 0}, PieceTemplate::kMarkDiameter};
     ghost.SetActive(false);
     return ghost;
 }

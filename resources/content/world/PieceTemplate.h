@@ -28,6 +28,9 @@ public:
     /// seats side by side (0.7 apart, less the mesh's 0.15 margin on each side), so a path the mesh
     /// offers is one the crowd can walk.
     static constexpr float kAgentRadius = 0.2f;
+    /// A preview's shape badge: its width, and its height over the figure's feet (over the head).
+    static constexpr float kMarkDiameter = 0.7f;
+    static constexpr float kMarkHeight = 1.85f;
     /// The trigger capsule that feels bumps.
     static constexpr float kTriggerRadius = 0.25f;
     static constexpr float kStoppingDistance = 0.25f;

@@ -6,6 +6,7 @@
 #include "content/world/BystanderTemplates.h"
 #include "content/world/CellTemplate.h"
 #include "content/world/DragFeedback.h"
+#include "content/world/Marks.h"
 #include "content/world/MenuDecorationTemplate.h"
 #include "content/world/Palette.h"
 #include "content/world/PieceTemplate.h"
@@ -21,6 +22,7 @@
 #include "core/MouseStatus.h"
 #include "core/ResourcesManager.h"
 #include "core/VibrateController.h"
+#include "pieces/PieceFootprints.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/nav/NavWorld.h"
@@ -143,6 +145,10 @@ WorldObjects BuildWorld(platform::Scene& scene) {
     w.standingPoint = &scene.CreateObject("StandingPoint", &line.transform());
     w.places = &SeatOverlay(scene, w.place);
     DragFeedback::Build(scene);
+    // A tick and a cross for every person of the largest group: showing them during a drag builds nothing.
+    for (MarkKind kind : {MarkKind::Fits, MarkKind::Refused})
+        MarkShelf::Of(scene).Stock(kind, PieceTemplate::kMarkDiameter, PieceTemplate::kPeopleLayer,
+                                   game::PieceFootprints::kMaxPeople);
 
     auto& gm = Service<game::GameManager>(scene, "GameManager");
     gm.place = w.place;
