@@ -64,11 +64,12 @@ void Transform::SetLocalScale(Vec3 s) {
     Touched();
 }
 
-Vec3 Transform::position() const { return world().position; }
+// A root's world values are its local ones: nothing to keep.
+Vec3 Transform::position() const { return parent_ ? world().position : localPosition_; }
 
-Quat Transform::rotation() const { return world().rotation; }
+Quat Transform::rotation() const { return parent_ ? world().rotation : localRotation_; }
 
-Vec3 Transform::lossyScale() const { return world().scale; }
+Vec3 Transform::lossyScale() const { return parent_ ? world().scale : localScale_; }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
     const World& w = world();
