@@ -100,12 +100,11 @@ std::optional<PlacementSolver::Placement> PlacementSolver::FindPlacement() const
 
 std::vector<PlacementSolver::Placement> PlacementSolver::Placements(long long cap) const {
     std::vector<Placement> found;
-    ForEachPlacement(cap, [&found](const Placement& p) { found.push_back(p); });
+    ForEachPlacement(cap, [&found](Placement&& p) { found.push_back(std::move(p)); });
     return found;
 }
 
-void PlacementSolver::ForEachPlacement(long long cap,
-                                       const std::function<void(const Placement&)>& each) const {
+void PlacementSolver::ForEachPlacement(long long cap, const std::function<void(Placement&&)>& each) const {
     cap = std::max(cap, 1LL);
     long long given = 0;
     std::vector<std::size_t> chosen(slots_.size(), 0);

@@ -56,7 +56,7 @@ public:
     /// order of the search; the first is FindPlacement's.
     std::vector<Placement> Placements(long long cap) const;
     /// The same seatings in the same order, handed to `each` one at a time instead of kept.
-    void ForEachPlacement(long long cap, const std::function<void(const Placement&)>& each) const;
+    void ForEachPlacement(long long cap, const std::function<void(Placement&&)>& each) const;
 
 private:
     Placement ToPlacement(const std::vector<std::size_t>& footing) const;
