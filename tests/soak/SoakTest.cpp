@@ -635,7 +635,9 @@ TEST_P(SoakTest, RandomInputKeepsThePlacementRecordWhole) {
     const unsigned seed = static_cast<unsigned>(EnvInt("BOARDING_SOAK_SEED", 1)) + (twoHands() ? 1000u : 0u);
     Run(seed, trains);
     EXPECT_EQ(failure, "");
-    EXPECT_EQ(figures.trains, trains) << "seed " << seed;
+    // At least: random drops now and then seat a whole train themselves just before the run's last
+    // train is seated on purpose, and both departures count.
+    EXPECT_GE(figures.trains, trains) << "seed " << seed;
     std::printf(
         "soak (%s): seed %u, %d trains, %ld frames, %d drops, %d walks planned again, %d slid to the seat\n",
         twoHands() ? "two hands" : "one hand", seed, figures.trains, figures.frames, figures.drops,
