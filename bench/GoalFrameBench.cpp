@@ -23,6 +23,7 @@
 #include "pieces/Drags.h"
 #include "pieces/Drops.h"
 #include "pieces/PlacementSolver.h"
+#include "platform/nav/CrowdAvoidance.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavWorld.h"
 #include "platform/physics/BoxCollider.h"
@@ -62,13 +63,9 @@ public:
         crowd_ = dtAllocCrowd();
         crowd_->init(std::max(1, static_cast<int>(people.size())), s.maxAgentRadius,
                      const_cast<dtNavMesh*>(world.navMesh()));
-        // The game's avoidance sampling (NavWorld::Build) and look-ahead.
-        dtObstacleAvoidanceParams avoidance = *crowd_->getObstacleAvoidanceParams(0);
-        avoidance.velBias = 0.5f;
-        avoidance.adaptiveDivs = 7;
-        avoidance.adaptiveRings = 2;
-        avoidance.adaptiveDepth = 3;
-        avoidance.horizTime = s.avoidanceLookAhead;
+        // The game's avoidance sampling and look-ahead, as NavWorld sets its own crowd's.
+        const dtObstacleAvoidanceParams avoidance =
+            platform::CrowdAvoidance(s.avoidance, *crowd_->getObstacleAvoidanceParams(0));
         crowd_->setObstacleAvoidanceParams(0, &avoidance);
         for (NavAgent* a : people) Add(*a);
     }

@@ -266,7 +266,8 @@ export function makeNavigation(Raw) {
     flush(id) { return flush(meshes.get(id)); },
 
     // The crowd and its query, on a built mesh.
-    makeCrowd(id, maxAgents, maxAgentRadius, queryNodes, lookAhead) {
+    // avoidance: [velocity bias, divisions, rings, depth, look-ahead seconds] as NavSettings::Avoidance.
+    makeCrowd(id, maxAgents, maxAgentRadius, queryNodes, avoidance) {
       const m = meshes.get(id);
       if (!m || !m.navMesh) return false;
       m.query = new M.NavMeshQuery();
@@ -274,14 +275,13 @@ export function makeNavigation(Raw) {
       m.crowd = Raw.Detour.allocCrowd();
       if (!m.crowd.init(maxAgents, maxAgentRadius, m.navMesh.getNavMesh())) return false;
       m.filter = m.crowd.getFilter(0);
-      // Finer velocity sampling than Detour's default: people pass each other in door openings.
-      const avoidance = m.crowd.getObstacleAvoidanceParams(0);
-      avoidance.set_velBias(0.5);
-      avoidance.set_adaptiveDivs(7);
-      avoidance.set_adaptiveRings(2);
-      avoidance.set_adaptiveDepth(3);
-      avoidance.set_horizTime(lookAhead);
-      m.crowd.setObstacleAvoidanceParams(0, avoidance);
+      const params = m.crowd.getObstacleAvoidanceParams(0);
+      params.set_velBias(avoidance[0]);
+      params.set_adaptiveDivs(avoidance[1]);
+      params.set_adaptiveRings(avoidance[2]);
+      params.set_adaptiveDepth(avoidance[3]);
+      params.set_horizTime(avoidance[4]);
+      m.crowd.setObstacleAvoidanceParams(0, params);
       return true;
     },
     // The nearest point of the mesh within the reach, as [ref, x, y, z]; null when none.

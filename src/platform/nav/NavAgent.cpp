@@ -15,8 +15,6 @@ namespace platform {
 
 namespace {
 
-constexpr float kMovedTolerance = 1e-3f;  // a larger gap between object and agent is a move by someone else
-constexpr float kZeroDistance = 1e-3f;    // on the path's end
 constexpr int kMaxStraightPath = 64;
 
 Vec3 ToVec(const float* v) { return {v[0], v[1], v[2]}; }
@@ -74,22 +72,6 @@ void NavAgent::ApplyParams() {
 
 // ---------------------------------------------------------------- switching on and off
 
-void NavAgent::OnEnable() {
-    world_ = scene().GetSystem<NavWorld>();
-    if (!world_) {
-        if (!warnedNoWorld_)
-            Log::Warn("navigation agent on '{}': the scene has no NavWorld", gameObject().name);
-        warnedNoWorld_ = true;
-        return;
-    }
-    world_->Register(*this);
-}
-
-void NavAgent::OnDisable() {
-    if (world_) world_->Unregister(*this);
-    world_ = nullptr;
-}
-
 bool NavAgent::Place(Vec3 objectPosition) {
     placeTriedStamp_ = transform().changeStamp();
     Vec3 onMesh;
@@ -126,8 +108,6 @@ void NavAgent::Unplace() {
     if (crowdIndex_ >= 0 && world_ && world_->crowd()) world_->crowd()->removeAgent(crowdIndex_);
     crowdIndex_ = -1;
 }
-
-void NavAgent::ForgetPath() { hasDestination_ = pathReady_ = arrived_ = false; }
 
 // The object was moved by something other than the crowd: the agent goes where it is and, unless it
 // had already arrived, plans again from there.
@@ -179,19 +159,6 @@ bool NavAgent::PutBackWhereItWasPlaced(Vec3 objectPosition) {
 
 // ---------------------------------------------------------------- destinations
 
-bool NavAgent::SetDestination(Vec3 target) {
-    if (!world_ || !world_->EnsureBuilt()) return false;
-    world_->FlushObstacles();
-    if (crowdIndex_ < 0) return false;
-    Vec3 onMesh;
-    unsigned polygon = 0;
-    if (!world_->Snap(target, onMesh, polygon)) return false;
-    destination_ = onMesh;
-    hasDestination_ = true;
-    pathReady_ = arrived_ = false;
-    return RequestMove();
-}
-
 // Asks the crowd for a path to the destination, finding its polygon afresh (tiles rebuilt for an
 // obstacle get new polygon references).
 bool NavAgent::RequestMove() {
@@ -207,25 +174,9 @@ bool NavAgent::RequestMove() {
     return world_->crowd()->requestMoveTarget(crowdIndex_, polygon, pos);
 }
 
-Vec3 NavAgent::destination() const {
-    if (hasDestination_) return destination_;
-    return crowdIndex_ >= 0 ? Position() : transform().position();
-}
-
 void NavAgent::ResetPath() {
     ForgetPath();
     if (crowdIndex_ >= 0) world_->crowd()->resetMoveTarget(crowdIndex_);
-}
-
-bool NavAgent::Warp(Vec3 position) {
-    if (!world_ || !world_->EnsureBuilt()) return false;
-    world_->FlushObstacles();
-    Vec3 onMesh;
-    unsigned polygon = 0;
-    if (!world_->Snap(position - Vec3{0, baseOffset, 0}, onMesh, polygon)) return false;
-    Unplace();
-    ForgetPath();
-    return Place(position);
 }
 
 // ---------------------------------------------------------------- readings
@@ -237,17 +188,6 @@ Vec3 NavAgent::Position() const { return ToVec(CrowdAgent()->npos); }
 bool NavAgent::pathPending() const {
     return crowdIndex_ >= 0 && hasDestination_ && !arrived_ && IsPlanning(CrowdAgent()->targetState);
 }
-
-float NavAgent::remainingDistance() const {
-    if (crowdIndex_ < 0 || !hasDestination_) return 0;
-    if (arrived_) {
-        float d = Vec3::Distance(Position(), endPoint_);
-        return d < kZeroDistance ? 0 : d;
-    }
-    return pathReady_ ? PathDistance() : StraightDistance();
-}
-
-float NavAgent::StraightDistance() const { return Vec3::Distance(Position(), destination_); }
 
 // Along the corridor: through the corners of the straightened path to its end. The game asks for it
 // every frame and the arrival check every crowd step, so the last measure is kept and given again while
@@ -318,19 +258,6 @@ bool NavAgent::isOnNavMesh() const {
 
 // ---------------------------------------------------------------- the navigation step
 
-void NavAgent::BeforeStep(bool meshChanged) {
-    if (crowdIndex_ < 0) {
-        // Off the mesh: try again only once the object has moved.
-        if (transform().changeStamp() != placeTriedStamp_) Place(transform().position());
-        return;
-    }
-    Vec3 now = transform().position();
-    if (Vec3::Distance(now, lastWritten_) > kMovedTolerance)
-        Relocate(now);
-    else if (meshChanged && hasDestination_ && !arrived_)
-        RequestMove();
-}
-
 void NavAgent::HoldIfStopped() {
     if (crowdIndex_ < 0) return;
     if (stopped_) held_ = Position();
@@ -395,13 +322,6 @@ void NavAgent::SettleArrival() {
     world_->crowd()->resetMoveTarget(crowdIndex_);
     Halt(ag);
     arrived_ = true;
-}
-
-void NavAgent::WriteTransform() {
-    if (crowdIndex_ < 0) return;
-    Vec3 target = Position() + Vec3{0, baseOffset, 0};
-    if (Vec3::Distance(transform().position(), target) > 1e-5f) transform().SetPosition(target);
-    lastWritten_ = transform().position();
 }
 
 }  // namespace platform

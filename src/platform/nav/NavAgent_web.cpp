@@ -20,9 +20,6 @@ namespace platform {
 
 namespace {
 
-constexpr float kMovedTolerance = 1e-3f;  // a larger gap between object and agent is a move by someone else
-constexpr float kZeroDistance = 1e-3f;    // on the path's end
-
 Vec3 ToVec(const float* v) { return {v[0], v[1], v[2]}; }
 
 bool IsPlanning(int targetState) {
@@ -71,22 +68,6 @@ void NavAgent::ApplyParams() {
 
 // ---------------------------------------------------------------- switching on and off
 
-void NavAgent::OnEnable() {
-    world_ = scene().GetSystem<NavWorld>();
-    if (!world_) {
-        if (!warnedNoWorld_)
-            Log::Warn("navigation agent on '{}': the scene has no NavWorld", gameObject().name);
-        warnedNoWorld_ = true;
-        return;
-    }
-    world_->Register(*this);
-}
-
-void NavAgent::OnDisable() {
-    if (world_) world_->Unregister(*this);
-    world_ = nullptr;
-}
-
 bool NavAgent::Place(Vec3 objectPosition) {
     placeTriedStamp_ = transform().changeStamp();
     Vec3 onMesh;
@@ -116,8 +97,6 @@ void NavAgent::Unplace() {
     crowdIndex_ = -1;
 }
 
-void NavAgent::ForgetPath() { hasDestination_ = pathReady_ = arrived_ = false; }
-
 // The object was moved by something other than the crowd: the agent goes where it is and, unless it
 // had already arrived, plans again from there.
 void NavAgent::Relocate(Vec3 objectPosition) {
@@ -134,19 +113,6 @@ void NavAgent::Relocate(Vec3 objectPosition) {
 
 // ---------------------------------------------------------------- destinations
 
-bool NavAgent::SetDestination(Vec3 target) {
-    if (!world_ || !world_->EnsureBuilt()) return false;
-    world_->FlushObstacles();
-    if (crowdIndex_ < 0) return false;
-    Vec3 onMesh;
-    unsigned polygon = 0;
-    if (!world_->Snap(target, onMesh, polygon)) return false;
-    destination_ = onMesh;
-    hasDestination_ = true;
-    pathReady_ = arrived_ = false;
-    return RequestMove();
-}
-
 // Asks the crowd for a path to the destination, finding its polygon afresh (tiles rebuilt for an
 // obstacle get new polygon references).
 bool NavAgent::RequestMove() {
@@ -161,25 +127,9 @@ bool NavAgent::RequestMove() {
     return nav_agent_request_move(mesh, crowdIndex_, polygon, onMesh.x, onMesh.y, onMesh.z) != 0;
 }
 
-Vec3 NavAgent::destination() const {
-    if (hasDestination_) return destination_;
-    return crowdIndex_ >= 0 ? Position() : transform().position();
-}
-
 void NavAgent::ResetPath() {
     ForgetPath();
     if (crowdIndex_ >= 0) nav_agent_reset_move(navweb::CrowdId(world_->crowd()), crowdIndex_);
-}
-
-bool NavAgent::Warp(Vec3 position) {
-    if (!world_ || !world_->EnsureBuilt()) return false;
-    world_->FlushObstacles();
-    Vec3 onMesh;
-    unsigned polygon = 0;
-    if (!world_->Snap(position - Vec3{0, baseOffset, 0}, onMesh, polygon)) return false;
-    Unplace();
-    ForgetPath();
-    return Place(position);
 }
 
 // ---------------------------------------------------------------- readings
@@ -208,17 +158,6 @@ bool NavAgent::pathPending() const {
            IsPlanning(Read(*world_, navweb::CrowdId(world_->crowd()), crowdIndex_).targetState);
 }
 
-float NavAgent::remainingDistance() const {
-    if (crowdIndex_ < 0 || !hasDestination_) return 0;
-    if (arrived_) {
-        float d = Vec3::Distance(Position(), endPoint_);
-        return d < kZeroDistance ? 0 : d;
-    }
-    return pathReady_ ? PathDistance() : StraightDistance();
-}
-
-float NavAgent::StraightDistance() const { return Vec3::Distance(Position(), destination_); }
-
 // Along the path: through the corners of the straightened path to its end.
 float NavAgent::PathDistance() const {
     const int mesh = navweb::CrowdId(world_->crowd());
@@ -239,19 +178,6 @@ bool NavAgent::isOnNavMesh() const {
 }
 
 // ---------------------------------------------------------------- the navigation step
-
-void NavAgent::BeforeStep(bool meshChanged) {
-    if (crowdIndex_ < 0) {
-        // Off the mesh: try again only once the object has moved.
-        if (transform().changeStamp() != placeTriedStamp_) Place(transform().position());
-        return;
-    }
-    Vec3 now = transform().position();
-    if (Vec3::Distance(now, lastWritten_) > kMovedTolerance)
-        Relocate(now);
-    else if (meshChanged && hasDestination_ && !arrived_)
-        RequestMove();
-}
 
 void NavAgent::HoldIfStopped() {
     if (crowdIndex_ >= 0 && stopped_) held_ = Position();
@@ -295,13 +221,6 @@ void NavAgent::SettleArrival() {
     nav_agent_reset_move(mesh, crowdIndex_);
     nav_agent_halt(mesh, crowdIndex_);
     arrived_ = true;
-}
-
-void NavAgent::WriteTransform() {
-    if (crowdIndex_ < 0) return;
-    Vec3 target = Position() + Vec3{0, baseOffset, 0};
-    if (Vec3::Distance(transform().position(), target) > 1e-5f) transform().SetPosition(target);
-    lastWritten_ = transform().position();
 }
 
 }  // namespace platform

@@ -28,8 +28,9 @@ EM_JS(void, nav_mesh_remove_obstacle, (int mesh, unsigned handle), {
   globalThis.boardingNavigation.removeObstacle(mesh, handle);
 });
 EM_JS(int, nav_mesh_flush, (int mesh), { return globalThis.boardingNavigation.flush(mesh) ? 1 : 0; });
-EM_JS(int, nav_crowd_create, (int mesh, int maxAgents, float maxAgentRadius, int queryNodes, float lookAhead), {
-  return globalThis.boardingNavigation.makeCrowd(mesh, maxAgents, maxAgentRadius, queryNodes, lookAhead) ? 1 : 0;
+EM_JS(int, nav_crowd_create, (int mesh, int maxAgents, float maxAgentRadius, int queryNodes, const float* avoidance), {
+  return globalThis.boardingNavigation.makeCrowd(mesh, maxAgents, maxAgentRadius, queryNodes,
+                                                 HEAPF32.slice(avoidance >> 2, (avoidance >> 2) + 5)) ? 1 : 0;
 });
 EM_JS(unsigned, nav_nearest, (int mesh, float x, float y, float z, float rx, float ry, float rz, float* out), {
   const n = globalThis.boardingNavigation.nearest(mesh, x, y, z, rx, ry, rz);

@@ -19,7 +19,8 @@ unsigned nav_mesh_add_obstacle(int mesh, float cx, float cy, float cz, float hx,
                                float yaw);
 void nav_mesh_remove_obstacle(int mesh, unsigned handle);
 int nav_mesh_flush(int mesh);
-int nav_crowd_create(int mesh, int maxAgents, float maxAgentRadius, int queryNodes, float lookAhead);
+/// avoidance: velocity bias, divisions, rings, depth, look-ahead seconds (NavSettings::Avoidance).
+int nav_crowd_create(int mesh, int maxAgents, float maxAgentRadius, int queryNodes, const float* avoidance);
 /// The nearest polygon within the reach (0 when none) and its nearest point in out[0..2].
 unsigned nav_nearest(int mesh, float x, float y, float z, float rx, float ry, float rz, float* out);
 /// params: radius, height, maxAcceleration, maxSpeed, collisionQueryRange, pathOptimizationRange,

@@ -17,10 +17,20 @@ struct NavSettings {
     int maxObstacles = 128;       ///< obstacles carving at one time; more are refused (logged once).
     int maxAgents = 128;          ///< agents on the mesh at one time; more are refused (logged once).
     float maxAgentRadius = 1.0f;  ///< largest NavAgent radius. [Limit: > 0]
-    /// Seconds ahead that a wall or another agent counts as a collision to steer from. Detour's 2.5 s is
-    /// 20 units for a walker at 9 units/s, longer than the carriage: in an aisle a quarter of a unit wide
-    /// every direction then meets a wall "soon", and the walker jitters on the spot for good. [Limit: > 0]
-    float avoidanceLookAhead = 1.5f;
+    /// How an agent samples velocities to steer round walls and other agents: finer than Detour's
+    /// default, so that people pass each other in door openings.
+    struct Avoidance {
+        float velocityBias = 0.5f;  ///< how far the samples lean towards the wanted velocity. [Limit: 0..1]
+        int divisions = 7;          ///< directions sampled on each ring. [Limit: 1..32]
+        int rings = 2;              ///< rings of samples. [Limit: 1..4]
+        int depth = 3;              ///< refinements round the best sample so far. [Limit: >= 1]
+        /// Seconds ahead that a wall or another agent counts as a collision to steer from. Detour's 2.5 s
+        /// is 20 units for a walker at 9 units/s, longer than the carriage: in an aisle a quarter of a
+        /// unit wide every direction then meets a wall "soon", and the walker jitters on the spot for
+        /// good. [Limit: > 0]
+        float lookAhead = 1.5f;
+    };
+    Avoidance avoidance;
 };
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "platform/log/Log.h"
+#include "platform/nav/CrowdAvoidance.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavGeometry.h"
 #include "platform/nav/NavObstacle.h"
@@ -25,9 +26,6 @@ constexpr int kQueryNodes = 2048;
 constexpr float kMaxCrowdStep = 0.05f;  // seconds; longer frames are split so fast agents keep to corners
 
 }  // namespace
-
-NavWorld::NavWorld(Scene& scene, NavSettings settings)
-    : scene_(scene), settings_(settings), mesh_(std::make_unique<NavTileMesh>(settings)) {}
 
 NavWorld::~NavWorld() {
     for (NavAgent* a : agents_) {
@@ -70,13 +68,8 @@ bool NavWorld::Build() {
         Log::Error("navigation: the crowd could not be made");
         return false;
     }
-    // Finer velocity sampling than Detour's default: people pass each other in door openings.
-    dtObstacleAvoidanceParams avoidance = *crowd_->getObstacleAvoidanceParams(0);
-    avoidance.velBias = 0.5f;
-    avoidance.adaptiveDivs = 7;
-    avoidance.adaptiveRings = 2;
-    avoidance.adaptiveDepth = 3;
-    avoidance.horizTime = settings_.avoidanceLookAhead;
+    const dtObstacleAvoidanceParams avoidance =
+        CrowdAvoidance(settings_.avoidance, *crowd_->getObstacleAvoidanceParams(0));
     crowd_->setObstacleAvoidanceParams(0, &avoidance);
     built_ = true;
 
@@ -102,24 +95,7 @@ void NavWorld::FlushObstacles() {
     }
 }
 
-void NavWorld::TrackObstacles() {
-    for (NavObstacle* o : obstacles_)
-        if (o->isCarving()) o->Refresh(*mesh_);
-    FlushObstacles();
-}
-
 // ---------------------------------------------------------------- the frame
-
-void NavWorld::Animate() {
-    if (!built_ && agents_.empty() && obstacles_.empty()) return;  // nothing uses navigation yet
-    if (!EnsureBuilt()) return;
-    TrackObstacles();
-    for (NavAgent* a : agents_) a->BeforeStep(meshChanged_);
-    meshChanged_ = false;
-    float seconds = scene_.time().deltaTime;
-    if (seconds > 0) StepCrowd(seconds);
-    for (NavAgent* a : agents_) a->WriteTransform();
-}
 
 void NavWorld::StepCrowd(float seconds) {
     int steps = static_cast<int>(std::ceil(seconds / kMaxCrowdStep));
@@ -166,18 +142,6 @@ bool NavWorld::HasFreeSlotBelow(int index) const {
         if (!crowd_->getAgent(i)->active) return true;
     return false;
 }
-
-int NavWorld::agentsOnMesh() const {
-    return static_cast<int>(
-        std::count_if(agents_.begin(), agents_.end(), [](NavAgent* a) { return a->crowdIndex_ >= 0; }));
-}
-
-int NavWorld::carvingObstacles() const {
-    return static_cast<int>(
-        std::count_if(obstacles_.begin(), obstacles_.end(), [](NavObstacle* o) { return o->isCarving(); }));
-}
-
-int NavWorld::tileCount() const { return built_ ? mesh_->tileCount() : 0; }
 
 const dtNavMesh* NavWorld::navMesh() const { return built_ ? mesh_->navMesh() : nullptr; }
 

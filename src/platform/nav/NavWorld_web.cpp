@@ -24,9 +24,6 @@ constexpr float kMaxCrowdStep = 0.05f;  // seconds; longer frames are split so f
 
 }  // namespace
 
-NavWorld::NavWorld(Scene& scene, NavSettings settings)
-    : scene_(scene), settings_(settings), mesh_(std::make_unique<NavTileMesh>(settings)) {}
-
 NavWorld::~NavWorld() {
     for (NavAgent* a : agents_) {
         a->crowdIndex_ = -1;
@@ -57,8 +54,11 @@ bool NavWorld::Build() {
     if (!mesh_->Build(geometry)) return false;
 
     const int id = navweb::MeshId(mesh_->navMesh());
+    const NavSettings::Avoidance& a = settings_.avoidance;
+    const float avoidance[5] = {a.velocityBias, static_cast<float>(a.divisions), static_cast<float>(a.rings),
+                                static_cast<float>(a.depth), a.lookAhead};
     if (!nav_crowd_create(id, std::max(1, settings_.maxAgents), settings_.maxAgentRadius, kQueryNodes,
-                          settings_.avoidanceLookAhead)) {
+                          avoidance)) {
         Log::Error("navigation: the crowd could not be made");
         return false;
     }
@@ -84,24 +84,7 @@ void NavWorld::FlushObstacles() {
     if (mesh_->Flush()) meshChanged_ = true;
 }
 
-void NavWorld::TrackObstacles() {
-    for (NavObstacle* o : obstacles_)
-        if (o->isCarving()) o->Refresh(*mesh_);
-    FlushObstacles();
-}
-
 // ---------------------------------------------------------------- the frame
-
-void NavWorld::Animate() {
-    if (!built_ && agents_.empty() && obstacles_.empty()) return;  // nothing uses navigation yet
-    if (!EnsureBuilt()) return;
-    TrackObstacles();
-    for (NavAgent* a : agents_) a->BeforeStep(meshChanged_);
-    meshChanged_ = false;
-    float seconds = scene_.time().deltaTime;
-    if (seconds > 0) StepCrowd(seconds);
-    for (NavAgent* a : agents_) a->WriteTransform();
-}
 
 void NavWorld::StepCrowd(float seconds) {
     int steps = static_cast<int>(std::ceil(seconds / kMaxCrowdStep));
@@ -138,18 +121,6 @@ std::optional<Vec3> NavWorld::SamplePosition(Vec3 point, float maxDistance) {
     if (Vec3::Distance(found, point) > maxDistance) return std::nullopt;
     return found;
 }
-
-int NavWorld::agentsOnMesh() const {
-    return static_cast<int>(
-        std::count_if(agents_.begin(), agents_.end(), [](NavAgent* a) { return a->crowdIndex_ >= 0; }));
-}
-
-int NavWorld::carvingObstacles() const {
-    return static_cast<int>(
-        std::count_if(obstacles_.begin(), obstacles_.end(), [](NavObstacle* o) { return o->isCarving(); }));
-}
-
-int NavWorld::tileCount() const { return built_ ? mesh_->tileCount() : 0; }
 
 }  // namespace platform
 
