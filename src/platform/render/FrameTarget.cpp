@@ -24,12 +24,13 @@ bool Complete(const char* what) {
 FrameTarget::~FrameTarget() { Release(); }
 
 void FrameTarget::Release() {
-    GLuint fbos[] = {msaaFbo_, outputFbo_};
-    GLuint rbos[] = {msaaColor_, msaaDepth_, outputColor_};
-    glDeleteFramebuffers(2, fbos);
-    glDeleteRenderbuffers(3, rbos);
-    msaaFbo_ = msaaColor_ = msaaDepth_ = outputFbo_ = outputColor_ = 0;
+    GLuint fbos[] = {msaaFbo_, outputFbo_, placeFbo_};
+    GLuint rbos[] = {msaaColor_, msaaDepth_, outputColor_, placeColor_};
+    glDeleteFramebuffers(3, fbos);
+    glDeleteRenderbuffers(4, rbos);
+    msaaFbo_ = msaaColor_ = msaaDepth_ = outputFbo_ = outputColor_ = placeFbo_ = placeColor_ = 0;
     width_ = height_ = 0;
+    placeRefused_ = false;
 }
 
 bool FrameTarget::Prepare(int width, int height, bool ownOutput) {
@@ -50,6 +51,7 @@ bool FrameTarget::Prepare(int width, int height, bool ownOutput) {
 #else
     const GLenum colorFormat = GL_RGBA8;
 #endif
+    colorFormat_ = colorFormat;
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, colorFormat, width, height);
     glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth_);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, width, height);
@@ -83,12 +85,40 @@ void FrameTarget::Bind() const {
     glViewport(0, 0, width_, height_);
 }
 
+bool FrameTarget::PreparePlacement() {
+    if (placeFbo_) return true;
+    if (placeRefused_) return false;
+    glGenFramebuffers(1, &placeFbo_);
+    glGenRenderbuffers(1, &placeColor_);
+    glBindRenderbuffer(GL_RENDERBUFFER, placeColor_);
+    glRenderbufferStorage(GL_RENDERBUFFER, colorFormat_, width_, height_);
+    glBindFramebuffer(GL_FRAMEBUFFER, placeFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, placeColor_);
+    if (Complete("placement")) return true;
+    GLuint fbo = placeFbo_, rbo = placeColor_;
+    glDeleteFramebuffers(1, &fbo);
+    glDeleteRenderbuffers(1, &rbo);
+    placeFbo_ = placeColor_ = 0;
+    placeRefused_ = true;  // said once; asked again only for a new size
+    return false;
+}
+
 void FrameTarget::Resolve(int left) {
     left_ = ownOutput_ ? 0 : std::max(0, left);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, outputFbo_);
-    glBlitFramebuffer(0, 0, width_, height_, left_, 0, left_ + width_, height_, GL_COLOR_BUFFER_BIT,
-                      GL_NEAREST);
+    if (left_ == 0 || !PreparePlacement()) {
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, outputFbo_);
+        glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        left_ = 0;  // no plain buffer to be had: the frame stays at the edge rather than go black
+    } else {
+        // Resolved at the same rectangle, then placed: a plain source may go anywhere.
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, placeFbo_);
+        glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, placeFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, width_, height_, left_, 0, left_ + width_, height_, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, outputFbo_);
 }
 
