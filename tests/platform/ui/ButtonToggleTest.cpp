@@ -84,6 +84,27 @@ TEST_F(ButtonToggle, TouchTapClicksLikeTheMouse) {
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(ButtonToggle, ACancelledTouchClicksNothing) {
+    // A system gesture took the finger: neither the touch nor the mouse it drives let go over the button.
+    Object& o = Element("button", {}, {300, 150});
+    int clicks = 0;
+    MakeButton(o, clicks);
+    input().InjectMouseMove(Centre(o));
+    input().InjectMouseButton(0, true);
+    input().InjectTouchDown(0, Centre(o));
+    Step();
+    input().InjectTouchCancel(0);
+    input().InjectMouseButtonCancel(0);
+    Step(2);
+    EXPECT_EQ(clicks, 0);
+    // The next press is a fresh one and clicks as usual.
+    input().InjectTouchDown(0, Centre(o));
+    Step();
+    input().InjectTouchUp(0, Centre(o));
+    Step();
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(ButtonToggle, AFingerEchoedAsTheMouseClicksOnce) {
     // The device layer drives the mouse from the first finger as well, as a phone's touch screen does.
     Object& o = Element("button", {}, {300, 150});

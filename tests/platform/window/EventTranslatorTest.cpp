@@ -108,6 +108,76 @@ TEST_F(EventTranslatorTest, ATapWithinOneFrameStillBeginsBeforeItEnds) {
     EXPECT_TRUE(input().GetMouseButtonUp(0));
 }
 
+TEST_F(EventTranslatorTest, ACancelledFingerEndsCanceledAndItsLaterLiftIsDropped) {
+    Finger(SDL_FINGERDOWN, 31, 0.5f, 0.5f);
+    Finger(SDL_FINGERDOWN, 32, 0.2f, 0.2f);
+    Step();
+    // The page hears the cancel first, then SDL reports the same finger as lifted.
+    Finger(platform::EventTranslator::FingerCanceledEvent(), 31, 0, 0);
+    Finger(SDL_FINGERUP, 31, 0.5f, 0.5f);
+    Step();
+    ASSERT_EQ(input().touchCount(), 2);
+    EXPECT_EQ(input().GetTouch(0).phase, TouchPhase::Canceled);
+    EXPECT_EQ(input().GetTouch(0).position, (Vec2{540, 960})) << "it ends where it was";
+    EXPECT_TRUE(input().GetMouseButtonUp(0));
+    EXPECT_TRUE(input().GetMouseButtonCanceled(0));
+    EXPECT_EQ(input().GetTouch(1).phase, TouchPhase::Stationary) << "the other finger holds on";
+    Step();
+    ASSERT_EQ(input().touchCount(), 1);
+    EXPECT_FALSE(input().GetMouseButtonUp(0)) << "the lift after the cancel is nobody's";
+    // A cancel for a finger nobody holds changes nothing; a plain lift is no cancel.
+    Finger(platform::EventTranslator::FingerCanceledEvent(), 99, 0, 0);
+    Finger(SDL_FINGERDOWN, 33, 0.5f, 0.5f);
+    Step();
+    Finger(SDL_FINGERUP, 33, 0.5f, 0.5f);
+    Step();
+    EXPECT_TRUE(input().GetMouseButtonUp(0));
+    EXPECT_FALSE(input().GetMouseButtonCanceled(0));
+}
+
+TEST_F(EventTranslatorTest, LosingTheWindowCancelsEveryPressHeld) {
+    struct Case {
+        const char* what;
+        Uint32 type;
+        SDL_WindowEventID window;
+    };
+    for (const Case& c :
+         {Case{"focus lost", SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_LOST},
+          Case{"minimised", SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED},
+          Case{"sent to the background", SDL_APP_WILLENTERBACKGROUND, SDL_WINDOWEVENT_NONE}}) {
+        Finger(SDL_FINGERDOWN, 41, 0.5f, 0.5f);
+        SDL_Event press{};
+        press.type = SDL_MOUSEBUTTONDOWN;
+        press.button.button = SDL_BUTTON_RIGHT;
+        press.button.x = 100;
+        press.button.y = 100;
+        events.Translate(press);
+        Step();
+        if (c.type == SDL_WINDOWEVENT)
+            WindowEvent(c.window);
+        else
+            AppEvent(c.type);
+        Step();
+        ASSERT_EQ(input().touchCount(), 1) << c.what;
+        EXPECT_EQ(input().GetTouch(0).phase, TouchPhase::Canceled) << c.what;
+        EXPECT_TRUE(input().GetMouseButtonCanceled(0)) << c.what;
+        EXPECT_TRUE(input().GetMouseButtonCanceled(1)) << c.what;
+        EXPECT_FALSE(input().GetMouseButton(1)) << c.what;
+        // What SDL says once the window is back: the button's release and the finger's lift are old news.
+        WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+        WindowEvent(SDL_WINDOWEVENT_RESTORED);
+        AppEvent(SDL_APP_DIDENTERFOREGROUND);
+        SDL_Event release = press;
+        release.type = SDL_MOUSEBUTTONUP;
+        events.Translate(release);
+        Finger(SDL_FINGERUP, 41, 0.5f, 0.5f);
+        Step();
+        EXPECT_FALSE(input().GetMouseButtonUp(1)) << c.what;
+        EXPECT_FALSE(input().GetMouseButtonUp(0)) << c.what;
+        EXPECT_EQ(input().touchCount(), 0) << c.what;
+    }
+}
+
 TEST_F(EventTranslatorTest, SdlsOwnCopiesOfTouchAndMouseAreDropped) {
     Finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f);
     SDL_Event copy{};
