@@ -14,8 +14,11 @@
 #include <fstream>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <thread>
 #include <vector>
+
+#include "VideoFolder.h"
 
 namespace promo {
 
@@ -50,14 +53,6 @@ bool Parameter(const httplib::Request& req, httplib::Response& res, const char* 
         return false;
     }
     return true;
-}
-
-const char* VideoType(const fs::path& file) {
-    const std::string ext = file.extension().string();
-    if (ext == ".mp4" || ext == ".m4v") return "video/mp4";
-    if (ext == ".webm") return "video/webm";
-    if (ext == ".mkv") return "video/x-matroska";
-    return nullptr;
 }
 
 /// httplib's pool with a bound: kWorkers threads serve connections; while kMaxWaiting more wait, the
@@ -212,14 +207,11 @@ void PromoServer::Routes() {
     server_->Get(R"(/videos/([A-Za-z0-9][A-Za-z0-9._-]{0,127}))",
                  [this](const httplib::Request& req, httplib::Response& res) {
                      if (videosFolder_.empty()) return Fail(res, 404, "no videos here");
+                     const std::optional<fs::path> file = ServedVideo(videosFolder_, req.matches[1].str());
                      std::error_code ec;
-                     const fs::path file = fs::canonical(fs::path(videosFolder_) / req.matches[1].str(), ec);
-                     const char* type = VideoType(file);
-                     if (ec || !type || file.parent_path() != videosFolder_ || !fs::is_regular_file(file, ec))
-                         return Fail(res, 404, "no such video");
-                     const uintmax_t size = fs::file_size(file, ec);
-                     if (ec) return Fail(res, 404, "no such video");
-                     StreamFile(res, file, static_cast<size_t>(size), type);
+                     const uintmax_t size = file ? fs::file_size(*file, ec) : 0;
+                     if (!file || ec) return Fail(res, 404, "no such video");
+                     StreamFile(res, *file, static_cast<size_t>(size), VideoType(*file));
                  });
 
     server_->set_error_handler([](const httplib::Request&, httplib::Response& res) {
