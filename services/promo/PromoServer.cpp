@@ -135,10 +135,13 @@ bool PromoServer::Bind(std::string& error) {
     server_->set_write_timeout(10, 0);
     server_->set_keep_alive_timeout(kKeepAliveSeconds);
     server_->new_task_queue = [] { return new ConnectionPool(kWorkers, kMaxWaiting); };
+    // Accepted sockets inherit these. Without TCP_NODELAY an answer's head and body, written apart,
+    // wait for the client's delayed ACK: 40 ms a request.
     server_->set_socket_options([this](int socket) {
         httplib::default_socket_options(socket);
-        const int seconds = kHandshakeSeconds;
+        const int seconds = kHandshakeSeconds, on = 1;
         setsockopt(socket, IPPROTO_TCP, TCP_DEFER_ACCEPT, &seconds, sizeof seconds);
+        setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
         listener_ = socket;
     });
     if (!options_.videos.empty()) {
