@@ -4,7 +4,6 @@
 #include <atomic>
 
 #include "platform/log/Log.h"
-#include "platform/store/KeyValueStore.h"
 
 namespace platform {
 namespace {
@@ -257,11 +256,10 @@ void Scene::Frame(double realSeconds) {
     DispatchPointerEvents();  // 3 pointer on colliders, then on the interface
     RunStarts();              // 4 pending Start steps, then Update
     RunUpdates();
-    routines_.ResumeFrame();                        // 5 routines waiting for a frame or for seconds
-    Animate();                                      // 6 animators, clip events, tweens
-    LateUpdateAndDraw();                            // 7 LateUpdate, drawing
-    DestroyPending();                               //   objects destroyed this frame go
-    if (store_ != nullptr) store_->RetryWaiting();  // writes that waited for another program's lock
+    routines_.ResumeFrame();  // 5 routines waiting for a frame or for seconds
+    Animate();                // 6 animators, clip events, tweens
+    LateUpdateAndDraw();      // 7 LateUpdate, drawing
+    DestroyPending();         //   objects destroyed this frame go
 }
 
 void Scene::AdvanceClock(double realSeconds) {
