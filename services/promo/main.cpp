@@ -11,6 +11,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -44,11 +45,12 @@ int WriteSite(const std::string& catalogFile, const promo::SiteOptions& site) {
     return 0;
 }
 
-bool ParsePort(const std::string& text, int& port) {
-    if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos)
+/// Digits only, at most `largest`.
+bool ParseWhole(const std::string& text, int largest, int& value) {
+    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
         return false;
-    port = std::stoi(text);
-    return port <= 65535;
+    value = std::stoi(text);
+    return value <= largest;
 }
 
 }  // namespace
@@ -65,6 +67,10 @@ int main(int argc, char** argv) {
 
     promo::ServerOptions options;
     promo::SiteOptions site;
+    const std::map<std::string, std::string*> texts = {
+        {"--catalog", &options.catalog}, {"--cert", &options.cert},   {"--key", &options.key},
+        {"--videos", &options.videos},   {"--bind", &options.bind},   {"--write-site", &site.folder},
+        {"--origin", &site.origin},      {"--package", &site.package}};
     std::vector<std::string> args(argv + 1, argv + argc);
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -74,28 +80,12 @@ int main(int argc, char** argv) {
         }
         if (i + 1 >= args.size()) return Usage(a + " needs a value");
         const std::string& v = args[++i];
-        if (a == "--catalog")
-            options.catalog = v;
-        else if (a == "--cert")
-            options.cert = v;
-        else if (a == "--key")
-            options.key = v;
-        else if (a == "--videos")
-            options.videos = v;
-        else if (a == "--bind")
-            options.bind = v;
-        else if (a == "--write-site")
-            site.folder = v;
-        else if (a == "--origin")
-            site.origin = v;
-        else if (a == "--package")
-            site.package = v;
-        else if (a == "--platform") {
-            if (v.empty() || v.size() > 9 || v.find_first_not_of("0123456789") != std::string::npos)
-                return Usage("--platform wants a whole number");
-            site.platform = std::stoi(v);
-        } else if (a == "--port") {
-            if (!ParsePort(v, options.port)) return Usage("--port wants a number from 0 to 65535");
+        if (const auto text = texts.find(a); text != texts.end())
+            *text->second = v;
+        else if (a == "--port") {
+            if (!ParseWhole(v, 65535, options.port)) return Usage("--port wants a number from 0 to 65535");
+        } else if (a == "--platform") {
+            if (!ParseWhole(v, 999999999, site.platform)) return Usage("--platform wants a whole number");
         } else
             return Usage("unknown option " + a);
     }

@@ -1,7 +1,6 @@
 // The whole game played while another program holds the progress store's write lock: nothing is lost
 // once the lock is let go, and a run that ends still locked says on stderr what it could not keep.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -13,33 +12,13 @@
 
 #include "platform/net/TestCertificate.h"
 #include "platform/store/KeyValueStore.h"
+#include "platform/store/WriteLock.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using platform::KeyValueStore;
-
-/// Another program's connection that holds the store's write lock until Release.
-class WriteLock {
-public:
-    explicit WriteLock(const fs::path& file) {
-        sqlite3_open(file.c_str(), &db_);
-        locked_ = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-    ~WriteLock() {
-        Release();
-        sqlite3_close(db_);
-    }
-    void Release() {
-        if (locked_) sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
-        locked_ = false;
-    }
-    bool locked() const { return locked_; }
-
-private:
-    sqlite3* db_ = nullptr;
-    bool locked_ = false;
-};
+using store_testing::WriteLock;
 
 struct GameRun {
     int exitCode = -1;

@@ -19,12 +19,14 @@
 #include <vector>
 
 #include "platform/store/KeyValueStore.h"
+#include "platform/store/WriteLock.h"
 
 namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
+using store_testing::WriteLock;
 
 std::string ReadBytes(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -37,6 +39,18 @@ void WriteBytes(const fs::path& file, const std::string& bytes) {
 }
 
 std::size_t CountLines(const std::string& text) { return std::count(text.begin(), text.end(), '\n'); }
+
+/// Opens a file the store must not take as its own: it runs in memory, says so in one line naming the
+/// file, and that line is returned.
+std::string OpenRefused(const fs::path& file, std::optional<KeyValueStore>& store) {
+    testing::internal::CaptureStderr();
+    store = KeyValueStore::Open(file);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(store->IsPersistent());
+    EXPECT_EQ(CountLines(log), 1u) << log;
+    EXPECT_NE(log.find(file.string()), std::string::npos) << log;
+    return log;
+}
 
 class KeyValueStoreTest : public ::testing::Test {
 protected:
@@ -167,17 +181,12 @@ TEST_F(KeyValueStoreTest, DamagedFileIsLeftUntouchedAndTheStoreRunsInMemory) {
         make(file);
         const std::string before = ReadBytes(file);
         {
-            testing::internal::CaptureStderr();
-            KeyValueStore store = KeyValueStore::Open(file);
-            const std::string log = testing::internal::GetCapturedStderr();
-
-            EXPECT_FALSE(store.IsPersistent());
-            EXPECT_EQ(CountLines(log), 1u) << log;
-            EXPECT_NE(log.find(file.string()), std::string::npos) << log;
-            store.SetInt("LevelClear", 4);
-            store.SetString("cpvideo", "kept");
-            EXPECT_EQ(store.GetInt("LevelClear", 0), 4);
-            EXPECT_EQ(store.GetString("cpvideo", ""), "kept");
+            std::optional<KeyValueStore> store;
+            OpenRefused(file, store);
+            store->SetInt("LevelClear", 4);
+            store->SetString("cpvideo", "kept");
+            EXPECT_EQ(store->GetInt("LevelClear", 0), 4);
+            EXPECT_EQ(store->GetString("cpvideo", ""), "kept");
         }
         EXPECT_TRUE(ReadBytes(file) == before) << "the file's bytes changed";
     }
@@ -205,14 +214,9 @@ TEST_F(KeyValueStoreTest, ValueColumnThatKeepsNoNumbersIsAnotherProgramsStoreRea
         MakeStoreOfAnotherProgram(file, declared);
         const std::string before = ReadBytes(file);
         {
-            testing::internal::CaptureStderr();
-            KeyValueStore store = KeyValueStore::Open(file);
-            const std::string log = testing::internal::GetCapturedStderr();
-
-            EXPECT_FALSE(store.IsPersistent());
-            EXPECT_EQ(CountLines(log), 1u) << log;
-            EXPECT_NE(log.find(file.string()), std::string::npos) << log;
-            EXPECT_NE(log.find("declared"), std::string::npos) << log;
+            std::optional<KeyValueStore> opened;
+            EXPECT_NE(OpenRefused(file, opened).find("declared"), std::string::npos);
+            KeyValueStore& store = *opened;
             EXPECT_EQ(store.GetInt("LevelClear", 0), 6) << "its progress is what this run starts from";
             EXPECT_EQ(store.GetInt("Level1", 0), 3);
             EXPECT_EQ(store.GetInt("Level2", 0), 2) << "a number stored as text";
@@ -239,27 +243,6 @@ TEST_F(KeyValueStoreTest, ValueColumnThatKeepsIntegersIsOurs) {
     }
 }
 
-/// Another connection to the file that holds its write lock, as a second instance or a backup would.
-class WriteLock {
-public:
-    explicit WriteLock(const fs::path& file) {
-        sqlite3_open(file.c_str(), &db);
-        locked = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-    ~WriteLock() {
-        Release();
-        sqlite3_close(db);
-    }
-    void Release() {
-        if (locked) sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-        locked = false;
-    }
-    bool locked = false;
-
-private:
-    sqlite3* db = nullptr;
-};
-
 int StoredInFile(const fs::path& file, const std::string& key) {
     return KeyValueStore::Open(file).GetInt(key, -1);
 }
@@ -268,7 +251,7 @@ TEST_F(KeyValueStoreTest, WritesToALockedFileWaitAndAreMadeOnceItIsFree) {
     { KeyValueStore::Open(file).SetInt("LevelClear", 5); }
     KeyValueStore store = KeyValueStore::Open(file);
     WriteLock lock(file);
-    ASSERT_TRUE(lock.locked);
+    ASSERT_TRUE(lock.locked());
 
     testing::internal::CaptureStderr();
     store.SetInt("LevelClear", 6);

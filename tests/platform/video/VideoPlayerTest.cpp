@@ -87,18 +87,29 @@ TEST_F(VideoPlayerTest, AHeadlessRunNeverLoadsMpv) {
     EXPECT_EQ(mapped.find("libmpv"), std::string::npos);
 }
 
-TEST_F(VideoPlayerTest, DrawsAClipFromTheServerIntoItsTextureAndRefusesAnUntrustedOne) {
-    if (std::system("ffmpeg -version >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "ffmpeg is not installed (scripts/setup)";
-    std::string why;
-    auto context = platform::OffscreenContext::Create(&why);
-    if (!context) GTEST_SKIP() << "no offscreen GL: " << why;
-
+/// An offscreen GL context and promo-server on loopback serving a clip.
+class VideoPlayerWithClip : public VideoPlayerTest {
+protected:
+    void SetUp() override {
+        if (std::system("ffmpeg -version >/dev/null 2>&1") != 0)
+            GTEST_SKIP() << "ffmpeg is not installed (scripts/setup)";
+        std::string why;
+        context = platform::OffscreenContext::Create(&why);
+        if (!context) GTEST_SKIP() << "no offscreen GL: " << why;
+        VideoPlayerTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(ServeClip(folder, server));
+    }
+    void TearDown() override {
+        scene_.reset();  // the players go while their GL context is still current
+        VideoPlayerTest::TearDown();
+    }
+    std::unique_ptr<platform::OffscreenContext> context;
     TempFolder folder;
-    const auto certificate = net_testing::MakeCertificate(folder.path(), "promo");
-    promo_testing::PromoServerProcess server(folder.path(), certificate);
-    ASSERT_NO_FATAL_FAILURE(ServeClip(folder, server));
+    net_testing::Certificate certificate = net_testing::MakeCertificate(folder.path(), "promo");
+    promo_testing::PromoServerProcess server{folder.path(), certificate};
+};
 
+TEST_F(VideoPlayerWithClip, DrawsAClipFromTheServerIntoItsTextureAndRefusesAnUntrustedOne) {
     auto& player = MakePlayer();
     player.caFile = certificate.cert.string();
     player.url = server.Origin() + "/videos/clip.mp4";
@@ -132,22 +143,11 @@ TEST_F(VideoPlayerTest, DrawsAClipFromTheServerIntoItsTextureAndRefusesAnUntrust
     ASSERT_TRUE(stranger.Play());
     EXPECT_TRUE(RunRealTime([&] { return stranger.failed(); }, 30));
     EXPECT_FALSE(stranger.hasPicture());
-
-    scene_.reset();  // the players go while their GL context is still current
 }
 
 // The worker thread's whole life as the menu drives it: start, stop, replay, and a player that goes
 // while its worker is still opening mpv. Run under ThreadSanitizer by make sanitize.
-TEST_F(VideoPlayerTest, ItsWorkerSurvivesStopReplayAndADestroyWhileStarting) {
-    if (std::system("ffmpeg -version >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "ffmpeg is not installed (scripts/setup)";
-    std::string why;
-    auto context = platform::OffscreenContext::Create(&why);
-    if (!context) GTEST_SKIP() << "no offscreen GL: " << why;
-    TempFolder folder;
-    const auto certificate = net_testing::MakeCertificate(folder.path(), "promo");
-    promo_testing::PromoServerProcess server(folder.path(), certificate);
-    ASSERT_NO_FATAL_FAILURE(ServeClip(folder, server));
+TEST_F(VideoPlayerWithClip, ItsWorkerSurvivesStopReplayAndADestroyWhileStarting) {
     const std::string clip = server.Origin() + "/videos/clip.mp4";
 
     auto& player = MakePlayer();
@@ -174,8 +174,6 @@ TEST_F(VideoPlayerTest, ItsWorkerSurvivesStopReplayAndADestroyWhileStarting) {
     }
     RunRealTime([&] { return player.failed(); }, 0.5);
     EXPECT_TRUE(player.isPlaying() && !player.failed()) << "the first player plays on";
-
-    scene_.reset();
 }
 
 }  // namespace
