@@ -407,6 +407,9 @@ def main():
         browser.drag(*a0, *a1, seconds=0.8, steps=16, hold_at_end=0.4)
         time.sleep(0.3)
         # The same drag let go seats the group: its seats turn from white, where the cancel left them be.
+        deadline = time.time() + 5
+        while white_seats(browser, layout) == seats_free and time.time() < deadline:
+            time.sleep(0.1)
         run.check("a cancelled touch seats nobody, where letting go seats the group",
                   after_cancel == seats_free and white_seats(browser, layout) < seats_free,
                   f"{seats_free} free seats white before, {after_cancel} after the cancel, "

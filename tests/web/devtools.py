@@ -188,8 +188,13 @@ class Page:
         x1, y1 = int(max(x for x, _ in points)) + 1, int(max(y for _, y in points)) + 1
         data = self.send("Page.captureScreenshot", format="png",
                          clip={"x": x0, "y": y0, "width": x1 - x0, "height": y1 - y0, "scale": 1})["data"]
-        _, _, rows, channels = decode_png(base64.b64decode(data))
-        return [tuple(rows[int(y) - y0][(int(x) - x0) * channels:(int(x) - x0) * channels + 3]) for x, y in points]
+        width, _, rows, channels = decode_png(base64.b64decode(data))
+        k = width / (x1 - x0)  # the picture may come at the device's pixel ratio
+
+        def at(x, y):
+            column = int((x - x0) * k) * channels
+            return tuple(rows[int((y - y0) * k)][column:column + 3])
+        return [at(x, y) for x, y in points]
 
     def column(self, x, y0, y1):
         """The colours (r, g, b) shown down CSS column x from point y0 to y1, one a point."""

@@ -19,6 +19,18 @@ bool Complete(const char* what) {
     return false;
 }
 
+/// A single-sampled colour buffer of its own frame buffer, left bound; false (one log line) when the
+/// driver refuses it.
+bool MakePlainBuffer(GLenum format, int width, int height, unsigned& fbo, unsigned& color, const char* what) {
+    glGenFramebuffers(1, &fbo);
+    glGenRenderbuffers(1, &color);
+    glBindRenderbuffer(GL_RENDERBUFFER, color);
+    glRenderbufferStorage(GL_RENDERBUFFER, format, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+    return Complete(what);
+}
+
 }  // namespace
 
 FrameTarget::~FrameTarget() { Release(); }
@@ -61,15 +73,8 @@ bool FrameTarget::Prepare(int width, int height, bool ownOutput) {
     bool good = Complete("multisampled");
 
     ownOutput_ = ownOutput;
-    if (good && ownOutput) {
-        glGenFramebuffers(1, &outputFbo_);
-        glGenRenderbuffers(1, &outputColor_);
-        glBindRenderbuffer(GL_RENDERBUFFER, outputColor_);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-        glBindFramebuffer(GL_FRAMEBUFFER, outputFbo_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, outputColor_);
-        good = Complete("output");
-    }
+    if (good && ownOutput)
+        good = MakePlainBuffer(GL_RGBA8, width, height, outputFbo_, outputColor_, "output");
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!good) {
         Release();
@@ -88,13 +93,7 @@ void FrameTarget::Bind() const {
 bool FrameTarget::PreparePlacement() {
     if (placeFbo_) return true;
     if (placeRefused_) return false;
-    glGenFramebuffers(1, &placeFbo_);
-    glGenRenderbuffers(1, &placeColor_);
-    glBindRenderbuffer(GL_RENDERBUFFER, placeColor_);
-    glRenderbufferStorage(GL_RENDERBUFFER, colorFormat_, width_, height_);
-    glBindFramebuffer(GL_FRAMEBUFFER, placeFbo_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, placeColor_);
-    if (Complete("placement")) return true;
+    if (MakePlainBuffer(colorFormat_, width_, height_, placeFbo_, placeColor_, "placement")) return true;
     GLuint fbo = placeFbo_, rbo = placeColor_;
     glDeleteFramebuffers(1, &fbo);
     glDeleteRenderbuffers(1, &rbo);
@@ -105,19 +104,20 @@ bool FrameTarget::PreparePlacement() {
 
 void FrameTarget::Resolve(int left) {
     left_ = ownOutput_ ? 0 : std::max(0, left);
+    // Made (and so bound) before the resolve binds its source.
+    const bool placed = left_ != 0 && PreparePlacement();
+    // Resolved at the same rectangle, then placed: a plain source may go anywhere. With no plain buffer
+    // to be had the frame stays at the edge rather than go black.
     glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
-    if (left_ == 0 || !PreparePlacement()) {
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, outputFbo_);
-        glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        left_ = 0;  // no plain buffer to be had: the frame stays at the edge rather than go black
-    } else {
-        // Resolved at the same rectangle, then placed: a plain source may go anywhere.
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, placeFbo_);
-        glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, placed ? placeFbo_ : outputFbo_);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (placed) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, placeFbo_);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, width_, height_, left_, 0, left_ + width_, height_, GL_COLOR_BUFFER_BIT,
                           GL_NEAREST);
+    } else {
+        left_ = 0;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, outputFbo_);
 }

@@ -84,19 +84,26 @@ TEST_F(ButtonToggle, TouchTapClicksLikeTheMouse) {
     EXPECT_EQ(clicks, 1);
 }
 
-TEST_F(ButtonToggle, ACancelledTouchClicksNothing) {
-    // A system gesture took the finger: neither the touch nor the mouse it drives let go over the button.
+TEST_F(ButtonToggle, ACancelledPressClicksNothing) {
+    // A system gesture took the finger (or the window its focus): nothing was let go over the button.
     Object& o = Element("button", {}, {300, 150});
     int clicks = 0;
     MakeButton(o, clicks);
-    input().InjectMouseMove(Centre(o));
-    input().InjectMouseButton(0, true);
-    input().InjectTouchDown(0, Centre(o));
-    Step();
-    input().InjectTouchCancel(0);
-    input().InjectMouseButtonCancel(0);
-    Step(2);
-    EXPECT_EQ(clicks, 0);
+    for (bool finger : {true, false}) {
+        if (finger) {
+            input().InjectTouchDown(0, Centre(o));
+        } else {
+            input().InjectMouseMove(Centre(o));
+            input().InjectMouseButton(0, true);
+        }
+        Step();
+        if (finger)
+            input().InjectTouchCancel(0);
+        else
+            input().InjectMouseButtonCancel(0);
+        Step(2);
+        EXPECT_EQ(clicks, 0) << (finger ? "finger" : "mouse");
+    }
     // The next press is a fresh one and clicks as usual.
     input().InjectTouchDown(0, Centre(o));
     Step();

@@ -45,6 +45,14 @@ protected:
         e.window.event = id;
         events.Translate(e);
     }
+    void MouseButtonEvent(Uint32 type, Uint8 button, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = button;
+        e.button.x = x;
+        e.button.y = y;
+        events.Translate(e);
+    }
     void AppEvent(Uint32 type) {
         SDL_Event e{};
         e.type = type;
@@ -146,12 +154,7 @@ TEST_F(EventTranslatorTest, LosingTheWindowCancelsEveryPressHeld) {
           Case{"minimised", SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED},
           Case{"sent to the background", SDL_APP_WILLENTERBACKGROUND, SDL_WINDOWEVENT_NONE}}) {
         Finger(SDL_FINGERDOWN, 41, 0.5f, 0.5f);
-        SDL_Event press{};
-        press.type = SDL_MOUSEBUTTONDOWN;
-        press.button.button = SDL_BUTTON_RIGHT;
-        press.button.x = 100;
-        press.button.y = 100;
-        events.Translate(press);
+        MouseButtonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 100, 100);
         Step();
         if (c.type == SDL_WINDOWEVENT)
             WindowEvent(c.window);
@@ -167,9 +170,7 @@ TEST_F(EventTranslatorTest, LosingTheWindowCancelsEveryPressHeld) {
         WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
         WindowEvent(SDL_WINDOWEVENT_RESTORED);
         AppEvent(SDL_APP_DIDENTERFOREGROUND);
-        SDL_Event release = press;
-        release.type = SDL_MOUSEBUTTONUP;
-        events.Translate(release);
+        MouseButtonEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 100, 100);
         Finger(SDL_FINGERUP, 41, 0.5f, 0.5f);
         Step();
         EXPECT_FALSE(input().GetMouseButtonUp(1)) << c.what;
