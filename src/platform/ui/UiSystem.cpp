@@ -121,6 +121,7 @@ void UiSystem::WalkObject(Object& o, const UiFrame& frame, Visit& visit) {
 }
 
 void UiSystem::CollectTargets() {
+    targetsStamp_ = scene_.hierarchyStamp();
     targets_.clear();
     Walk([this](Object& o, const UiFrame& f) {
         if (!o.GetComponent<Graphic>()) return;  // a bare container (remembered by the object)
@@ -147,17 +148,27 @@ void UiSystem::Rebuild() {
     for (Selectable* s : Copy(controls_)) s->ApplyState();
     auto& commands = drawList_.commands;
     commands.clear();
-    Walk([&commands](Object& o, const UiFrame& f) {
+    targets_.clear();
+    // One walk draws the interface and lists its targets, so the next input phase hits what was drawn.
+    Walk([this, &commands](Object& o, const UiFrame& f) {
         if (!o.GetComponent<Graphic>()) return;
+        bool target = false;
         for (const auto& c : o.components())
-            if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->isActiveAndEnabled()) g->Emit(f, commands);
+            if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->isActiveAndEnabled()) {
+                g->Emit(f, commands);
+                target = target || g->raycastTarget;
+            }
+        if (target) targets_.push_back({&o, f});
     });
+    targetsStamp_ = scene_.hierarchyStamp();
 }
 
 // ---------------------------------------------------------------- input phase
 
 void UiSystem::AfterInput() {
-    CollectTargets();
+    // The targets listed when the interface was last drawn hold while no element came, went, moved in
+    // the tree or was switched on or off since.
+    if (!targetsStamp_ || *targetsStamp_ != scene_.hierarchyStamp()) CollectTargets();
     ReadPointers();
     scene_.input().pointerOverInterface = PrimaryPressOverInterface();
 }

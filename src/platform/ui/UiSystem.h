@@ -1,6 +1,8 @@
 #pragma once
 // The interface toolkit's part in the frame, one per scene (UiSystem::Of):
-//   input phase      finds, for every pointer, the topmost raycast target under it, and keeps
+//   input phase      finds, for every pointer, the topmost raycast target under it (among the targets
+//                    as the interface was last drawn, or as it stands now when an element came, went,
+//                    moved in the tree or was switched on or off since), and keeps
 //                    Input::pointerOverInterface set while the primary pointer's press (mouse left
 //                    button, or the first touch) began over one: from the frame of the press up to and
 //                    including the frame of its release, so world picking sees neither;
@@ -20,6 +22,7 @@
 // events, or a tap would count twice. Main thread only.
 
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "platform/math/Vec2.h"
@@ -106,8 +109,9 @@ private:
     std::vector<Canvas*> canvases_;  // in the order they were enabled
     std::vector<Selectable*> controls_;
     std::vector<ScrollRect*> views_;
-    std::vector<Target> targets_;      // draw order, as of the input phase
-    std::map<int, Pointer> pointers_;  // by pointer id; the mouse (-1) first
+    std::vector<Target> targets_;                     // draw order, as last drawn or collected
+    std::optional<unsigned long long> targetsStamp_;  // the scene's hierarchy stamp when listed
+    std::map<int, Pointer> pointers_;                 // by pointer id; the mouse (-1) first
     bool mouseSeen_ = false;
 };
 
