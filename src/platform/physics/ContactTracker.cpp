@@ -149,6 +149,15 @@ bool ContactTracker::Qualifies(const Collider& a, const Collider& b) {
     return (a.isTrigger() || b.isTrigger()) && &a.gameObject() != &b.gameObject();
 }
 
+bool ContactTracker::Admits(const Collider& a, const Collider& b) const {
+    return Qualifies(a, b) && !LeftOut(a, b, When::Now);
+}
+
+bool ContactTracker::AdmissionChanged(const Collider& c) {
+    return c.stepKnown_ && (c.transform().parent() != c.stepParent_ || c.layer() != c.stepLayer_ ||
+                            c.groupContacts != c.stepGroupContacts_);
+}
+
 void ContactTracker::IgnoreLayers(int a, int b) {
     if (!ValidLayer(a) || !ValidLayer(b)) return;
     ignoredLayers_[a] |= 1u << b;
@@ -162,7 +171,9 @@ ContactTracker::Entry ContactTracker::Ordered(Collider* x, Collider* y) {
 
 // One group: the two objects share a parent, or one is the other's parent.
 bool ContactTracker::Grouped(const Collider& x, const Collider& y, When when) {
-    if (x.groupContacts && y.groupContacts) return false;
+    const bool groupX = when == When::Now ? x.groupContacts : x.stepGroupContacts_;
+    const bool groupY = when == When::Now ? y.groupContacts : y.stepGroupContacts_;
+    if (groupX && groupY) return false;
     const Transform* px = when == When::Now ? x.transform().parent() : x.stepParent_;
     const Transform* py = when == When::Now ? y.transform().parent() : y.stepParent_;
     return (px && px == py) || (px && px == &y.transform()) || (py && py == &x.transform());
@@ -268,6 +279,7 @@ void ContactTracker::NoteStep(const std::vector<Collider*>& colliders, unsigned 
         }
         c->stepParent_ = c->transform().parent();
         c->stepLayer_ = c->layer();
+        c->stepGroupContacts_ = c->groupContacts;
         c->stepKnown_ = true;
     }
 }
