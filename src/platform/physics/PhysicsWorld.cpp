@@ -180,14 +180,21 @@ void PhysicsWorld::Refilter(Collider& c) {
 
 // Casts come many to a frame (two per ghost), each after its ghost moved; a ghost carries no collider,
 // so its move leaves the watched stamp alone and every cast after the first finds nothing to do.
-void PhysicsWorld::SyncTransforms() {
+void PhysicsWorld::SyncTransforms() { Sync(false); }
+
+// With `admissions`, each collider is also checked for what its pairs' admission depends on, in the
+// same pass over the colliders as the poses, and put back for the broad phase to ask again if it changed.
+void PhysicsWorld::Sync(bool admissions) {
     const unsigned long long latest = Transform::LatestWatchedStamp();
-    if (latest == syncedAt_ && !unsynced_) return;
-    for (Collider* c : colliders_)
-        if (Pose(*c)) {
+    const bool moved = latest != syncedAt_ || unsynced_;
+    if (!moved && !admissions) return;
+    for (Collider* c : colliders_) {
+        if (moved && Pose(*c)) {
             world_->updateSingleAabb(c->body_.get());
             boundsChanged_ = true;
         }
+        if (admissions && ContactTracker::AdmissionChanged(*c)) Refilter(*c);
+    }
     syncedAt_ = latest;
     unsynced_ = false;
 }
@@ -274,9 +281,7 @@ std::vector<const btCollisionObject*> PhysicsWorld::Enclosing(Vec3 origin, float
 // ---------------------------------------------------------------- frame hooks
 
 void PhysicsWorld::AfterFixedStep() {
-    SyncTransforms();
-    for (Collider* c : colliders_)
-        if (ContactTracker::AdmissionChanged(*c)) Refilter(*c);
+    Sync(true);
     std::vector<ContactTracker::Contact> began =
         contacts_.Update(*world_, colliders_, contactPass_++, boundsChanged_);
     boundsChanged_ = false;

@@ -99,6 +99,7 @@ private:
     void Add(Collider& c);
     void Remove(Collider& c);
     void Refilter(Collider& c);
+    void Sync(bool admissions);
     bool Pose(Collider& c);  // false when nothing changed
     void Report(const ContactTracker::Contact& contact);
     /// The world objects that a sphere at `origin` already lies inside, among those the filter admits.
