@@ -13,6 +13,7 @@
 #include "content/world/PlanterTemplate.h"
 #include "content/world/Shapes.h"
 #include "content/world/StationScenery.h"
+#include "content/world/TrainAnimation.h"
 #include "content/world/TrainLayout.h"
 #include "content/world/TrainTemplate.h"
 #include "core/AudioManager.h"
@@ -172,6 +173,7 @@ WorldObjects BuildWorld(platform::Scene& scene) {
     auto& stages = Service<game::StageManager>(scene, "StageManager");
     stages.piecePos = World::kSlots;
     stages.piecePosSpawn = World::kSlotEntries;
+    stages.lastDepartureSeconds = TrainAnimation::kDepartSeconds;
     auto& data = Service<game::Json>(scene, "Json");
     data.piece.assign(game::StageManager::kSlots, 0);
     data.toTiles = World::kLimitToTiles;
