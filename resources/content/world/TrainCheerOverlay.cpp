@@ -42,7 +42,7 @@ void TrainCheerOverlay::Build(Object& root) {
 
     Object& cheer = ui::Fill(overlay, "Cheer");
     train.cheer = &cheer;
-    train.burstFrom = {0, 260};
+    train.burstFrom = {0, 420};  // from the ribbon
     Confetti(cheer, train);
     ui::Panel(cheer, "PraiseRibbon", {0.5f, 0.5f}, {0, 420}, {760, 170}, kTerracotta, 85, true);
     train.praise =

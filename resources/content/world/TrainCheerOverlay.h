@@ -10,7 +10,7 @@ namespace content {
 
 class TrainCheerOverlay {
 public:
-    static constexpr int kFlakes = 36;
+    static constexpr int kFlakes = 48;
     static constexpr int kCheerSound = 12;  ///< the rising chime
     static constexpr int kSortOrder = -1;   ///< under every screen, over the world
 
