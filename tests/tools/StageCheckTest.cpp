@@ -121,7 +121,8 @@ TEST(StageCheckTest, ABrokenCopyFails) {
         {"a fraction for a piece tag",
          [](const fs::path& dir) {
              std::string text = ReadText(dir / "Door1.json");
-             text.replace(text.find("\"piece\": [3,"), 13, "\"piece\": [2.5,");
+             const std::size_t first = text.find("\"piece\": [") + 10;  // the first tag of record 0
+             text.replace(first, text.find_first_of(",]", first) - first, "2.5");
              std::ofstream(dir / "Door1.json", std::ios::binary) << text;
          },
          "fault: stage data Door1.json, record 0, field piece: at /piece/0: type must be a whole number"},

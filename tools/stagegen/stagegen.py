@@ -2,10 +2,12 @@
 """Writes the five stage files of Boarding (resources/TextAsset/Stage/*.json).
 
 Every train is built the way it will be solved: the pieces are first stood on the 3 x 10 floor without
-overlap, then bystanders take seats the pieces left, all but a few spare ones. So every train has at
-least one seating, and how many spare seats and how many seatings it has set its difficulty. A train
-is kept only when its count of seatings lies in the range its stage asks for; the ranges narrow from
-the first stage to the last. The same seed always writes the same files.
+overlap (after any walls of bystanders its plan asks for), then bystanders take seats the pieces left,
+all but the spare ones. So every train has at least one seating. A train is kept when its spare seats
+and its count of seatings lie in the ranges its plan asks for; of the first such trains, the one whose
+share of random drop orders that get stuck lies nearest the plan's aim is written, so the stages climb
+the curve the plans draw. Each train and each rush-hour layout is drawn from its own stream of the
+seed, so drawing one again leaves the others as they were. The same seed always writes the same files.
 
   tools/stagegen/stagegen.py [--seed N] [--out DIR] [--stage-check build/stage-check]
 
@@ -199,6 +201,16 @@ RUSH_HARD = [plan([S, C, T, L, L, T], (0, 1), (2, 4), (0.97, 1.0)),
              plan([C, T, X, L, L], (0, 1), (2, 6), (0.96, 1.0))]
 
 
+# Trains drawn again (stage, train): how many times, because the draw missed its stage's place on the
+# curve or the built-in player could not seat it without a bump (tools/stagegen/measure.py).
+TRAIN_REDRAWS = {(13, 1): 3, (14, 2): 1, (14, 3): 2}
+
+# Layouts drawn again (how many times), because the built-in player could not seat the first draw without
+# bumping someone: in a rush-hour stage every draw must leave the best play clean, or the stage's
+# thresholds would have to cover the worst draw and could not be tight.
+RUSH_REDRAWS = {1: 1, 2: 1, 3: 2, 5: 1, 16: 2}
+
+
 def rush_plan(index):
     if 9 <= index <= 13:
         return RUSH_EASY[index % 2]
@@ -214,7 +226,7 @@ def rush_plan(index):
 # two up to stage 9, which forgive a slip, and plus one from stage 10 on, where the third star asks for
 # close to the best play (a bump more or less that comes and goes with the crowd does not take it). The
 # rush-hour stages draw their trains, so theirs cover the worst draws.
-THRESHOLD_BASES = [2, 2, 2, 2, 5, 2, 2, 2, 2, 3, 1, 1, 1, 3, 4, 1, 1, 2, 2, 5]
+THRESHOLD_BASES = [2, 2, 2, 2, 2, 3, 2, 3, 2, 1, 1, 1, 1, 1, 1, 1, 1, 2, 3, 2]
 
 
 def thresholds(stage):
@@ -301,7 +313,7 @@ def wall_mask(rng, walls):
             return sum(1 << (row * COLUMNS + column) for row in range(ROWS) for column in columns)
 
 
-def build_train(rng, train_plan, cap, candidates=24):
+def build_train(rng, train_plan, cap, candidates=80):
     """A train that meets the plan: (pieces, free seat mask, seatings counted up to cap). Of the first
     candidates that have the spare seats and seatings asked for, the one whose share of stuck random
     play lies nearest the middle of the plan's range."""
@@ -372,7 +384,6 @@ def main():
     global PITCH
     slots, PITCH = read_slots(args.stage_check)
     SLOTS.extend(slots)
-    rng = random.Random(args.seed)
     door_keys = ("piece", ("isPlaced1", "isPlaced2", "isPlaced3"))
     rush_keys = ("Tiles", ("IsPlaced1", "IsPlaced2", "IsPlaced3"))
 
@@ -383,15 +394,21 @@ def main():
         # stage before, so every record of every file can be played.
         trains = stage if stage is not None else STAGES[number - 2]
         for train, train_plan in enumerate(trains):
-            pieces, free, seatings = build_train(rng, train_plan, args.cap)
+            # Each train from its own stream, so one can be drawn again without changing the others.
+            redraw = TRAIN_REDRAWS.get((number, train + 1), 0)
+            train_rng = random.Random("%d stage %d train %d draw %d" % (args.seed, number, train + 1, redraw))
+            pieces, free, seatings = build_train(train_rng, train_plan, args.cap)
             doors[train].append(train_record(pieces, free, *door_keys))
-            print("stage %2d train %d: %-20s %2d people, %2d free, %s seatings"
+            print("stage %2d train %d: %-20s %2d people, %2d free, %s seatings, %2.0f %% stuck"
                   % (number, train + 1, pieces, sum(len(FOOTPRINTS[v]) for v in pieces),
-                     bin(free).count("1"), "%d+" % seatings if seatings >= args.cap else seatings))
+                     bin(free).count("1"), "%d+" % seatings if seatings >= args.cap else seatings,
+                     100 * dead_end_share(pieces, free, 1000, random.Random(0))))
 
     rush_records = []
     for index in range(RUSH_LAYOUTS):
-        pieces, free, seatings = build_train(rng, rush_plan(index), args.cap)
+        # Each layout from its own stream, so one can be drawn again without changing the others.
+        layout_rng = random.Random("%d rush %d draw %d" % (args.seed, index, RUSH_REDRAWS.get(index, 0)))
+        pieces, free, seatings = build_train(layout_rng, rush_plan(index), args.cap)
         rush_records.append(train_record(pieces, free, *rush_keys))
         print("rush layout %2d: %-20s %2d free, %d seatings" % (index, pieces, bin(free).count("1"), seatings))
 
