@@ -12,9 +12,11 @@
 #include "pieces/Drops.h"
 #include "pieces/PlacementSolver.h"
 #include "platform/anim/Animator.h"
+#include "platform/render/Light.h"
 #include "platform/sdk/Vibrator.h"
 #include "platform/ui/Text.h"
 #include "stages/Json.h"
+#include "stages/RushHourLight.h"
 #include "stages/TrainCheer.h"
 #include "support/GameFixture.h"
 
@@ -106,11 +108,14 @@ TEST_F(TrainTurnoverTest, LeavingWhileTheLastTrainPullsOutRatesNothing) {
     EXPECT_EQ(game::SavedProgress::LevelClear(&store), 0);
 }
 
-TEST_F(TrainTurnoverTest, ARushHourTrainIsAnnouncedAsItPullsInAndAnOrdinaryOneIsNot) {
+TEST_F(TrainTurnoverTest, ARushHourStageIsAnnouncedAndLitWarmerAndAnOrdinaryOneIsNot) {
+    auto* light = scene().FindObjectOfType<game::RushHourLight>();
+    ASSERT_TRUE(light && light->light);
     app::StageStarter::StartStage(1);
     Step(2);
     EXPECT_FALSE(cheer().rushBanner->activeSelf());
     ASSERT_TRUE(RunUntil([this] { return gm().isGameplay; }, 20));
+    EXPECT_EQ(light->light->color, light->dayColor);
     gm().ResetGame();
 
     app::StageStarter::StartStage(5);
@@ -119,6 +124,11 @@ TEST_F(TrainTurnoverTest, ARushHourTrainIsAnnouncedAsItPullsInAndAnOrdinaryOneIs
     EXPECT_TRUE(cheer().rushBanner->activeSelf()) << "the banner shows as the train arrives";
     RunSeconds(cheer().bannerSeconds);
     EXPECT_FALSE(cheer().rushBanner->activeSelf());
+    EXPECT_EQ(light->light->color, light->rushColor) << "the whole stage plays in the warmer light";
+
+    gm().ResetGame();
+    RunSeconds(light->fadeSeconds + 0.1);
+    EXPECT_EQ(light->light->color, light->dayColor) << "daylight again once the stage is left";
 }
 
 }  // namespace
