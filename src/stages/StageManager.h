@@ -73,8 +73,6 @@ public:
     void ResetPieceList();
     void StageReset();
     void StageClear();
-    /// The last train is leaving and the stage not yet rated.
-    bool IsLastTrainLeaving() const { return lastTrainLeaving; }
 
     /// Spawns the current train's pieces into their slots and slides them in (shared with rush hour).
     void SpawnAndSlide(int slot, int tag);

@@ -42,7 +42,6 @@ public:
     void AnnounceRushHour();
 
     bool IsCheering() const { return cheerLeft > 0; }
-    bool IsAnnouncing() const { return bannerLeft > 0; }
 
 private:
     struct Flake {
