@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/screens/UiKit.h"
+#include "content/world/TrainAnimation.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Canvas.h"
@@ -42,6 +43,9 @@ void TrainCheerOverlay::Build(Object& root) {
 
     Object& cheer = ui::Fill(overlay, "Cheer");
     train.cheer = &cheer;
+    // Over by the time the train is gone, so the last train's cheer never lingers under the result.
+    train.cheerSeconds = TrainAnimation::kDepartSeconds;
+    train.gravity = 3200;
     train.burstFrom = {0, 420};  // from the ribbon
     Confetti(cheer, train);
     ui::Panel(cheer, "PraiseRibbon", {0.5f, 0.5f}, {0, 420}, {760, 170}, kTerracotta, 85, true);
