@@ -9,8 +9,11 @@
 #include "pieces/Drags.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/scene/Object.h"
+#include "platform/scene/Scene.h"
+#include "platform/time/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "screens/DisabledPress.h"
 #include "screens/StarRating.h"
 #include "screens/UIManager.h"
 #include "stages/Json.h"
@@ -34,6 +37,11 @@ void UIGameplay::Start() {
     if (undo) undo->onClick.AddListener([this] { UndoButton(); });
     if (leftArrow) leftArrow->onClick.AddListener([this] { LeftButton(); });
     if (rightArrow) rightArrow->onClick.AddListener([this] { RightButton(); });
+    if (auto* refused = undo ? undo->gameObject().GetComponent<DisabledPress>() : nullptr)
+        refused->pressed = [this] {
+            Click();
+            Say(WhyNoUndo());
+        };
 }
 
 void UIGameplay::OnEnable() {
@@ -44,7 +52,21 @@ void UIGameplay::OnEnable() {
     ShowTrain();
 }
 
-void UIGameplay::Update() { ShowTrain(); }
+void UIGameplay::Update() {
+    ShowTrain();
+    if (undo) undo->interactable = WhyNoUndo().empty();
+    if (noteLeft > 0) {
+        noteLeft -= time().unscaledDeltaTime;
+        if (noteLeft <= 0 && note) note->gameObject().SetActive(false);
+    }
+}
+
+void UIGameplay::Say(const std::string& why) {
+    if (!note || why.empty()) return;
+    note->text = why;
+    note->gameObject().SetActive(true);
+    noteLeft = noteSeconds;
+}
 
 // The text changes only when the train does, so the label is not rebuilt every frame.
 void UIGameplay::ShowTrain() {
@@ -54,7 +76,11 @@ void UIGameplay::ShowTrain() {
     trainText->text = "Train " + std::to_string(train) + " of 3";
 }
 
-void UIGameplay::OnDisable() { ResetStars(); }
+void UIGameplay::OnDisable() {
+    ResetStars();
+    noteLeft = 0;
+    if (note) note->gameObject().SetActive(false);
+}
 
 void UIGameplay::ResetStars() {
     undoCount = 0;
@@ -71,12 +97,21 @@ void UIGameplay::PauseGame() {
     if (audio && audio->audioSourceBGM) audio->audioSourceBGM->SetPitch(1);
 }
 
+// The same test as the button's own: the look before the tap follows what the tap then does.
+std::string UIGameplay::WhyNoUndo() const {
+    MouseStatus* record = MouseStatus::Instance;
+    GameManager* gm = GameManager::Instance();
+    if (!record || !gm || record->moved < 1) return "Nothing to undo";
+    if (!gm->canUndo || record->checkWin != record->moved) return "Wait for everyone to sit";
+    return {};
+}
+
 void UIGameplay::UndoButton() {
     Click();
     MouseStatus* record = MouseStatus::Instance;
     GameManager* gm = GameManager::Instance();
     if (!record || !gm) return;
-    if (record->moved < 1 || !gm->canUndo || record->checkWin != record->moved) return;
+    if (!WhyNoUndo().empty()) return;
     ++undoCount;
     --record->checkWin;
     gm->Undo();

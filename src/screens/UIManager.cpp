@@ -17,6 +17,7 @@
 #include "platform/ui/Text.h"
 #include "screens/StageButton.h"
 #include "screens/UIGameplay.h"
+#include "screens/UIHint.h"
 #include "screens/UIResult.h"
 #include "screens/UISettings.h"
 #include "screens/UIStageSelect.h"
@@ -254,6 +255,11 @@ void UIManager::Update() {
 // and the pause screen's resume button.
 void UIManager::HandleBackKey() {
     static constexpr int kBackTo[] = {kLeaveConfirm, kPaused, -1, kMainMenu, kGameplay, kMainMenu};
+    // The hint's question is on top of play: the key declines it and goes no further.
+    if (UIHint::Instance && UIHint::Instance->asking()) {
+        UIHint::Instance->Decline();
+        return;
+    }
     // An open settings panel is on top of its screen: the key closes it and goes no further.
     if (canvas)
         for (UISettings* settings : canvas->GetComponentsInChildren<UISettings>())

@@ -136,9 +136,10 @@ TEST_P(SlowFramesTest, NoGroupButTheTrainsOwnIsEverInSight) {
     auto nothingInSight = [&] {
         const auto seen = GroupsInSight();
         ASSERT_TRUE(seen.empty()) << seen.size() << " group(s) stand on the platform before any stage";
-        if (ui->mainMenu && ui->mainMenu->activeSelf())
+        if (ui->mainMenu && ui->mainMenu->activeSelf()) {
             ASSERT_TRUE(game::StageManager::Instance()->IsPoolComplete())
                 << "the menu before the pool is full";
+        }
     };
     ASSERT_TRUE(RunFramesUntil([&] { return LoadingEnded(); }, 60, nothingInSight)) << "boot never ended";
     ASSERT_TRUE(game::StageManager::Instance()->IsPoolComplete());
