@@ -57,15 +57,19 @@ void UIGameplay::Update() {
     if (undo) undo->interactable = WhyNoUndo().empty();
     if (noteLeft > 0) {
         noteLeft -= time().unscaledDeltaTime;
-        if (noteLeft <= 0 && note) note->gameObject().SetActive(false);
+        if (noteLeft <= 0 && noteStrip) noteStrip->SetActive(false);
     }
 }
 
 void UIGameplay::Say(const std::string& why) {
-    if (!note || why.empty()) return;
+    if (!note || !noteStrip || why.empty()) return;
     note->text = why;
-    note->gameObject().SetActive(true);
+    noteStrip->SetActive(true);
     noteLeft = noteSeconds;
+}
+
+std::string UIGameplay::saidNow() const {
+    return note && noteStrip && noteStrip->activeInHierarchy() ? note->text : std::string();
 }
 
 // The text changes only when the train does, so the label is not rebuilt every frame.
@@ -79,7 +83,7 @@ void UIGameplay::ShowTrain() {
 void UIGameplay::OnDisable() {
     ResetStars();
     noteLeft = 0;
-    if (note) note->gameObject().SetActive(false);
+    if (noteStrip) noteStrip->SetActive(false);
 }
 
 void UIGameplay::ResetStars() {

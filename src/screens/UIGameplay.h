@@ -35,6 +35,7 @@ public:
     platform::Object* rushHour = nullptr;
     platform::Text* trainText = nullptr;    ///< which of the stage's three trains is at the platform
     platform::Text* note = nullptr;         ///< a short line: why a tapped control cannot act (template)
+    platform::Object* noteStrip = nullptr;  ///< what shows and hides with the line (template)
     float noteSeconds = 1.5f;               ///< how long the line stays, in real seconds
     int current = 0;                        ///< index in `pieces` of the selected piece
     std::vector<platform::Object*> pieces;  ///< the train's spawned pieces, in spawn order
@@ -54,6 +55,8 @@ public:
     /// Shows `why` in the short line for `noteSeconds`.
     void Say(const std::string& why);
     bool saying() const { return noteLeft > 0; }
+    /// The line shown now, empty when none shows.
+    std::string saidNow() const;
     void LeftButton();
     void RightButton();
     /// Recomputes the shown stars from `undoCount` and the stage's thresholds; stars only go down.

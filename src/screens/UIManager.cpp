@@ -186,6 +186,8 @@ void UIManager::UIState(int state) {
         if (StageManager* stages = StageManager::Instance()) stages->stageClear = StoredLevelClear(scene());
     }
     if (look.hidesAds) HideAds();
+    // The tutorial's stage ends where the tutorial is put away.
+    if (look.screens[5] == 'h') tutorialAgain = false;
     curState = state;
     if (look.restartsUnlocking) j = 0;
     if (look.timeScale != kKeepsTime) scene().time().timeScale = look.timeScale;
@@ -237,8 +239,16 @@ void UIManager::LoadStages(int level) {
         if (platform::KeyValueStore* store = scene().store()) store->SetInt("Tutorial", 1);
         Show(tutorial, true);
         isTutorial = true;
+        tutorialAgain = true;
         gm->startDevice = false;
     }
+}
+
+void UIManager::DropRefused() {
+    if (!tutorialAgain || curState != kGameplay || isTutorial) return;
+    tutorialAgain = false;
+    Show(tutorial, true);
+    isTutorial = true;
 }
 
 // ---------------------------------------------------------------- per frame and pause

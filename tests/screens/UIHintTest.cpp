@@ -98,7 +98,7 @@ protected:
     }
     game::UIGameplay& hud() { return *game::UIManager::Instance()->uiGameplay; }
     /// The short line the HUD shows now, empty when none shows.
-    std::string Note() { return hud().note->gameObject().activeInHierarchy() ? hud().note->text : ""; }
+    std::string Note() { return hud().saidNow(); }
 
     Drags& Slot(int k) { return *stages().pieceList[static_cast<size_t>(k)]->GetComponent<Drags>(); }
     game::Drops* Cell(int n) { return gm().gridDrops[static_cast<size_t>(n - 1)]; }

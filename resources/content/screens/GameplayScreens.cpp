@@ -63,8 +63,11 @@ void BuildGameplay(Object& root) {
     hud.undo = &IconButton(panel, "Undo", UiIcon::Undo, {1, 0}, {-95, 75}, 140, kApricot);
     ExplainWhenDimmed(*hud.undo);
     // On the platform between the train and the front waiting slots, where the hint's own line goes.
-    hud.note = &Label(panel, "Note", "", {0.5f, 1}, {0, -860}, {900, 70}, 44, kWhite, true);
-    hud.note->gameObject().SetActive(false);
+    // On a dark strip, so it reads over the light platform; the strip shows and hides with the line.
+    Object& strip = Panel(panel, "Note", {0.5f, 1}, {0, -860}, {760, 84}, kDim, 42, false);
+    hud.note = &Label(strip, "Text", "", {0.5f, 0.5f}, {}, {740, 70}, 44, kWhite, true);
+    hud.noteStrip = &strip;
+    strip.SetActive(false);
     BuildHintControls(root, panel);
     // On the HUD's first child, so the stick hides with the HUD whenever play is not open.
     content::BuildJoystick(panel);

@@ -68,14 +68,14 @@ void BuildHintControls(Object& root, Object& hud) {
 
     // The paid hint's question, over the whole gameplay screen: a yes plays the video.
     Object& question = Fill(root, "HintQuestion");
-    Object& card = Dialog(question, {920, 600});
+    Object& card = Dialog(question, {940, 600});
     hint.question = &question;
     hint.questionText =
         &Label(card, "Text", game::UIHint::kQuestion, {0.5f, 1}, {0, -170}, {880, 120}, 54, kBrown, false);
-    hint.watch = &CaptionButton(card, "Watch", "Watch", platform::UiIcon::Play, {0.5f, 0}, {-190, 150},
-                                {340, 160}, kTeal, 64);
-    hint.decline = &CaptionButton(card, "NoThanks", "No thanks", platform::UiIcon::None, {0.5f, 0},
-                                  {190, 150}, {340, 160}, kTerracotta, 56);
+    hint.watch = &CaptionButton(card, "Watch", "Watch", platform::UiIcon::Play, {0.5f, 0}, {-205, 150},
+                                {380, 160}, kTeal, 60);
+    hint.decline = &CaptionButton(card, "NotNow", "Not now", platform::UiIcon::None, {0.5f, 0},
+                                  {205, 150}, {380, 160}, kTerracotta, 54);
     question.SetActive(false);
 }
 

@@ -26,6 +26,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
+#include "screens/UIManager.h"
 
 namespace content {
 
@@ -155,6 +156,7 @@ void PieceTemplate::Build(Object& root, int variant) {
     drags.blink.push_back(&MakeHint(root, spots, Palette::PieceColour(variant)));
     drags.refused = [](game::Drags& group) {
         if (DragFeedback* feedback = DragFeedback::Of(group.scene())) feedback->Refused(group);
+        if (game::UIManager* ui = game::UIManager::Instance()) ui->DropRefused();
     };
     FitCollider(root, spots);
 }
