@@ -57,13 +57,13 @@ void BuildHintControls(Object& root, Object& hud) {
     hint.button = &IconButton(hud, "Hint", platform::UiIcon::None, {0, 1}, {260, -70}, 144, kTeal);
     Label(hint.button->gameObject(), "Text", "?", {0.5f, 0.5f}, {0, 3}, {144, 144}, 92, kWhite, true);
     ExplainWhenDimmed(*hint.button);
-    Object& mark = Panel(hint.button->gameObject(), "AdMark", {1, 1}, {-4, -4}, {70, 44}, kTerracotta, 24);
-    Label(mark, "Text", "AD", {0.5f, 0.5f}, {}, {70, 44}, 30, kWhite);
+    Object& mark = Panel(hint.button->gameObject(), "AdMark", {1, 1}, {0, 0}, {86, 54}, kTerracotta, 27);
+    Label(mark, "Text", "AD", {0.5f, 0.5f}, {}, {86, 54}, 42, kWhite);
     mark.SetActive(false);
     hint.adMark = &mark;
 
     // On the platform between the train and the front waiting slots.
-    hint.line = &Label(hud, "HintLine", "", {0.5f, 1}, {0, -860}, {900, 70}, 40, kWhite, true);
+    hint.line = &Label(hud, "HintLine", "", {0.5f, 1}, {0, -860}, {900, 70}, 44, kWhite, true);
     hint.line->gameObject().SetActive(false);
 
     // The paid hint's question, over the whole gameplay screen: a yes plays the video.
@@ -74,8 +74,8 @@ void BuildHintControls(Object& root, Object& hud) {
         &Label(card, "Text", game::UIHint::kQuestion, {0.5f, 1}, {0, -170}, {880, 120}, 54, kBrown, false);
     hint.watch = &CaptionButton(card, "Watch", "Watch", platform::UiIcon::Play, {0.5f, 0}, {-205, 150},
                                 {380, 160}, kTeal, 60);
-    hint.decline = &CaptionButton(card, "NotNow", "Not now", platform::UiIcon::None, {0.5f, 0},
-                                  {205, 150}, {380, 160}, kTerracotta, 54);
+    hint.decline = &CaptionButton(card, "NotNow", "Not now", platform::UiIcon::None, {0.5f, 0}, {205, 150},
+                                  {380, 160}, kTerracotta, 54);
     question.SetActive(false);
 }
 
