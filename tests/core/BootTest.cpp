@@ -95,6 +95,10 @@ TEST_P(BootSequenceTest, EndsWithMusicTwoAndAHalfRealSecondsAfterTheBystandersAr
     RunSecondsScaledOncePoolIsFull(0.2);
     EXPECT_TRUE(ui->mainMenu->activeSelf()) << "no main menu 2.3 s after the bystanders";
     EXPECT_FALSE(LoadingEnded()) << "loading screen gone before its 0.3 s";
+    // Screens draw in their order, and the menu lets its scene show through: over the loading screen
+    // both titles would show.
+    EXPECT_GT(ui->loadingScreen->transform().GetSiblingIndex(), ui->mainMenu->transform().GetSiblingIndex())
+        << "the menu draws over the loading screen";
     RunSecondsScaledOncePoolIsFull(0.3);
     EXPECT_TRUE(LoadingEnded()) << "not over 2.6 s after the bystanders";
     EXPECT_EQ(scene().time().timeScale, GetParam());
