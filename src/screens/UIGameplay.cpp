@@ -13,7 +13,7 @@
 #include "platform/time/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
-#include "screens/DisabledPress.h"
+#include "screens/DimmedLook.h"
 #include "screens/StarRating.h"
 #include "screens/UIManager.h"
 #include "stages/Json.h"
@@ -37,11 +37,6 @@ void UIGameplay::Start() {
     if (undo) undo->onClick.AddListener([this] { UndoButton(); });
     if (leftArrow) leftArrow->onClick.AddListener([this] { LeftButton(); });
     if (rightArrow) rightArrow->onClick.AddListener([this] { RightButton(); });
-    if (auto* refused = undo ? undo->gameObject().GetComponent<DisabledPress>() : nullptr)
-        refused->pressed = [this] {
-            Click();
-            Say(WhyNoUndo());
-        };
 }
 
 void UIGameplay::OnEnable() {
@@ -54,7 +49,8 @@ void UIGameplay::OnEnable() {
 
 void UIGameplay::Update() {
     ShowTrain();
-    if (undo) undo->interactable = WhyNoUndo().empty();
+    if (auto* look = undo ? undo->gameObject().GetComponent<DimmedLook>() : nullptr)
+        look->Show(!WhyNoUndo().empty());
     if (noteLeft > 0) {
         noteLeft -= time().unscaledDeltaTime;
         if (noteLeft <= 0 && noteStrip) noteStrip->SetActive(false);
@@ -115,7 +111,10 @@ void UIGameplay::UndoButton() {
     MouseStatus* record = MouseStatus::Instance;
     GameManager* gm = GameManager::Instance();
     if (!record || !gm) return;
-    if (!WhyNoUndo().empty()) return;
+    if (std::string why = WhyNoUndo(); !why.empty()) {
+        Say(why);
+        return;
+    }
     ++undoCount;
     --record->checkWin;
     gm->Undo();

@@ -17,7 +17,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "screens/DisabledPress.h"
+#include "screens/DimmedLook.h"
 #include "screens/UIGameplay.h"
 #include "screens/UIManager.h"
 #include "stages/Json.h"
@@ -68,13 +68,6 @@ void UIHint::Start() {
     if (button) button->onClick.AddListener([this] { HintButton(); });
     if (watch) watch->onClick.AddListener([this] { Watch(); });
     if (decline) decline->onClick.AddListener([this] { Decline(); });
-    if (auto* refused = button ? button->gameObject().GetComponent<DisabledPress>() : nullptr)
-        refused->pressed = [this] {
-            if (AudioManager* audio = AudioManager::Instance()) audio->PlaySFX(0);
-            std::string why = WhyNot();
-            UIManager* ui = UIManager::Instance();
-            if (!why.empty() && ui && ui->uiGameplay) ui->uiGameplay->Say(why);
-        };
 }
 
 // Not on the screen's activation: the leave confirmation hides the gameplay screen, and coming back
@@ -151,7 +144,11 @@ AdsManager* Ads() {
 
 void UIHint::HintButton() {
     if (AudioManager* audio = AudioManager::Instance()) audio->PlaySFX(0);
-    if (!CanAsk()) return;
+    if (std::string why = WhyNot(); !why.empty()) {
+        UIManager* ui = UIManager::Instance();
+        if (ui && ui->uiGameplay) ui->uiGameplay->Say(why);
+        return;
+    }
     AdsManager* ads = Ads();
     // The free hint, or a paid one that no network can pay for: nothing to ask.
     if (!freeUsed_ || !ads || !ads->network || ads->IsRewardedVideoNoFill()) {
@@ -287,7 +284,8 @@ void UIHint::Update() {
         buying_ = false;
         Give();
     }
-    if (button) button->interactable = CanAsk();
+    if (auto* look = button ? button->gameObject().GetComponent<DimmedLook>() : nullptr)
+        look->Show(!CanAsk());
     UIManager* ui = UIManager::Instance();
     const bool saying = ui && ui->uiGameplay && ui->uiGameplay->saying();
     if (!showing_) return;

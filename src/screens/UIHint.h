@@ -9,7 +9,7 @@
 // video, then plays a rewarded ad and shows when the reward is earned. An ad closed before its reward
 // gives nothing; a yes while the next ad still loads waits for it, saying so; only a network that had
 // no ad to give (a failed load or show) gives the hint free. Hints cost no star; `hintsUsed` counts
-// them for the result screen. While the button cannot act it is dimmed, and a tap on it says why.
+// them for the result screen. While the button cannot act it looks dimmed, and a tap on it says why.
 // Main thread.
 
 #include <array>

@@ -25,6 +25,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"
+#include "screens/DimmedLook.h"
 #include "screens/HintCount.h"
 #include "screens/UIGameplay.h"
 #include "screens/UIHint.h"
@@ -97,6 +98,10 @@ protected:
         Step(2);
     }
     game::UIGameplay& hud() { return *game::UIManager::Instance()->uiGameplay; }
+    static bool Dimmed(platform::Button* control) {
+        auto* look = control->gameObject().GetComponent<game::DimmedLook>();
+        return look && look->dimmed();
+    }
     /// The short line the HUD shows now, empty when none shows.
     std::string Note() { return hud().saidNow(); }
 
@@ -366,8 +371,8 @@ TEST_F(UIHintTest, UndoAndTheHintAreDimmedWhilePeopleWalkAndATapSaysWhy) {
     Boot("never");
     StartStage(12);
     game::UIGameplay& gameplay = hud();
-    EXPECT_FALSE(gameplay.undo->interactable) << "nothing to undo yet";
-    EXPECT_TRUE(hint().button->interactable);
+    EXPECT_TRUE(Dimmed(gameplay.undo)) << "nothing to undo yet";
+    EXPECT_FALSE(Dimmed(hint().button));
     Tap(gameplay.undo->gameObject());
     EXPECT_EQ(Note(), "Nothing to undo");
 
@@ -375,8 +380,8 @@ TEST_F(UIHintTest, UndoAndTheHintAreDimmedWhilePeopleWalkAndATapSaysWhy) {
     FollowHint();
     Step();
     ASSERT_NE(gm().checkDrop, gm().hasArrived) << "nobody walks";
-    EXPECT_FALSE(gameplay.undo->interactable);
-    EXPECT_FALSE(hint().button->interactable);
+    EXPECT_TRUE(Dimmed(gameplay.undo));
+    EXPECT_TRUE(Dimmed(hint().button));
     for (platform::Object* control : {&gameplay.undo->gameObject(), &hint().button->gameObject()}) {
         Tap(*control);
         EXPECT_EQ(Note(), "Wait for everyone to sit") << control->name;
@@ -387,8 +392,8 @@ TEST_F(UIHintTest, UndoAndTheHintAreDimmedWhilePeopleWalkAndATapSaysWhy) {
 
     WaitUntilSeated();
     Step();
-    EXPECT_TRUE(gameplay.undo->interactable);
-    EXPECT_TRUE(hint().button->interactable);
+    EXPECT_FALSE(Dimmed(gameplay.undo));
+    EXPECT_FALSE(Dimmed(hint().button));
     RunSeconds(gameplay.noteSeconds);
     EXPECT_EQ(Note(), "") << "the line stays";
     Tap(gameplay.undo->gameObject());

@@ -61,7 +61,7 @@ void BuildGameplay(Object& root) {
     hud.leftArrow = &IconButton(panel, "Left", UiIcon::ArrowLeft, {0, 0}, {90, 75}, 140, kTeal);
     hud.rightArrow = &IconButton(panel, "Right", UiIcon::ArrowRight, {0, 0}, {240, 75}, 140, kTeal);
     hud.undo = &IconButton(panel, "Undo", UiIcon::Undo, {1, 0}, {-95, 75}, 140, kApricot);
-    ExplainWhenDimmed(*hud.undo);
+    Dimmable(*hud.undo);
     // On the platform between the train and the front waiting slots, where the hint's own line goes.
     // On a dark strip, so it reads over the light platform; the strip shows and hides with the line.
     Object& strip = Panel(panel, "Note", {0.5f, 1}, {0, -860}, {760, 84}, kDim, 42, false);

@@ -56,7 +56,7 @@ void BuildHintControls(Object& root, Object& hud) {
     // As large as a thumb needs (144 units: 48 dp on the reference phone, more on taller ones).
     hint.button = &IconButton(hud, "Hint", platform::UiIcon::None, {0, 1}, {260, -70}, 144, kTeal);
     Label(hint.button->gameObject(), "Text", "?", {0.5f, 0.5f}, {0, 3}, {144, 144}, 92, kWhite, true);
-    ExplainWhenDimmed(*hint.button);
+    Dimmable(*hint.button);
     Object& mark = Panel(hint.button->gameObject(), "AdMark", {1, 1}, {0, 0}, {86, 54}, kTerracotta, 27);
     Label(mark, "Text", "AD", {0.5f, 0.5f}, {}, {86, 54}, 42, kWhite);
     mark.SetActive(false);

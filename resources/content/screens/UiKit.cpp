@@ -6,7 +6,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
-#include "screens/DisabledPress.h"
+#include "screens/DimmedLook.h"
 #include "screens/SqueezeAnimation.h"
 
 namespace content::ui {
@@ -98,8 +98,8 @@ platform::Button& IconButton(Object& parent, std::string name, platform::UiIcon 
     return button;
 }
 
-void ExplainWhenDimmed(platform::Button& button) {
-    button.gameObject().AddComponent<game::DisabledPress>().control = &button;
+void Dimmable(platform::Button& button) {
+    button.gameObject().AddComponent<game::DimmedLook>().control = &button;
 }
 
 platform::Button& CaptionButton(Object& parent, std::string name, std::string caption, platform::UiIcon icon,

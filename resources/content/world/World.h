@@ -44,16 +44,15 @@ public:
     static constexpr int kLimitToTiles = 30;
     static constexpr int kStages = 20;
     /// Where a train's pieces wait, slot by slot (three in front, three behind), and where each slot's
-    /// piece comes in from before it slides there. The side slots stand 5.1 out: a three-wide group there
-    /// keeps the soft footprints under its outer people on a 9:16 screen.
-    static constexpr std::array<platform::Vec3, 6> kSlots{{{-5.1f, -0.5f, -3},
+    /// piece comes in from before it slides there.
+    static constexpr std::array<platform::Vec3, 6> kSlots{{{-5.3f, -0.5f, -3},
                                                            {0, -0.5f, -8},
-                                                           {5.1f, -0.5f, -3},
-                                                           {-5.1f, -0.5f, -10},
+                                                           {5.3f, -0.5f, -3},
+                                                           {-5.3f, -0.5f, -10},
                                                            {0, -0.5f, -15},
-                                                           {5.1f, -0.5f, -10}}};
+                                                           {5.3f, -0.5f, -10}}};
     static constexpr std::array<platform::Vec3, 6> kSlotEntries{
-        {{-5.1f, 0, -16}, {0, 0, -21}, {5.1f, 0, -16}, {-5.1f, 0, -23}, {0, 0, -28}, {5.1f, 0, -23}}};
+        {{-5.3f, 0, -16}, {0, 0, -21}, {5.3f, 0, -16}, {-5.3f, 0, -23}, {0, 0, -28}, {5.3f, 0, -23}}};
 };
 
 /// Builds the scene's objects; every game component wakes with its fields set.
