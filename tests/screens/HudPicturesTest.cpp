@@ -74,14 +74,6 @@ protected:
         EXPECT_NEAR(got.g, want.g, tolerance) << what;
         EXPECT_NEAR(got.b, want.b, tolerance) << what;
     }
-    void TapAt(Vec2 at) {
-        input().InjectMouseMove(at);
-        Step();
-        input().InjectMouseButton(0, true);
-        Step();
-        input().InjectMouseButton(0, false);
-        Step(2);
-    }
     void Tap(Object& o) { TapAt(platform::RectTransform::Of(o).screenRect().center()); }
     game::UIGameplay& hud() { return *game::UIManager::Instance()->uiGameplay; }
     game::UIHint& hint() { return *game::UIHint::Instance; }

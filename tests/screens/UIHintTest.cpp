@@ -79,14 +79,6 @@ protected:
     game::StageManager& stages() { return *game::StageManager::Instance(); }
     game::Json& data() { return *game::Json::Instance; }
 
-    void TapAt(platform::Vec2 at) {
-        input().InjectMouseMove(at);
-        Step();
-        input().InjectMouseButton(0, true);
-        Step();
-        input().InjectMouseButton(0, false);
-        Step(2);
-    }
     void PressHint() {
         TapAt(platform::RectTransform::Of(hint().button->gameObject()).screenRect().center());
     }
