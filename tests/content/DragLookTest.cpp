@@ -24,6 +24,7 @@
 #include "platform/window/OffscreenContext.h"
 #include "screens/UIGameplay.h"
 #include "support/GameFixture.h"
+#include "support/HoldPath.h"
 
 namespace content_testing {
 namespace {
@@ -58,10 +59,6 @@ protected:
         context_.reset();
     }
 
-    Vec2 Screen(Vec3 world) {
-        Vec3 p = platform::Camera::main(scene())->WorldToScreenPoint(world);
-        return {p.x, p.y};
-    }
     Drags& Group(size_t k) {
         return *game::UIManager::Instance()->uiGameplay->pieces.at(k)->GetComponent<Drags>();
     }
@@ -84,22 +81,15 @@ protected:
         return seats;
     }
     /// Presses the group where a player would and carries the pointer so that its first ghost comes
-    /// over `cell`: the ghosts hover 2.5 above the people over the yellow line, and move on the screen
-    /// as far as the finger does. The pointer stays down.
+    /// over `cell`. The pointer stays down.
     void HoldOver(Drags& group, int cell) {
-        Vec3 middle{};
-        for (Object* p : group.child) middle += p->transform().position();
-        middle = middle * (1.0f / static_cast<float>(group.child.size()));
-        Vec3 home = group.transform().TransformPoint(group.child[0]->transform().localPosition());
-        float line = gm().standingPoint->transform().position().z;
-        Vec2 hover = Screen({home.x, home.y + 2.5f, line + group.child[0]->transform().localPosition().z});
         Vec3 seat = gm().gridDrops[static_cast<size_t>(cell - 1)]->transform().position();
-        Vec2 from = Screen({middle.x, 0.9f, middle.z}), to = from + (Screen({seat.x, 0.25f, seat.z}) - hover);
-        input().InjectMouseMove(from);
+        auto path = testing_support::HoldPath::Over(scene(), group, seat);
+        input().InjectMouseMove(path.from);
         input().InjectMouseButton(0, true);
         Step();
         for (int i = 1; i <= 20; ++i) {
-            input().InjectMouseMove(from + (to - from) * (static_cast<float>(i) / 20));
+            input().InjectMouseMove(path.from + (path.to - path.from) * (static_cast<float>(i) / 20));
             Step();
         }
         Step(2);
@@ -147,8 +137,12 @@ TEST_F(DragLook, PreviewsCarryACrossOverTakenSeatsAndATickWhereTheyFitWithATrail
     ASSERT_TRUE(at.free && at.taken);
 
     HoldOver(group, at.taken);
+    // The previews over taken seats carry the cross; those over free seats only wait, with a ring.
+    const std::vector<int> under = Formation(group, at.taken);
+    ASSERT_EQ(under.size(), group.ghost.size());
     for (size_t i = 0; i < group.ghost.size(); ++i) {
-        EXPECT_TRUE(Shows(MarkOf(group, i).refused)) << "ghost " << i;
+        EXPECT_EQ(Shows(MarkOf(group, i).refused), Taken(under[i])) << "ghost " << i;
+        EXPECT_EQ(Shows(MarkOf(group, i).waits), !Taken(under[i])) << "ghost " << i;
         EXPECT_FALSE(Shows(MarkOf(group, i).fits)) << "ghost " << i;
         // The badge keeps its own colours whatever the ghost's look.
         if (Object* badge = MarkOf(group, i).refused) {
@@ -161,14 +155,14 @@ TEST_F(DragLook, PreviewsCarryACrossOverTakenSeatsAndATickWhereTheyFitWithATrail
     Let();
     RunSeconds(1);
     // Hidden again, the badges wait on the scene's shelf for the next preview that shows one. The shelf
-    // was stocked at boot with a tick and a cross for each person of the largest group, so no drag builds
-    // one.
+    // was stocked at boot with a tick, a cross and a ring for each person of the largest group, so no drag
+    // builds one.
     const int ghosts = static_cast<int>(group.ghost.size());
-    const int stocked = 2 * game::PieceFootprints::kMaxPeople;
+    const int stocked = 3 * game::PieceFootprints::kMaxPeople;
     content::MarkShelf& shelf = content::MarkShelf::Of(scene());
     auto allPutAway = [&] {
         for (size_t i = 0; i < group.ghost.size(); ++i)
-            if (MarkOf(group, i).refused || MarkOf(group, i).fits) return false;
+            if (MarkOf(group, i).refused || MarkOf(group, i).fits || MarkOf(group, i).waits) return false;
         return true;
     };
     EXPECT_TRUE(allPutAway());
