@@ -1,13 +1,12 @@
 // What a player sees while dragging a group with the real pointer, on stage 12 (taken seats, six
 // groups): the trail from the group to its previews, the previews' shape marks (a cross over a taken
-// seat, a tick where the drop fits), and a refused drop that flashes where it was let go while the
-// group shakes its heads. With BOARDING_SCREEN_PICTURES set to a folder, the moments are kept there.
+// seat, a ring over a free one meanwhile, a tick where the drop fits), and a refused drop whose previews
+// over taken seats flash where they were let go while the group shakes its heads. With
+// BOARDING_SCREEN_PICTURES set to a folder, the moments are kept there.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,11 +19,10 @@
 #include "platform/anim/Animator.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/render/Renderer.h"
-#include "platform/window/OffscreenContext.h"
 #include "screens/UIGameplay.h"
 #include "support/GameFixture.h"
 #include "support/HoldPath.h"
+#include "support/PictureKeeper.h"
 
 namespace content_testing {
 namespace {
@@ -40,23 +38,14 @@ protected:
         input().SetScreenSize(1080, 1920);
         store.SetInt("Tutorial", 1);
         GameFixture::SetUp();
-        if (const char* folder = std::getenv("BOARDING_SCREEN_PICTURES")) {
-            std::string why;
-            context_ = platform::OffscreenContext::Create(&why);
-            if (context_) {
-                renderer_ =
-                    &scene().AddSystem<platform::Renderer>(scene(), platform::Renderer::Output::Offscreen);
-                renderer_->enabled = false;  // only the frames kept are drawn
-                folder_ = folder;
-            }
-        }
+        pictures_ = std::make_unique<testing_support::PictureKeeper>(scene());
         StartStage(12);
         feedback = content::DragFeedback::Of(scene());
         ASSERT_NE(feedback, nullptr);
     }
     void TearDown() override {
         scene_.reset();
-        context_.reset();
+        pictures_.reset();
     }
 
     Drags& Group(size_t k) {
@@ -103,20 +92,13 @@ protected:
         return *group.ghost[i]->GetComponentInChildren<content::GhostMark>(true);
     }
     void KeepPicture(const std::string& name) {
-        if (!renderer_) return;
-        renderer_->enabled = true;
-        Step();
-        renderer_->enabled = false;
-        std::filesystem::create_directories(folder_);
-        renderer_->ReadPixels().SavePng((std::filesystem::path(folder_) / (name + ".png")).string());
+        pictures_->Keep(name, [this] { Step(); });
     }
 
     content::DragFeedback* feedback = nullptr;
 
 private:
-    std::unique_ptr<platform::OffscreenContext> context_;
-    platform::Renderer* renderer_ = nullptr;
-    std::string folder_;
+    std::unique_ptr<testing_support::PictureKeeper> pictures_;
 };
 
 // Finds, for group k, a first seat whose formation is all free and one whose first seat is taken.
@@ -197,8 +179,11 @@ TEST_F(DragLook, ARefusedDropFlashesWhereItWasLetGoWhileTheGroupShakesAndGoesHom
         if (!Formation(group, first).empty() && Taken(first)) taken = first;
     ASSERT_NE(taken, 0);
     HoldOver(group, taken);
+    // Only the previews over taken seats flash: they say which seats were wrong.
+    const std::vector<int> under = Formation(group, taken);
     std::vector<Vec3> where;
-    for (Object* ghost : group.ghost) where.push_back(ghost->transform().GetChild(0)->position());
+    for (size_t i = 0; i < group.ghost.size(); ++i)
+        if (Taken(under[i])) where.push_back(group.ghost[i]->transform().GetChild(0)->position());
     Let();
 
     EXPECT_FALSE(group.isPlaced);
@@ -210,6 +195,8 @@ TEST_F(DragLook, ARefusedDropFlashesWhereItWasLetGoWhileTheGroupShakesAndGoesHom
     ASSERT_TRUE(seen) << "the refused previews never flashed";
     for (size_t i = 0; i < where.size(); ++i)
         EXPECT_NEAR((feedback->flashes[i]->transform().position() - where[i]).Length(), 0, 1e-3) << i;
+    for (size_t i = where.size(); i < feedback->flashes.size(); ++i)
+        EXPECT_FALSE(feedback->flashes[i]->activeInHierarchy()) << "flash " << i << " has no culprit";
     KeepPicture("rejected-drop");
     RunSeconds(1);
     for (Object* flash : feedback->flashes) EXPECT_FALSE(flash->activeInHierarchy()) << "the flash is short";

@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "content/world/DragFeedback.h"
 #include "content/world/Marks.h"
 #include "pieces/Drags.h"
 #include "pieces/DropCheck.h"
@@ -19,6 +21,7 @@
 #include "screens/UIGameplay.h"
 #include "support/GameFixture.h"
 #include "support/HoldPath.h"
+#include "support/PictureKeeper.h"
 
 namespace content_testing {
 namespace {
@@ -39,6 +42,11 @@ protected:
         input().SetScreenSize(1080, 1920);
         store.SetInt("Tutorial", 1);
         GameFixture::SetUp();
+        pictures = std::make_unique<testing_support::PictureKeeper>(scene());
+    }
+    void TearDown() override {
+        scene_.reset();
+        pictures.reset();
     }
     std::vector<Drags*> Groups() {
         std::vector<Drags*> out;
@@ -81,6 +89,38 @@ protected:
         Step();
         return group.isPlaced;
     }
+    static Vec3 FigureOf(Drags& group, size_t i) {
+        return group.ghost[i]->transform().GetChild(0)->position();
+    }
+    bool Off(Vec3 world) {
+        Vec3 p = platform::Camera::main(scene())->WorldToScreenPoint(world);
+        return p.x < 0 || p.x > 1080 || p.y < 0 || p.y > 1920;
+    }
+    static int Cues(const content::DragFeedback& feedback) {
+        int n = 0;
+        for (Object* c : feedback.cues) n += c->activeInHierarchy();
+        return n;
+    }
+    /// Every cue shown lies inside the screen, near its edge, on the side of an off-screen culprit.
+    void ExpectCuesAtTheEdgeTowards(const content::DragFeedback& feedback, Drags& group) {
+        auto* cam = platform::Camera::main(scene());
+        for (Object* cue : feedback.cues) {
+            if (!cue->activeInHierarchy()) continue;
+            Vec3 c = cam->WorldToScreenPoint(cue->transform().position());
+            EXPECT_TRUE(c.x > 0 && c.x < 1080 && c.y > 0 && c.y < 1920) << "the cue shows";
+            EXPECT_TRUE(c.x < 150 || c.x > 930 || c.y < 150 || c.y > 1770)
+                << "at the edge: " << c.x << ", " << c.y;
+            bool towards = false;
+            for (size_t i = 0; i < group.ghost.size(); ++i) {
+                Vec3 p = cam->WorldToScreenPoint(FigureOf(group, i));
+                if (Off(FigureOf(group, i)) && (p.x - 540) * (c.x - 540) + (p.y - 960) * (c.y - 960) > 0)
+                    towards = true;
+            }
+            EXPECT_TRUE(towards) << "the cue lies on the side of the preview off the screen";
+        }
+    }
+    std::unique_ptr<testing_support::PictureKeeper> pictures;
+
     /// Takes a placed group back once its people sit, for the next spot.
     void TakeBack() {
         ASSERT_TRUE(RunUntil([this] { return gm().canUndo; }, 20)) << "the people never sat";
@@ -116,6 +156,106 @@ TEST_P(DropAgreementSweep, APreviewTicksExactlyWhenTheReleasePlacesTheGroup) {
     // The lattice reaches both answers often, or it proves nothing.
     EXPECT_GT(placed, holds / 20);
     EXPECT_GT(holds - placed, holds / 4);
+}
+
+// The ways a drop is kept off the train, each found by holding the groups of stage 18's first train at
+// the lattice's spots until the previews' own casts (their seats, and the taken list) show it.
+bool Has(const std::vector<game::Drops*>& list, const game::Drops* seat) {
+    return std::find(list.begin(), list.end(), seat) != list.end();
+}
+/// Whether preview i keeps the drop off: over no seat, a taken seat, or a seat another preview is over.
+std::vector<bool> Culprits(const std::vector<game::Drops*>& seats, const std::vector<game::Drops*>& taken) {
+    std::vector<bool> out;
+    for (game::Drops* s : seats)
+        out.push_back(!s || Has(taken, s) || std::count(seats.begin(), seats.end(), s) > 1);
+    return out;
+}
+
+struct Refusal {
+    const char* what;
+    const char* picture;  ///< kept held and, with "-let-go", in the flash
+    bool (*shows)(const std::vector<game::Drops*>& seats, const std::vector<game::Drops*>& taken);
+};
+
+const Refusal kRefusals[] = {
+    {"one preview over a taken seat, the others each on a free seat", "preview-one-taken-seat",
+     [](const std::vector<game::Drops*>& seats, const std::vector<game::Drops*>& taken) {
+         auto culprits = Culprits(seats, taken);
+         return std::count(culprits.begin(), culprits.end(), true) == 1 &&
+                std::none_of(seats.begin(), seats.end(), [](auto* s) { return !s; });
+     }},
+    {"two previews over one seat (straddling a row), the others each on a free seat", "preview-shared-seat",
+     [](const std::vector<game::Drops*>& seats, const std::vector<game::Drops*>& taken) {
+         auto culprits = Culprits(seats, taken);
+         return std::count(culprits.begin(), culprits.end(), true) == 2 &&
+                std::none_of(seats.begin(), seats.end(), [&](auto* s) { return !s || Has(taken, s); });
+     }},
+    {"half off the grid, beyond the end of the train", "preview-half-off-grid",
+     [](const std::vector<game::Drops*>& seats, const std::vector<game::Drops*>&) {
+         const auto off = std::count(seats.begin(), seats.end(), nullptr);
+         return off >= 1 && off < static_cast<std::ptrdiff_t>(seats.size());
+     }},
+};
+
+TEST_F(DropAgreement, ARefusedDropMarksThePreviewsThatKeepItOffAndFlashesThemOnRelease) {
+    StartStage(18);
+    auto* feedback = content::DragFeedback::Of(scene());
+    ASSERT_NE(feedback, nullptr);
+    for (const Refusal& kind : kRefusals) {
+        SCOPED_TRACE(kind.what);
+        bool found = false;
+        for (Drags* group : Groups()) {
+            if (group->child.size() < 3) continue;
+            for (float z = 7.3f; z <= 14.8f && !found; z += 0.37f)
+                for (float x = -12.3f; x <= 12.3f && !found; x += 0.41f) {
+                    Carry(*group, x, z, false);
+                    Step(2);
+                    const std::vector<game::Drops*> seats = DropCheck::Of(*group).seats;
+                    found = kind.shows(seats, record().whereToDrop);
+                    if (!found) {
+                        input().InjectMouseButton(0, false);
+                        Step();
+                        if (group->isPlaced) TakeBack();
+                        continue;
+                    }
+                    // Held: the culprits carry the cross (or, off the screen, an edge cue does), the rest
+                    // wait with a ring, nobody ticks.
+                    int culprits = 0, offScreen = 0;
+                    const std::vector<bool> blocks = Culprits(seats, record().whereToDrop);
+                    for (size_t i = 0; i < group->ghost.size(); ++i) {
+                        const bool culprit = blocks[i];
+                        culprits += culprit;
+                        offScreen += culprit && Off(FigureOf(*group, i));
+                        EXPECT_EQ(Shows(MarkOf(*group, i).refused), culprit) << "preview " << i;
+                        EXPECT_EQ(Shows(MarkOf(*group, i).waits), !culprit) << "preview " << i;
+                        EXPECT_FALSE(Shows(MarkOf(*group, i).fits)) << "preview " << i;
+                    }
+                    EXPECT_EQ(Cues(*feedback), offScreen);
+                    if (offScreen) ExpectCuesAtTheEdgeTowards(*feedback, *group);
+                    pictures->Keep(kind.picture, [this] { Step(); });
+                    input().InjectMouseButton(0, false);
+                    Step();
+                    EXPECT_FALSE(group->isPlaced);
+                    // Let go: the culprits on the screen flash, those off it flash their cue.
+                    int flashes = 0, cues = 0;
+                    bool kept = false;
+                    for (int frame = 0; frame < 12; ++frame, Step()) {
+                        int now = 0;
+                        for (Object* f : feedback->flashes) now += f->activeInHierarchy();
+                        if (!kept && (now || Cues(*feedback)))
+                            kept = true,
+                            pictures->Keep(std::string(kind.picture) + "-let-go", [this] { Step(); });
+                        flashes = std::max(flashes, now);
+                        cues = std::max(cues, Cues(*feedback));
+                    }
+                    EXPECT_EQ(flashes, culprits - offScreen);
+                    EXPECT_EQ(cues, offScreen);
+                    RunSeconds(1);
+                }
+            if (found) break;
+        }
+        EXPECT_TRUE(found) << "no spot of the lattice showed it";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, DropAgreementSweep,
