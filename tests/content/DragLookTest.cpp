@@ -19,7 +19,9 @@
 #include "platform/anim/Animator.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/ui/Graphic.h"
 #include "screens/UIGameplay.h"
+#include "screens/UIHint.h"
 #include "support/GameFixture.h"
 #include "support/HoldPath.h"
 #include "support/PictureKeeper.h"
@@ -200,6 +202,37 @@ TEST_F(DragLook, ARefusedDropFlashesWhereItWasLetGoWhileTheGroupShakesAndGoesHom
     KeepPicture("rejected-drop");
     RunSeconds(1);
     for (Object* flash : feedback->flashes) EXPECT_FALSE(flash->activeInHierarchy()) << "the flash is short";
+}
+
+TEST_F(DragLook, AHintedGroupHeldOverItsHintedSeatsShowsTheOutlinesAndItsTicksThroughThem) {
+    game::UIHint& hint = *game::UIHint::Instance;
+    ASSERT_TRUE(hint.CanAsk());
+    hint.HintButton();  // the stage's free hint
+    Step();
+    ASSERT_TRUE(hint.showing());
+    const game::HintFinder::Answer answer = hint.shown();
+    ASSERT_EQ(answer.kind, game::HintFinder::Answer::Kind::Drop);
+    auto fills = [&hint](size_t i) {
+        std::vector<float> alpha;
+        for (auto* g : hint.outline[i]->GetComponentsInChildren<platform::Graphic>(true))
+            alpha.push_back(g->color.a);
+        return alpha;
+    };
+    const std::vector<float> filled = fills(0);
+
+    Drags& group = *stages().pieceList[static_cast<size_t>(answer.slot)]->GetComponent<Drags>();
+    HoldOver(group, answer.seats[0]);
+    for (size_t i = 0; i < group.ghost.size(); ++i) {
+        EXPECT_TRUE(Shows(MarkOf(group, i).fits)) << "preview " << i << " on its hinted seat";
+        ASSERT_TRUE(hint.outline[i]->activeInHierarchy()) << "outline " << i << " still stands";
+        // Hollow: the edge draws, the fill no longer veils the preview's green.
+        for (float a : fills(i)) EXPECT_LT(a, 0.02f) << "outline " << i;
+    }
+    KeepPicture("hint-held");
+    Let();
+    EXPECT_TRUE(group.isPlaced);
+    EXPECT_FALSE(hint.showing()) << "the placement ends the hint";
+    EXPECT_EQ(fills(0), filled) << "the next hint's outlines are filled again";
 }
 
 }  // namespace
