@@ -32,8 +32,10 @@ public:
     platform::Vec3 touchStart{};    ///< world point under the pointer when the pan's press began
     platform::Vec3 home{0, 10, 0};  ///< the opening view's position (the game core's reset, height pinned)
 
-    /// Pan anchor, pinch or pan, wheel, bounds, in this order.
+    /// Pan anchor, pinch or pan, the way home, wheel, bounds, in this order.
     void Update() override;
+    /// On the way home: the view still moves by itself this frame and the next.
+    bool easingHome() const { return easeLeft_ > 0; }
 
 private:
     /// Positive zooms in (the size shrinks by `increment`), clamped to [zoomOutMin, zoomOutMax].
