@@ -34,12 +34,10 @@ using platform::Object;
 using platform::Vec2;
 using platform::Vec3;
 
-class DragLook : public testing_support::GameFixture {
+class DragLook : public testing_support::SeenTutorialFixture {
 protected:
     void SetUp() override {
-        input().SetScreenSize(1080, 1920);
-        store.SetInt("Tutorial", 1);
-        GameFixture::SetUp();
+        SeenTutorialFixture::SetUp();
         pictures_ = std::make_unique<testing_support::PictureKeeper>(scene());
         StartStage(12);
         feedback = content::DragFeedback::Of(scene());
@@ -75,14 +73,7 @@ protected:
     /// over `cell`. The pointer stays down.
     void HoldOver(Drags& group, int cell) {
         Vec3 seat = gm().gridDrops[static_cast<size_t>(cell - 1)]->transform().position();
-        auto path = testing_support::HoldPath::Over(scene(), group, seat);
-        input().InjectMouseMove(path.from);
-        input().InjectMouseButton(0, true);
-        Step();
-        for (int i = 1; i <= 20; ++i) {
-            input().InjectMouseMove(path.from + (path.to - path.from) * (static_cast<float>(i) / 20));
-            Step();
-        }
+        testing_support::HoldPath::Over(scene(), group, seat).Carry(input(), 20, [this] { Step(); });
         Step(2);
     }
     void Let() {

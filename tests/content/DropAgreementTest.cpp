@@ -36,12 +36,10 @@ using platform::Vec3;
 // frame of the last move (the previews then last cast where the finger was a frame before).
 enum class Release { Settled, NextFrame, SameFrame };
 
-class DropAgreement : public testing_support::GameFixture {
+class DropAgreement : public testing_support::SeenTutorialFixture {
 protected:
     void SetUp() override {
-        input().SetScreenSize(1080, 1920);
-        store.SetInt("Tutorial", 1);
-        GameFixture::SetUp();
+        SeenTutorialFixture::SetUp();
         pictures = std::make_unique<testing_support::PictureKeeper>(scene());
     }
     void TearDown() override {
@@ -68,14 +66,7 @@ protected:
     /// when `keepLastMove`.
     Vec2 Carry(Drags& group, float x, float z, bool keepLastMove) {
         auto path = testing_support::HoldPath::Over(scene(), group, {x, 0, z});
-        input().InjectMouseMove(path.from);
-        input().InjectMouseButton(0, true);
-        Step();
-        const int steps = keepLastMove ? 5 : 6;
-        for (int i = 1; i <= steps; ++i) {
-            input().InjectMouseMove(path.from + (path.to - path.from) * (static_cast<float>(i) / 6));
-            Step();
-        }
+        path.Carry(input(), 6, keepLastMove ? 5 : 6, [this] { Step(); });
         return path.to;
     }
     /// Holds and lets go as `how` says; true when the group was placed. `ticked` is whether every

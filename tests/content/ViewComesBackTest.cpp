@@ -24,12 +24,10 @@ using platform::Object;
 using platform::Vec2;
 using platform::Vec3;
 
-class ViewComesBack : public testing_support::GameFixture {
+class ViewComesBack : public testing_support::SeenTutorialFixture {
 protected:
     void SetUp() override {
-        input().SetScreenSize(1080, 1920);
-        store.SetInt("Tutorial", 1);
-        GameFixture::SetUp();
+        SeenTutorialFixture::SetUp();
         StartStage(12);
     }
     platform::Camera& Cam() { return *platform::Camera::main(scene()); }
@@ -66,14 +64,7 @@ protected:
     }
     /// Presses group `k` and carries its first preview over the floor point `at`; the pointer stays down.
     void Hold(Drags& group, Vec3 at) {
-        auto path = testing_support::HoldPath::Over(scene(), group, at);
-        input().InjectMouseMove(path.from);
-        input().InjectMouseButton(0, true);
-        Step();
-        for (int i = 1; i <= 10; ++i) {
-            input().InjectMouseMove(path.from + (path.to - path.from) * (static_cast<float>(i) / 10));
-            Step();
-        }
+        testing_support::HoldPath::Over(scene(), group, at).Carry(input(), 10, [this] { Step(); });
     }
 };
 

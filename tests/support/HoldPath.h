@@ -6,6 +6,7 @@
 
 #include "core/GameManager.h"
 #include "pieces/Drags.h"
+#include "platform/input/Input.h"
 #include "platform/math/Vec2.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Object.h"
@@ -32,6 +33,23 @@ struct HoldPath {
         platform::Vec2 hover = screen({home.x, home.y + 2.5f, line + first.z});
         platform::Vec2 from = screen({middle.x, 0.9f, middle.z});
         return {from, from + (screen({floor.x, 0.25f, floor.z}) - hover)};
+    }
+
+    /// Presses at `from` and carries the pointer towards `to` in `moves` even steps, a frame (`step`)
+    /// each, stopping after `made` of them. The pointer stays down.
+    template <typename StepFn>
+    void Carry(platform::Input& in, int moves, int made, StepFn step) const {
+        in.InjectMouseMove(from);
+        in.InjectMouseButton(0, true);
+        step();
+        for (int i = 1; i <= made; ++i) {
+            in.InjectMouseMove(from + (to - from) * (static_cast<float>(i) / static_cast<float>(moves)));
+            step();
+        }
+    }
+    template <typename StepFn>
+    void Carry(platform::Input& in, int moves, StepFn step) const {
+        Carry(in, moves, moves, step);
     }
 };
 
