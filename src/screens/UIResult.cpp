@@ -6,6 +6,7 @@
 #include "ads/AdsManager.h"
 #include "core/AudioManager.h"
 #include "core/GameManager.h"
+#include "core/LevelManager.h"
 #include "core/SavedProgress.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
@@ -34,8 +35,8 @@ int CurrentStage() {
 
 // The stored best rating only rises.
 void RaiseStars(platform::KeyValueStore* store, int rating) {
-    if (SavedProgress::Stars(store, CurrentStage() + 1) <= rating - 1)
-        SavedProgress::SetStars(store, CurrentStage() + 1, rating);
+    if (SavedProgress::Stars(store, CurrentStage() + 1, LevelManager::StageCount()) <= rating - 1)
+        SavedProgress::SetStars(store, CurrentStage() + 1, rating, LevelManager::StageCount());
 }
 
 AdsManager* Ads() {
@@ -65,8 +66,9 @@ void UIResult::OnDisable() {
 // stages never move it.
 void UIResult::RaiseLevelClear() {
     platform::KeyValueStore* store = scene().store();
-    if (SavedProgress::LevelClear(store) == CurrentStage())
-        SavedProgress::SetLevelClear(store, CurrentStage() + 1);
+    const int stages = LevelManager::StageCount();
+    if (SavedProgress::LevelClear(store, stages) == CurrentStage())
+        SavedProgress::SetLevelClear(store, CurrentStage() + 1, stages);
 }
 
 void UIResult::SaveStar() {
@@ -140,7 +142,7 @@ void UIResult::RewardVideo() {
 void UIResult::SaveStarAds() {
     RaiseLevelClear();
     StarCount(3);
-    SavedProgress::SetStars(scene().store(), CurrentStage() + 1, 3);
+    SavedProgress::SetStars(scene().store(), CurrentStage() + 1, 3, LevelManager::StageCount());
 }
 
 void UIResult::CancelVideo() { ShowOffer(false); }

@@ -18,6 +18,10 @@
 #include "stages/StageMain.h"
 #include "stages/StageRushHour.h"
 
+namespace platform {
+class TextResources;
+}
+
 namespace game {
 
 class Json : public platform::Component {
@@ -55,6 +59,12 @@ public:
     static std::string LoadDoor2();
     static std::string LoadDoor3();
     static std::string LoadRushHourMode();
+
+    /// The number of stages the game has: one per record of Main, broken records included (a broken
+    /// record is a stage that cannot start, not a stage less). 0 when Main is missing or not an array.
+    /// Everything that counts stages (the stage list, the stage select's pages, the stored progress'
+    /// limits, the command line, the built-in player) takes it from here.
+    static int StageCount(const platform::TextResources& resources);
 
     /// Registers the holder and reads the five files, logging every fault found.
     void Start() override;

@@ -2,6 +2,7 @@
 
 #include "core/AudioManager.h"
 #include "core/GameManager.h"
+#include "core/LevelManager.h"
 #include "core/MobManager.h"
 #include "core/MouseStatus.h"
 #include "core/SavedProgress.h"
@@ -50,7 +51,9 @@ void SetMusicPitch(float pitch) {
 
 }  // namespace
 
-void StageManager::Start() { currStage = SavedProgress::LevelClear(scene().store()) + 1; }
+void StageManager::Start() {
+    currStage = SavedProgress::LevelClear(scene().store(), LevelManager::StageCount()) + 1;
+}
 
 // ---------------------------------------------------------------- the pool
 

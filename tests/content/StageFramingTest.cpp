@@ -26,6 +26,7 @@
 #include "platform/window/OffscreenContext.h"
 #include "screens/UIGameplay.h"
 #include "support/GameFixture.h"
+#include "support/ShippedStages.h"
 
 namespace content_testing {
 namespace {
@@ -164,7 +165,7 @@ TEST_P(StageFraming, EverySeatAndWaitingPersonIsInViewAndClearOfTheHud) {
 // desktop windows.
 std::vector<Framing> Phones() {
     std::vector<Framing> cases = {{1080, 2400, 1}, {1080, 2400, 12}, {338, 600, 12}, {405, 720, 12}};
-    for (int stage = 1; stage <= 20; ++stage)
+    for (int stage = 1; stage <= testing_support::ShippedStages(); ++stage)
         for (int height : {1920, 2520}) cases.push_back({1080, height, stage});
     return cases;
 }

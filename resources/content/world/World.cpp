@@ -118,7 +118,8 @@ void Audio(platform::Scene& scene) {
 
 void Levels(platform::Scene& scene) {
     auto& levels = scene.CreateObject("LevelManager").AddComponent<game::LevelManager>();
-    for (int n = 1; n <= World::kStages; ++n) levels.levelList.push_back({n, n == 1});
+    const int stages = game::Json::StageCount(scene.resources());
+    for (int n = 1; n <= stages; ++n) levels.levelList.push_back({n, n == 1});
 }
 
 template <typename T>
