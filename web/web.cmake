@@ -37,10 +37,9 @@ set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodej
 # of them are platform's PRIVATE business, so a game, content or app source that includes a library
 # header fails to compile here too.
 include(${CMAKE_SOURCE_DIR}/cmake/Layers.cmake)
-# Desktop-only backends and their browser replacements (*_web.cpp, compiled only here).
+# Every platform source is compiled: a backend twin (X.cpp on the desktop, X_web.cpp here) compiles
+# to nothing on the other side.
 set(PLATFORM_SOURCES ${BOARDING_LAYER_platform_SOURCES})
-list(FILTER PLATFORM_SOURCES EXCLUDE REGEX
-  "/(nav/NavTileMesh|nav/NavWorld|nav/NavAgent|net/WebRequest|video/VideoPlayer|window/OffscreenContext)\\.cpp$")
 set(APP_SOURCES ${BOARDING_LAYER_app_SOURCES})
 list(FILTER APP_SOURCES EXCLUDE REGEX "/src/app/main\\.cpp$")
 
