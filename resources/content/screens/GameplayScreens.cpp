@@ -40,7 +40,9 @@ void BuildGameplay(Object& root) {
 
     hud.pause = &IconButton(panel, "Pause", UiIcon::Pause, {0, 1}, {100, -70}, 140, kTerracotta);
 
-    Object& stage = Panel(panel, "StageChip", {0.5f, 1}, {-30, -70}, {320, 110}, kCream, 55);
+    // Just right of the middle: on a 9:21 phone (the narrowest canvas) the chip keeps clear of the hint
+    // button on its left and the stars on its right by a few units each.
+    Object& stage = Panel(panel, "StageChip", {0.5f, 1}, {5, -70}, {320, 110}, kCream, 55);
     hud.currLevel = &Label(stage, "Text", "Stage 1", {0.5f, 0.5f}, {0, 18}, {300, 64}, 50, kBrown);
     hud.trainText = &Label(stage, "Train", "Train 1 of 3", {0.5f, 0.5f}, {0, -32}, {300, 40}, 32, kTealDark);
 

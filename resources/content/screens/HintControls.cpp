@@ -53,7 +53,7 @@ void BuildHintControls(Object& root, Object& hud) {
 
     // In the top bar between pause and the stage chip: the seats start below the bar, and waiting groups
     // reach down into the bottom row on some stages, at every portrait aspect.
-    hint.button = &IconButton(hud, "Hint", platform::UiIcon::None, {0, 1}, {260, -70}, 120, kTeal);
+    hint.button = &IconButton(hud, "Hint", platform::UiIcon::None, {0, 1}, {250, -70}, 120, kTeal);
     Label(hint.button->gameObject(), "Text", "?", {0.5f, 0.5f}, {0, 3}, {120, 120}, 80, kWhite, true);
     Object& mark = Panel(hint.button->gameObject(), "AdMark", {1, 1}, {-4, -4}, {70, 44}, kTerracotta, 24);
     Label(mark, "Text", "AD", {0.5f, 0.5f}, {}, {70, 44}, 30, kWhite);
