@@ -120,7 +120,7 @@ HintFinder::Answer UIHint::Ask() const {
 }
 
 void UIHint::HintButton() {
-    if (AudioManager* audio = AudioManager::Instance()) audio->PlaySFX(0);
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlaySFX(AudioManager::kClick);
     if (!CanAsk()) return;
     GameManager* gm = GameManager::Instance();
     AdsManager* ads = gm ? gm->adsManager : nullptr;

@@ -231,7 +231,7 @@ void UIManager::UnlockPass() {
 }
 
 void UIManager::LoadStages(int level) {
-    PlaySfx(0);
+    PlaySfx(AudioManager::kClick);
     if (StageManager* stages = StageManager::Instance()) stages->currStage = level - 1;
     GameManager* gm = GameManager::Instance();
     if (gm) gm->StartGame();
@@ -270,7 +270,7 @@ void UIManager::HandleBackKey() {
         return;
     }
     if (curState < 0 || curState > 5) return;
-    PlaySfx(0);
+    PlaySfx(AudioManager::kClick);
     UIState(kBackTo[curState]);
 }
 

@@ -55,7 +55,7 @@ void UIResult::Start() {
 // the two sounds overlap.
 void UIResult::OnEnable() {
     if (levelCleared) levelCleared->text = "Stage " + std::to_string(CurrentStage() + 1);
-    PlaySfx(7);
+    PlaySfx(AudioManager::kFanfare);
 }
 
 void UIResult::OnDisable() {
@@ -118,7 +118,8 @@ void UIResult::StarCount(int star) {
     if (star < 1 || star > 3) return;
     for (int k = 0; k < star; ++k)
         if (starRes[static_cast<size_t>(k)]) starRes[static_cast<size_t>(k)]->SetActive(true);
-    static constexpr int kSound[] = {0, 8, 13, 14};
+    static constexpr int kSound[] = {AudioManager::kClick, AudioManager::kOneStar, AudioManager::kTwoStars,
+                                     AudioManager::kThreeStars};
     PlaySfx(kSound[star]);
     if (star == 2) {
         ShowOffer(false);
@@ -148,7 +149,7 @@ void UIResult::SaveStarAds() {
 void UIResult::CancelVideo() { ShowOffer(false); }
 
 void UIResult::Next() {
-    PlaySfx(0);
+    PlaySfx(AudioManager::kClick);
     if (UIManager* ui = UIManager::Instance()) ui->UIState(UIManager::kStageSelect);
     if (GameManager* gm = GameManager::Instance()) gm->IntertisialAds();
 }

@@ -32,7 +32,7 @@ void UIStageSelect::Start() {
 }
 
 void UIStageSelect::MainMenu() {
-    if (AudioManager* audio = AudioManager::Instance()) audio->PlaySFX(0);
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlaySFX(AudioManager::kClick);
     if (UIManager* ui = UIManager::Instance()) ui->UIState(UIManager::kMainMenu);
 }
 

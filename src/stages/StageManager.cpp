@@ -185,7 +185,7 @@ void StageManager::StageStart() {
                              currStage + 1);
         return;
     }
-    PlaySfx(2);
+    PlaySfx(AudioManager::kArrival);
     data->CheckingBoolRushMode();
     if (UIHint* hint = UIHint::Instance) hint->BeginStage();
     MiniStageStart();
@@ -281,7 +281,7 @@ void StageManager::MiniStageClear() {
     gm->isGameplay = false;
     ++data->train;
     if (anim) anim->Play("TrainDepart");
-    PlaySfx(3);
+    PlaySfx(AudioManager::kWhistle);
     MiniStageReset();
     MiniStageStart();
 }

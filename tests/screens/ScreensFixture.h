@@ -158,7 +158,7 @@ private:
             &scene().CreateObject("Effects", &sound.transform()).AddComponent<platform::AudioSource>();
         audio->audioSourceBGM = musicSource;
         audio->audioSourceSFX = sfxSource;
-        for (int i = 0; i < 16; ++i) audio->SFX.push_back(Clip(Sfx(i)));
+        for (int i = 0; i < game::AudioManager::kSfxCount; ++i) audio->SFX.push_back(Clip(Sfx(i)));
         audio->BGM.push_back(Clip("music"));
 
         auto& levels = scene().CreateObject("LevelManager").AddComponent<game::LevelManager>();

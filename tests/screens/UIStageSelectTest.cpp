@@ -147,7 +147,7 @@ TEST_F(StageSelect, TheMenuButtonGoesBackToTheMainMenu) {
     Tap(select->mainMenu);
     EXPECT_EQ(State(), UIManager::kMainMenu);
     EXPECT_TRUE(ui->mainMenu->activeSelf());
-    EXPECT_EQ(Sounds(), std::vector<std::string>{Sfx(0)});
+    EXPECT_EQ(Sounds(), std::vector<std::string>{Sfx(game::AudioManager::kClick)});
 }
 
 TEST_F(StageSelect, SwipingShowsTheSecondPageAndItsStagesCanBeTapped) {

@@ -48,6 +48,8 @@ const char* const kEffects[] = {"sfx00_click",     "sfx01_pop",        "sfx02_ar
                                 "sfx04_pause",     "sfx05_soft_tick",  "sfx06_thud",        "sfx07_fanfare",
                                 "sfx08_one_star",  "sfx09_soft_chime", "sfx10_locked",      "sfx11_soft_blip",
                                 "sfx12_soft_rise", "sfx13_two_stars",  "sfx14_three_stars", "sfx15_bump"};
+static_assert(std::size(kEffects) == game::AudioManager::kSfxCount,
+              "one clip per named effect, in its order");
 const char* const kMusic = "bgm00_music";
 
 Object& GameplayCamera(platform::Scene& scene) {
