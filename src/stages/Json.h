@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/SeatGrid.h"
 #include "platform/scene/Component.h"
 #include "stages/StageDataCheck.h"
 #include "stages/StageDoor1.h"
@@ -26,7 +27,7 @@ namespace game {
 
 class Json : public platform::Component {
 public:
-    static constexpr int kSeatsPerRow = 10;
+    static constexpr int kSeatsPerRow = SeatGrid::kSeatsPerRow;
     static constexpr std::string_view kMainPath = "TextAsset/Stage/Main";
     static constexpr std::string_view kDoor1Path = "TextAsset/Stage/Door1";
     static constexpr std::string_view kDoor2Path = "TextAsset/Stage/Door2";

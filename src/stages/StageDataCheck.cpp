@@ -77,7 +77,8 @@ void StageDataCheck::CheckTrain(StageFileId file, int record, const TrainSeating
         const std::size_t seats = layout.rows[row].size();
         if (seats < TrainSeating::kSeatsPerRow)
             Add(file, record, layout.rowKeys[row],
-                "has " + std::to_string(seats) + " entries, 10 seats per row are needed");
+                "has " + std::to_string(seats) + " entries, " + std::to_string(TrainSeating::kSeatsPerRow) +
+                    " seats per row are needed");
     }
 }
 

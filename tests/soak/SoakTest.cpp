@@ -304,15 +304,15 @@ protected:
         auto& pick = fitting.empty() ? footings : fitting;
         auto mask = pick[static_cast<size_t>(Rand(0, static_cast<int>(pick.size()) - 1))];
         std::vector<int> seats;
-        for (int n = 1; n <= 30; ++n)
-            if (mask & (1u << (n - 1))) seats.push_back(n);
+        for (int n = 1; n <= game::SeatGrid::kSeats; ++n)
+            if (mask & game::SeatGrid::Bit(n)) seats.push_back(n);
         return seats;
     }
     game::PlacementSolver::SeatMask FreeSeats() {
         game::PlacementSolver::SeatMask free = game::PlacementSolver::kAllSeats;
         for (Drops* cell : record().whereToDrop)
-            for (int n = 1; n <= 30; ++n)
-                if (gm().gridDrops[static_cast<size_t>(n - 1)] == cell) free &= ~(1u << (n - 1));
+            for (int n = 1; n <= game::SeatGrid::kSeats; ++n)
+                if (gm().gridDrops[static_cast<size_t>(n - 1)] == cell) free &= ~game::SeatGrid::Bit(n);
         return free;
     }
     void TapButton(int finger, platform::Button* b) {

@@ -167,7 +167,7 @@ WorldObjects BuildWorld(platform::Scene& scene) {
     gm.trainPosition = TrainLayout::kRootPosition;
     gm.trainYaw = TrainLayout::kRootYaw;
     gm.firstCell = CellTemplate::kFirstCell;
-    gm.cellPitch = {PieceTemplate::kSeatPitchX, PieceTemplate::kSeatPitchZ};
+    gm.cellPitch = {SeatLayout::kPitchX, SeatLayout::kPitchZ};
     gm.cameraMainMenu = w.cameraMainMenu;
     gm.mainMenuProp = MenuDecorationTemplate::kPath;
     w.gameManager = &gm;
