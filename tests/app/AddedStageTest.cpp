@@ -22,6 +22,7 @@
 #include "stages/StageDataFiles.h"
 #include "support/MoreStages.h"
 #include "support/ShippedStages.h"
+#include "support/StageSelectBoot.h"
 
 namespace {
 
@@ -56,16 +57,9 @@ TEST_F(AddedStageTest, TheBuiltInPlayerClearsItThroughItsOwnPageOfTheStageSelect
     scene.resources().SetRoot(resources);
     content::AssembleScene(scene, platform::SdkSettings{}, 7);
     ASSERT_EQ(game::LevelManager::StageCount(), stages);
-    auto booted = [] {
-        auto* ui = game::UIManager::Instance();
-        return ui && ui->loadingScreen && !ui->loadingScreen->activeSelf();
-    };
-    for (int frame = 0; frame < 300 && !booted(); ++frame) scene.Frame(1.0 / 30);
-    ASSERT_TRUE(booted());
     // The menu's Play would go straight into the next stage; the player goes by the stage select.
+    ASSERT_TRUE(testing_support::BootToStageSelect(scene));
     game::UIManager& ui = *game::UIManager::Instance();
-    ui.UIState(game::UIManager::kStageSelect);
-    scene.Frame(1.0 / 30);
 
     auto& player = scene.CreateObject("AutoPlayer").AddComponent<app::AutoPlayer>();
     player.firstStage = player.lastStage = stages;

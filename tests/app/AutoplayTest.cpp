@@ -19,6 +19,7 @@
 #include "screens/UIManager.h"
 #include "screens/UIStageSelect.h"
 #include "support/ShippedStages.h"
+#include "support/StageSelectBoot.h"
 
 namespace {
 
@@ -77,15 +78,8 @@ TEST_F(AutoplayTest, EveryStageIsClearedAndTheProgressIsStored) {
     platform::Scene scene(7);
     scene.SetStore(&store);
     content::AssembleScene(scene, platform::SdkSettings{}, 7);
-    auto booted = [] {
-        auto* ui = game::UIManager::Instance();
-        return ui && ui->loadingScreen && !ui->loadingScreen->activeSelf();
-    };
-    for (int frame = 0; frame < 300 && !booted(); ++frame) scene.Frame(1.0 / 30);
-    ASSERT_TRUE(booted());
+    ASSERT_TRUE(testing_support::BootToStageSelect(scene));
     game::UIManager& ui = *game::UIManager::Instance();
-    ui.UIState(game::UIManager::kStageSelect);
-    scene.Frame(1.0 / 30);
     ASSERT_NE(ui.uiStage, nullptr);
     EXPECT_EQ(ui.uiStage->starTotal, total);
     for (int k = 0; k < stages; ++k) {
