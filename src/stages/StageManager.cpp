@@ -275,10 +275,11 @@ void StageManager::MiniStageClear() {
     MouseStatus* record = MouseStatus::Instance;
     if (!data || !gm || !record) return;
     if (data->train == 3) {
+        if (lastTrainLeaving) return;  // the win check may ask again while the train pulls out
         gm->isGameplay = false;
         if (anim) anim->Play("LastTrainDepart");
-        gm->EndGame();
-        SetMusicPitch(1);
+        lastTrainLeaving = true;
+        StartRoutine(EndAfterLastDeparture(++departures));
         return;
     }
     bool complete = data->rushHour ? data->toTiles == gm->limitToTiles : data->limitPlace == record->moved;
@@ -289,6 +290,15 @@ void StageManager::MiniStageClear() {
     PlaySfx(AudioManager::kWhistle);
     MiniStageReset();
     MiniStageStart();
+}
+
+// The stage is rated once the last train is out of sight, unless it was left in the meantime.
+platform::Routine StageManager::EndAfterLastDeparture(int departure) {
+    if (lastDepartureSeconds > 0) co_await Wait::Seconds(lastDepartureSeconds);
+    if (departure != departures || !lastTrainLeaving) co_return;
+    lastTrainLeaving = false;
+    if (GameManager* gm = GameManager::Instance()) gm->EndGame();
+    SetMusicPitch(1);
 }
 
 void StageManager::MiniStageReset() {
@@ -316,6 +326,7 @@ void StageManager::ResetPieceList() {
 }
 
 void StageManager::StageReset() {
+    lastTrainLeaving = false;
     MiniStageReset();
     if (anim) anim->Play("IdleTrain");
     if (Json* data = Json::Instance) data->train = 1;

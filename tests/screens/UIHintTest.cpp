@@ -26,6 +26,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"
 #include "screens/HintCount.h"
+#include "screens/StarRating.h"
 #include "screens/UIGameplay.h"
 #include "screens/UIHint.h"
 #include "screens/UIManager.h"
@@ -290,7 +291,10 @@ TEST_F(UIHintTest, AHintBoughtWithAnAdKeepsTheStagesPenalties) {
     PressHint();  // the free one
     FollowHint();
     WaitUntilSeated();
-    for (int k = 0; k < 4; ++k) {  // thresholds 3, 4, 5: the fourth penalty costs the third star
+    const auto thresholds = game::StarRating::OfStageInPlay();
+    ASSERT_TRUE(thresholds);
+    const int penalties = (*thresholds)[0] + 1;  // the penalty past t0 costs the third star
+    for (int k = 0; k < penalties; ++k) {
         ui.PlusUndo();
         ui.StarCountGameplay();
     }
@@ -300,8 +304,8 @@ TEST_F(UIHintTest, AHintBoughtWithAnAdKeepsTheStagesPenalties) {
     ASSERT_TRUE(hint().buying());
     WatchAdToTheEnd();
     ASSERT_TRUE(hint().showing());
-    EXPECT_EQ(ui.UndoCount(), 4);
-    EXPECT_EQ(ui.uiGameplay->bumpCount, 4);
+    EXPECT_EQ(ui.UndoCount(), penalties);
+    EXPECT_EQ(ui.uiGameplay->bumpCount, penalties);
     EXPECT_EQ(ui.uiGameplay->shownStars(), 2);
     int shown = 0;
     for (platform::Object* s : ui.uiGameplay->starCount) shown += s->activeSelf() ? 1 : 0;

@@ -1,7 +1,8 @@
-// The result: the stage's number, three stars that pop in one after another, the offer of a video
-// worth three stars, and Next.
+// The result: the stage's number, three stars that pop in one after another with a chime each, the offer of a
+// video worth three stars, and Next.
 #include "ScreenTemplates.h"
 #include "UiKit.h"
+#include "core/AudioManager.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
@@ -18,6 +19,10 @@ using namespace ui;
 using namespace ui::palette;
 using platform::Object;
 using platform::UiIcon;
+
+namespace {
+constexpr int kStarLandSound = game::AudioManager::kSoftChime;  ///< once per star as it lands
+}  // namespace
 
 void BuildResult(Object& root) {
     MakeScreenRoot(root);
@@ -42,7 +47,9 @@ void BuildResult(Object& root) {
     for (int k = 0; k < 3; ++k) {
         Star(stars, "Empty", {0.5f, 0.5f}, at[k], size[k], kStarEmpty);
         Object& star = Star(stars, "Star", {0.5f, 0.5f}, at[k], size[k], kStar);
-        star.AddComponent<game::StarPop>().delay = 0.3f + 0.35f * static_cast<float>(k);
+        auto& pop = star.AddComponent<game::StarPop>();
+        pop.delay = 0.3f + 0.35f * static_cast<float>(k);
+        pop.landSound = kStarLandSound;
         star.SetActive(false);
         result.starRes[static_cast<size_t>(k)] = &star;
     }
