@@ -28,6 +28,7 @@ import shlex
 import sys
 
 LAYERS_FILE = "layers.txt"
+STANDARD_SHIMS = "web/std"  # what the browser's libc++ lacks, on every layer's compile line there
 
 # The C++ standard library's headers (C++23, with the C compatibility headers), and the compiler's
 # demangler, which is part of its runtime rather than a library the game links.
@@ -221,8 +222,9 @@ class Checker:
                         sources_by_fault.setdefault(f"compiled with a library's definition -D{macro}", []).append(rel)
                 else:
                     folder = os.path.abspath(os.path.join(entry.get("directory", ""), value))
-                    inside = os.path.relpath(folder, self.root).split(os.sep)[0]
-                    if inside not in ("src", "resources"):
+                    rel_folder = os.path.relpath(folder, self.root).replace(os.sep, "/")
+                    # The tree's own folders, and the browser build's shims of the standard library.
+                    if rel_folder.split("/")[0] not in ("src", "resources") and rel_folder != STANDARD_SHIMS:
                         message = f"compiled with a library's include folder {flag} {folder}"
                         sources_by_fault.setdefault(message, []).append(rel)
         # One line per flag: a PUBLIC library reaches every game source at once.

@@ -147,6 +147,10 @@ class IncludeCheckTest(unittest.TestCase):
             ("a library's include folder", ["-isystem", "/usr/include/SDL2"], 1, "include folder -isystem /usr/include/SDL2"),
             ("a joined include folder", ["-I/usr/include/recastnavigation"], 1, "/usr/include/recastnavigation"),
             ("a library's definition", ["-D_REENTRANT"], 1, "definition -D_REENTRANT"),
+            ("the browser build's standard library shims", ["-isystem", os.path.join(self.root, "web", "std")], 0,
+             None),
+            ("the browser build's library shims", ["-isystem", os.path.join(self.root, "web", "include")], 1,
+             "include folder -isystem " + os.path.join(self.root, "web", "include")),
         ]
         for what, flags, expected, message in cases:
             with self.subTest(what):
