@@ -94,7 +94,7 @@ TEST_F(Result, EachStarChimesAsItLands) {
     BootWithAds();
     const auto chimes = [this] {
         const std::vector<std::string> sounds = Sounds();
-        return std::count(sounds.begin(), sounds.end(), Sfx(9));
+        return std::count(sounds.begin(), sounds.end(), Sfx(game::AudioManager::kSoftChime));
     };
     const auto delayOf = [this](int k) {
         return result->starRes[static_cast<size_t>(k)]->GetComponent<game::StarPop>()->delay;

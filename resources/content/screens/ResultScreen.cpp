@@ -36,7 +36,7 @@ void BuildResult(Object& root) {
     Panel(card, "Ribbon", {0.5f, 1}, {0, 0}, {700, 170}, kTerracotta, 85, true);
     result.levelCleared = &Label(card, "Stage", "Stage 1", {0.5f, 1}, {0, 0}, {660, 150}, 96, kWhite, true);
     Label(card, "Cleared", "Cleared!", {0.5f, 1}, {0, -180}, {700, 120}, 84, kTeal);
-    Label(card, "Hints", "", {0.5f, 1}, {0, -254}, {700, 40}, 34, kBrown)
+    Label(card, "Hints", "", {0.5f, 1}, {0, -250}, {700, 50}, 42, kBrown)
         .gameObject()
         .AddComponent<game::HintCount>();
 
