@@ -68,7 +68,7 @@ void UIGameplay::PauseGame() {
     AudioManager* audio = AudioManager::Instance();
     if (audio) audio->PlaySFX(4);
     if (UIManager* ui = UIManager::Instance()) ui->UIState(UIManager::kPaused);
-    if (audio && audio->audioSourceBGM) audio->audioSourceBGM->SetPitch(1);
+    if (audio) audio->SwitchBGM(AudioManager::kMusic);
 }
 
 void UIGameplay::UndoButton() {

@@ -43,9 +43,9 @@ void PlaySfx(int i) {
     if (AudioManager* audio = AudioManager::Instance()) audio->PlaySFX(i);
 }
 
-void SetMusicPitch(float pitch) {
-    AudioManager* audio = AudioManager::Instance();
-    if (audio && audio->audioSourceBGM) audio->audioSourceBGM->SetPitch(pitch);
+// Rush hour sounds different: its own arrangement of the music, from the first train to the last.
+void SwitchMusic(int i) {
+    if (AudioManager* audio = AudioManager::Instance()) audio->SwitchBGM(i);
 }
 
 }  // namespace
@@ -205,7 +205,7 @@ void StageManager::MiniStageStart() {
         PieceSpawn();
         return;
     }
-    if (data->train == 1) SetMusicPitch(2);
+    if (data->train == 1) SwitchMusic(AudioManager::kRushHourMusic);
     if (RushHour* rush = RushHour::Instance) rush->RushStart();
     if (anim) anim->Play("TrainArrived");
 }
@@ -270,7 +270,7 @@ void StageManager::MiniStageClear() {
         gm->isGameplay = false;
         if (anim) anim->Play("LastTrainDepart");
         gm->EndGame();
-        SetMusicPitch(1);
+        SwitchMusic(AudioManager::kMusic);
         return;
     }
     bool complete = data->rushHour ? data->toTiles == gm->limitToTiles : data->limitPlace == record->moved;

@@ -159,6 +159,7 @@ private:
         audio->audioSourceSFX = sfxSource;
         for (int i = 0; i < 16; ++i) audio->SFX.push_back(Clip(Sfx(i)));
         audio->BGM.push_back(Clip("music"));
+        audio->BGM.push_back(Clip("rush-hour music"));
 
         auto& levels = scene().CreateObject("LevelManager").AddComponent<game::LevelManager>();
         for (int n = 1; n <= 20; ++n) levels.levelList.push_back({n, false});
