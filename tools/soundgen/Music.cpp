@@ -117,62 +117,50 @@ private:
 
     void AddBass(Bass style, const Chord& chord) {
         if (style == Bass::Roots) {
-            for (auto [beat, pitch] : {std::pair{0.0, chord.bass}, std::pair{2.0, chord.fifth}}) {
-                Tone t;
-                t.frequency = Frequency(pitch);
-                t.length = 0.9 * beat_;
-                t.amplitude = 0.32;
-                t.attack = 0.006;
-                t.decay = 0.5;
-                t.release = 0.06;
-                t.harmonics = {1, 0.5, 0.25};
-                track_.Add(at_ + beat * beat_, t);
-            }
-            return;
+            Tone shape{
+                .length = 0.9 * beat_, .amplitude = 0.32, .attack = 0.006, .decay = 0.5, .release = 0.06};
+            shape.harmonics = {1, 0.5, 0.25};
+            return AddHalves(chord.bass, chord.fifth, shape);
         }
         // Eighths that jump between the root and its octave: the rush's engine.
-        for (int eighth = 0; eighth < 8; ++eighth) {
-            Tone t;
-            t.frequency = Frequency(chord.bass + (eighth % 2 ? 12 : 0));
-            t.length = 0.45 * beat_;
-            t.amplitude = eighth % 2 ? 0.2 : 0.28;
-            t.attack = 0.004;
-            t.decay = 0.15;
-            t.release = 0.03;
-            t.harmonics = {1, 0.6, 0.3, 0.15};
-            track_.Add(at_ + eighth * beat_ / 2, t);
-        }
+        for (int eighth = 0; eighth < 8; ++eighth)
+            track_.Add(at_ + eighth * beat_ / 2,
+                       Tone{.frequency = Frequency(chord.bass + (eighth % 2 ? 12 : 0)),
+                            .length = 0.45 * beat_,
+                            .amplitude = eighth % 2 ? 0.2 : 0.28,
+                            .attack = 0.004,
+                            .decay = 0.15,
+                            .release = 0.03,
+                            .harmonics = {1, 0.6, 0.3, 0.15}});
     }
 
     void AddPad(const Chord& chord) {
-        for (int note : chord.notes) {
-            Tone pad;
-            pad.frequency = Frequency(note);
-            pad.length = 4 * beat_;
-            pad.amplitude = 0.035;
-            pad.attack = 0.15;
-            pad.release = 0.3;
-            pad.harmonics = {1, 0.1};
-            track_.Add(at_, pad);
-        }
+        for (int note : chord.notes)
+            track_.Add(at_, Tone{.frequency = Frequency(note),
+                                 .length = 4 * beat_,
+                                 .amplitude = 0.035,
+                                 .attack = 0.15,
+                                 .release = 0.3,
+                                 .harmonics = {1, 0.1}});
+    }
+
+    // A plucked FM tone: the stabs and the arpeggios.
+    Tone Pluck(int note, double length, double amplitude, double fmRatio, double fmIndex) const {
+        return {.frequency = Frequency(note),
+                .length = length,
+                .amplitude = amplitude,
+                .attack = 0.003,
+                .decay = length * 0.36,
+                .release = 0.035,
+                .harmonics = {1, 0.2},
+                .fmRatio = fmRatio,
+                .fmIndex = fmIndex,
+                .fmDecay = 0.045};
     }
 
     void AddStabs(const Chord& chord) {
         for (int note : chord.notes)
-            for (double beat : {1.0, 3.0}) {
-                Tone stab;
-                stab.frequency = Frequency(note);
-                stab.length = 0.22;
-                stab.amplitude = 0.1;
-                stab.attack = 0.003;
-                stab.decay = 0.08;
-                stab.release = 0.04;
-                stab.harmonics = {1, 0.2};
-                stab.fmRatio = 1;
-                stab.fmIndex = 0.6;
-                stab.fmDecay = 0.05;
-                track_.Add(at_ + beat * beat_, stab);
-            }
+            for (double beat : {1.0, 3.0}) track_.Add(at_ + beat * beat_, Pluck(note, 0.22, 0.1, 1, 0.6));
     }
 
     // Sixteenths up and down the chord an octave above its voicing.
@@ -181,34 +169,23 @@ private:
         for (int step = 0; step < 16; ++step) {
             int index = order[static_cast<std::size_t>(step) % order.size()];
             int note = index == 3 ? chord.notes[0] + 24 : chord.notes[static_cast<std::size_t>(index)] + 12;
-            Tone t;
-            t.frequency = Frequency(note);
-            t.length = 0.5 * beat_;
-            t.amplitude = step % 4 == 0 ? 0.07 : 0.05;
-            t.attack = 0.002;
-            t.decay = 0.09;
-            t.release = 0.03;
-            t.harmonics = {1, 0.15};
-            t.fmRatio = 2;
-            t.fmIndex = 0.8;
-            t.fmDecay = 0.04;
-            track_.Add(at_ + step * beat_ / 4, t);
+            track_.Add(at_ + step * beat_ / 4, Pluck(note, 0.5 * beat_, step % 4 == 0 ? 0.07 : 0.05, 2, 0.8));
         }
     }
 
     void AddCounter(const Chord& chord) {
-        for (auto [beat, note] : {std::pair{0.0, chord.notes[2]}, std::pair{2.0, chord.notes[1]}}) {
-            Tone t;
-            t.frequency = Frequency(note);
-            t.length = 1.9 * beat_;
-            t.amplitude = 0.09;
-            t.attack = 0.04;
-            t.decay = 1.2;
-            t.release = 0.1;
-            t.harmonics = {1, 0.3, 0.1};
-            t.vibratoRate = 4.5;
-            t.vibratoDepth = 0.003;
-            track_.Add(at_ + beat * beat_, t);
+        Tone shape{.length = 1.9 * beat_, .amplitude = 0.09, .attack = 0.04, .decay = 1.2, .release = 0.1};
+        shape.harmonics = {1, 0.3, 0.1};
+        shape.vibratoRate = 4.5;
+        shape.vibratoDepth = 0.003;
+        AddHalves(chord.notes[2], chord.notes[1], shape);
+    }
+
+    // Two notes a bar, on beats 1 and 3, in one shape.
+    void AddHalves(int first, int second, Tone shape) {
+        for (auto [beat, note] : {std::pair{0.0, first}, std::pair{2.0, second}}) {
+            shape.frequency = Frequency(note);
+            track_.Add(at_ + beat * beat_, shape);
         }
     }
 
@@ -255,39 +232,28 @@ private:
     }
 
     void Kick(double beat) {
-        Tone kick;
-        kick.frequency = 110;
-        kick.endFrequency = 45;
-        kick.length = 0.16;
-        kick.amplitude = 0.5;
-        kick.attack = 0.001;
-        kick.decay = 0.05;
-        kick.release = 0.03;
-        track_.Add(at_ + beat * beat_, kick);
+        track_.Add(at_ + beat * beat_, Tone{.frequency = 110,
+                                            .endFrequency = 45,
+                                            .length = 0.16,
+                                            .amplitude = 0.5,
+                                            .attack = 0.001,
+                                            .decay = 0.05,
+                                            .release = 0.03});
     }
 
-    void Snare(double beat, double amplitude = 0.12) {
-        Noise snare;
-        snare.length = 0.12;
-        snare.amplitude = amplitude;
-        snare.attack = 0.001;
-        snare.decay = 0.04;
-        snare.release = 0.03;
-        snare.lowCut = 1200;
-        snare.highCut = 6000;
-        track_.Add(at_ + beat * beat_, snare);
+    // Snares and hats: noise bursts between two cut-offs.
+    void Burst(double beat, double length, double amplitude, double lowCut, double highCut) {
+        track_.Add(at_ + beat * beat_, Noise{.length = length,
+                                             .amplitude = amplitude,
+                                             .attack = 0.001,
+                                             .decay = length / 3,
+                                             .release = std::min(0.03, length / 4),
+                                             .lowCut = lowCut,
+                                             .highCut = highCut});
     }
-
+    void Snare(double beat, double amplitude = 0.12) { Burst(beat, 0.12, amplitude, 1200, 6000); }
     void Hat(double beat, double amplitude, double length = 0.04) {
-        Noise hat;
-        hat.length = length;
-        hat.amplitude = amplitude;
-        hat.attack = 0.0005;
-        hat.decay = length * 0.3;
-        hat.release = 0.01;
-        hat.lowCut = 6000;
-        hat.highCut = 10000;
-        track_.Add(at_ + beat * beat_, hat);
+        Burst(beat, length, amplitude, 6000, 10000);
     }
 
     void AddDrums(Drums style, bool fill) {
