@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
@@ -46,9 +47,12 @@ TEST(GeneratedSounds, EveryEffectAndTheMusicArePresentShortAndDistinct) {
         EXPECT_EQ(clip->bitsPerSample(), 16) << e.name;
         EXPECT_GE(clip->length(), e.shortest) << e.name;
         EXPECT_LE(clip->length(), e.longest) << e.name;
-        // Effects start and end in silence, so starting or cutting one off does not click.
-        EXPECT_LT(std::abs(Sample(*clip, 0)), 64) << e.name;
-        EXPECT_LT(std::abs(Sample(*clip, clip->frames() - 1)), 64) << e.name;
+        // Effects start and end in silence, so starting or cutting one off does not click. (The music
+        // loops: where its end meets its start is checked below.)
+        if (std::string_view(e.name).starts_with("sfx")) {
+            EXPECT_LT(std::abs(Sample(*clip, 0)), 64) << e.name;
+            EXPECT_LT(std::abs(Sample(*clip, clip->frames() - 1)), 64) << e.name;
+        }
         contents.insert(clip->data());
     }
     EXPECT_EQ(contents.size(), std::size(kSounds)) << "two sounds came out the same";
