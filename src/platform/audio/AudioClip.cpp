@@ -175,12 +175,14 @@ AudioClipPtr AudioClip::LoadVorbis(const std::filesystem::path& file) {
         Log::Error("audio clip {}: cannot read the file", file.string());
         return Empty(name);
     }
-    VorbisDecoder check(bytes);
-    if (!check.ok()) {
-        Log::Error("audio clip {}: {}", file.string(), check.fault());
+    // Opening a stream reads its codebooks, a good part of a millisecond: once for a good file, and
+    // once more only to say what is wrong with a bad one.
+    auto clip = std::make_shared<AudioClip>(name, bytes);
+    if (clip->empty()) {
+        Log::Error("audio clip {}: {}", file.string(), VorbisDecoder(bytes).fault());
         return Empty(name);
     }
-    return std::make_shared<AudioClip>(name, std::move(bytes));
+    return clip;
 }
 
 AudioClipPtr AudioClip::Load(const std::filesystem::path& file) {
