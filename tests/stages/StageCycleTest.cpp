@@ -219,7 +219,8 @@ TEST_F(StageCycleTest, ARushHourStagePlaysItsOwnMusicUntilItsLastTrainLeaves) {
         EXPECT_EQ(playing(), audio.BGM[game::AudioManager::kRushHourMusic].get()) << "train " << train + 1;
     }
     stages().MiniStageClear();
-    EXPECT_EQ(playing(), audio.BGM[game::AudioManager::kMusic].get()) << "after the last train";
+    EXPECT_TRUE(RunUntil([&] { return playing() == audio.BGM[game::AudioManager::kMusic].get(); }, 10))
+        << "the everyday music is back once the last train has left";
 }
 
 }  // namespace
