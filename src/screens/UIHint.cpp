@@ -15,6 +15,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "screens/DimmedLook.h"
@@ -68,6 +69,17 @@ void UIHint::Start() {
     if (button) button->onClick.AddListener([this] { HintButton(); });
     if (watch) watch->onClick.AddListener([this] { Watch(); });
     if (decline) decline->onClick.AddListener([this] { Decline(); });
+    for (Object* o : outline)
+        if (o)
+            for (auto* g : o->GetComponentsInChildren<platform::Graphic>(true))
+                outlineFills_.push_back({g, g->color});
+}
+
+void UIHint::FillOutlines(bool filled) {
+    // The faintest fill, not none: a graphic with no colour at all draws no edge either.
+    constexpr float kHollow = 1 / 255.0f;
+    for (auto& [graphic, colour] : outlineFills_)
+        graphic->color = filled ? colour : platform::Color{colour.r, colour.g, colour.b, kHollow};
 }
 
 // Not on the screen's activation: the leave confirmation hides the gameplay screen, and coming back
@@ -271,6 +283,7 @@ void UIHint::Hide() {
     outlineSeats_.clear();
     for (Object* o : outline)
         if (o) o->SetActive(false);
+    FillOutlines(true);
     if (line) line->gameObject().SetActive(false);
     showing_ = false;
 }
@@ -300,6 +313,8 @@ void UIHint::Update() {
         return;
     }
     Pulse();
+    const Drags* drags = marked_ ? marked_->GetComponent<Drags>() : nullptr;
+    FillOutlines(!(drags && drags->held()));
     PlaceOutlines(outlineSeats_);
 }
 

@@ -154,8 +154,9 @@ WorldObjects BuildWorld(platform::Scene& scene) {
     w.standingPoint = &scene.CreateObject("StandingPoint", &line.transform());
     w.places = &SeatOverlay(scene, w.place);
     DragFeedback::Build(scene);
-    // A tick and a cross for every person of the largest group: showing them during a drag builds nothing.
-    for (MarkKind kind : {MarkKind::Fits, MarkKind::Refused})
+    // A tick, a cross and a ring for every person of the largest group: showing them during a drag builds
+    // nothing.
+    for (MarkKind kind : {MarkKind::Fits, MarkKind::Refused, MarkKind::Waits})
         MarkShelf::Of(scene).Stock(kind, PieceTemplate::kMarkDiameter, PieceTemplate::kPeopleLayer,
                                    game::PieceFootprints::kMaxPeople);
 
