@@ -42,7 +42,8 @@ constexpr int kSideBarEdge = 6;        // pixels of yellow edge beside the game 
 
 }  // namespace
 
-App::App(Options options) : options_(std::move(options)) {}
+App::App(Options options)
+    : options_(std::move(options)), timeline_(options_.timeline && !options_.testScene ? stderr : nullptr) {}
 App::~App() {
     scene_.reset();  // components may write to the store as they go; the renderer needs the context
     store_.reset();
@@ -61,6 +62,7 @@ int App::Run() {
     scene_->SetStore(store_.get());
     // The screen's size is known before the content is built, so the interface lays out for it.
     if (!OpenDisplay()) return 1;
+    timeline_.Mark(window_ ? "window open" : "display ready");
     AddDevices();
     if (options_.testScene)
         content::AssembleTestScene(*scene_);
@@ -74,6 +76,7 @@ int App::Run() {
     AddDevelopmentDrivers();
     // Added last, the renderer draws after every other system's drawing-phase work.
     AddRenderer();
+    timeline_.Mark("scene built");
 
     bool good = Loop();
     if (autoPlayer_ && (autoPlayer_->failed() || !autoPlayer_->finished())) good = false;
@@ -167,13 +170,16 @@ bool App::Loop() {
         if (window_)
             renderer_->SetWindowArea(window_->drawableWidth(), window_->drawableHeight(),
                                      window_->gameLeft());
+        timeline_.FrameStarts();
         scene_->Frame(frameSeconds);
         store_->RetryWaiting();  // writes that wait for another program's lock on the store
         if (pictureDue && !TakeScreenshot()) {
             state->good = false;
             return false;
         }
+        timeline_.Presenting();
         if (window_) window_->Present();
+        timeline_.FrameShown();
         return true;
     };
 #ifdef __EMSCRIPTEN__

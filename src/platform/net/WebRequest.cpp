@@ -13,21 +13,17 @@
 #include <vector>
 
 #include "platform/log/Log.h"
+#include "platform/net/CurlLibrary.h"
 
 namespace platform {
 
 namespace {
 
-// curl_global_init is not thread-safe before 7.84 and must run once before any handle is made.
-void InitCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 /// One transfer, shared by its request (the caller's thread) and the network thread. Until `finished`
 /// the network thread alone touches the easy handle, the body and the results; after it, the caller
 /// alone reads them.
 struct Transfer {
+    const CurlLibrary* curl = nullptr;
     CURL* easy = nullptr;
     char errorBuffer[CURL_ERROR_SIZE] = {};
     std::string body;
@@ -39,7 +35,7 @@ struct Transfer {
     std::atomic<bool> abandoned{false};  ///< its request is gone: drop it unfinished
 
     ~Transfer() {
-        if (easy != nullptr) curl_easy_cleanup(easy);
+        if (easy != nullptr) curl->easyCleanup(easy);
     }
 };
 
@@ -49,8 +45,9 @@ struct Transfer {
 /// open for the next request and keeps the parsed CA store, so later requests parse nothing.
 class NetworkThread {
 public:
-    static NetworkThread& Get() {
-        static NetworkThread instance;
+    /// Made with the first request, once libcurl is open.
+    static NetworkThread& Get(const CurlLibrary& curl) {
+        static NetworkThread instance(curl);
         return instance;
     }
 
@@ -61,29 +58,28 @@ public:
             std::lock_guard hold(lock_);
             incoming_.push_back(std::move(transfer));
         }
-        curl_multi_wakeup(multi_);
+        curl_.multiWakeup(multi_);
         return true;
     }
     /// The request is gone: the network thread drops its transfer at its next turn.
     void Abandon(Transfer& transfer) {
         transfer.abandoned = true;
-        if (multi_ != nullptr) curl_multi_wakeup(multi_);
+        if (multi_ != nullptr) curl_.multiWakeup(multi_);
     }
 
     ~NetworkThread() {
         if (multi_ == nullptr) return;
         stop_ = true;
-        curl_multi_wakeup(multi_);
+        curl_.multiWakeup(multi_);
         thread_.join();
-        for (auto& [easy, transfer] : active_) curl_multi_remove_handle(multi_, easy);
+        for (auto& [easy, transfer] : active_) curl_.multiRemoveHandle(multi_, easy);
         active_.clear();
-        curl_multi_cleanup(multi_);
+        curl_.multiCleanup(multi_);
     }
 
 private:
-    NetworkThread() {
-        InitCurlOnce();
-        multi_ = curl_multi_init();
+    explicit NetworkThread(const CurlLibrary& curl) : curl_(curl) {
+        multi_ = curl_.multiInit();
         if (multi_ == nullptr) return;
         thread_ = std::thread([this] { Run(); });
     }
@@ -93,10 +89,10 @@ private:
             TakeIncoming();
             DropAbandoned();
             int running = 0;
-            curl_multi_perform(multi_, &running);
+            curl_.multiPerform(multi_, &running);
             CollectFinished();
             // Wakes at once for a new or abandoned transfer; curl says how long its timers may wait.
-            curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+            curl_.multiPoll(multi_, nullptr, 0, 1000, nullptr);
         }
     }
 
@@ -107,7 +103,7 @@ private:
             taken.swap(incoming_);
         }
         for (auto& transfer : taken) {
-            if (curl_multi_add_handle(multi_, transfer->easy) != CURLM_OK) {
+            if (curl_.multiAddHandle(multi_, transfer->easy) != CURLM_OK) {
                 Complete(*transfer, CURLE_FAILED_INIT);
                 continue;
             }
@@ -121,22 +117,22 @@ private:
                 ++it;
                 continue;
             }
-            curl_multi_remove_handle(multi_, it->first);
+            curl_.multiRemoveHandle(multi_, it->first);
             it = active_.erase(it);
         }
     }
 
     void CollectFinished() {
         int left = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi_, &left)) {
+        while (CURLMsg* message = curl_.multiInfoRead(multi_, &left)) {
             if (message->msg != CURLMSG_DONE) continue;
             const auto found = active_.find(message->easy_handle);
             if (found == active_.end()) continue;
             std::shared_ptr<Transfer> transfer = std::move(found->second);
             active_.erase(found);
-            curl_easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &transfer->status);
+            curl_.easyGetinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &transfer->status);
             const CURLcode result = message->data.result;  // read before the handle leaves the multi
-            curl_multi_remove_handle(multi_, transfer->easy);
+            curl_.multiRemoveHandle(multi_, transfer->easy);
             Complete(*transfer, result);
         }
     }
@@ -146,6 +142,7 @@ private:
         transfer.finished.store(true, std::memory_order_release);
     }
 
+    const CurlLibrary& curl_;
     CURLM* multi_ = nullptr;
     std::thread thread_;
     std::atomic<bool> stop_{false};
@@ -160,38 +157,46 @@ struct WebRequest::Handles {
     std::shared_ptr<Transfer> transfer;
     ~Handles() {
         if (transfer && !transfer->finished.load(std::memory_order_acquire))
-            NetworkThread::Get().Abandon(*transfer);
+            NetworkThread::Get(*transfer->curl).Abandon(*transfer);
     }
 };
 
 WebRequest::WebRequest(const std::string& address, WebRequestOptions options)
     : curl_(std::make_unique<Handles>()), address_(address), options_(std::move(options)) {
-    InitCurlOnce();
+    std::string why;
+    const CurlLibrary* curl = CurlLibrary::Load(&why);
+    if (curl == nullptr) {
+        Finish(why);
+        return;
+    }
     auto transfer = std::make_shared<Transfer>();
-    transfer->easy = curl_easy_init();
+    transfer->curl = curl;
+    transfer->easy = curl->easyInit();
     transfer->maxBytes = options_.maxBytes;
     if (transfer->easy == nullptr) {
         Finish("cannot start a web request");
         return;
     }
     CURL* e = transfer->easy;
+    const auto set = curl->easySetopt;  // the values below are of the types each option takes
     const char* protocols = options_.allowPlainHttp ? "https,http" : "https";
-    curl_easy_setopt(e, CURLOPT_URL, address_.c_str());
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, protocols);
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, protocols);
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!options_.caFile.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, options_.caFile.c_str());
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(std::ceil(options_.timeoutSeconds * 1000)));
-    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options_.maxBytes));
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &WebRequest::OnData);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, transfer.get());
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
-    curl_easy_setopt(e, CURLOPT_USERAGENT, "Boarding");
+    set(e, CURLOPT_URL, address_.c_str());
+    set(e, CURLOPT_PROTOCOLS_STR, protocols);
+    set(e, CURLOPT_REDIR_PROTOCOLS_STR, protocols);
+    set(e, CURLOPT_FOLLOWLOCATION, 0L);
+    set(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    set(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!options_.caFile.empty()) set(e, CURLOPT_CAINFO, options_.caFile.c_str());
+    set(e, CURLOPT_TIMEOUT_MS, static_cast<long>(std::ceil(options_.timeoutSeconds * 1000)));
+    set(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options_.maxBytes));
+    set(e, CURLOPT_NOSIGNAL, 1L);
+    curl_write_callback onData = &WebRequest::OnData;
+    set(e, CURLOPT_WRITEFUNCTION, onData);
+    set(e, CURLOPT_WRITEDATA, static_cast<void*>(transfer.get()));
+    set(e, CURLOPT_ERRORBUFFER, static_cast<char*>(transfer->errorBuffer));
+    set(e, CURLOPT_USERAGENT, "Boarding");
     curl_->transfer = transfer;
-    if (!NetworkThread::Get().Submit(std::move(transfer))) Finish("cannot start a web request");
+    if (!NetworkThread::Get(*curl).Submit(std::move(transfer))) Finish("cannot start a web request");
 }
 
 WebRequest::~WebRequest() = default;
@@ -221,7 +226,7 @@ bool WebRequest::Poll() {
     } else if (result == CURLE_OPERATION_TIMEDOUT) {
         Finish(fmt::format("no complete answer within {:g} s", options_.timeoutSeconds));
     } else if (result != CURLE_OK) {
-        Finish(transfer.errorBuffer[0] ? transfer.errorBuffer : curl_easy_strerror(result));
+        Finish(transfer.errorBuffer[0] ? transfer.errorBuffer : transfer.curl->easyStrerror(result));
     } else if (status_ < 200 || status_ > 299) {
         Finish("HTTP status " + std::to_string(status_), /*keepBody=*/true);
     } else {
