@@ -40,8 +40,8 @@ void Open(Loaded& out) {
     bool all = Find(library, "mpv_create", t.create, out.why);
     all &= Find(library, "mpv_set_option_string", t.setOptionString, out.why);
     all &= Find(library, "mpv_initialize", t.initialize, out.why);
-    all &= Find(library, "mpv_command", t.command, out.why);
-    all &= Find(library, "mpv_set_property_string", t.setPropertyString, out.why);
+    all &= Find(library, "mpv_command_async", t.commandAsync, out.why);
+    all &= Find(library, "mpv_set_property_async", t.setPropertyAsync, out.why);
     all &= Find(library, "mpv_wait_event", t.waitEvent, out.why);
     all &= Find(library, "mpv_error_string", t.errorString, out.why);
     all &= Find(library, "mpv_terminate_destroy", t.terminateDestroy, out.why);
