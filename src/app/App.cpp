@@ -64,6 +64,7 @@ int App::Run() {
     if (!OpenDisplay()) return 1;
     timeline_.Mark(window_ ? "window open" : "display ready");
     AddDevices();
+    timeline_.Mark("sound device open");
     if (options_.testScene)
         content::AssembleTestScene(*scene_);
     else
@@ -73,6 +74,7 @@ int App::Run() {
                                             ? platform::SdkSettings::DefaultFile()
                                             : std::filesystem::path(options_.settingsFile)),
             options_.seed);
+    timeline_.Mark("content assembled");
     AddDevelopmentDrivers();
     // Added last, the renderer draws after every other system's drawing-phase work.
     AddRenderer();
