@@ -13,6 +13,7 @@
 #include "content/world/PlanterTemplate.h"
 #include "content/world/Shapes.h"
 #include "content/world/StationScenery.h"
+#include "content/world/TrainAnimation.h"
 #include "content/world/TrainLayout.h"
 #include "content/world/TrainTemplate.h"
 #include "core/AudioManager.h"
@@ -33,6 +34,7 @@
 #include "platform/scene/Scene.h"
 #include "stages/Json.h"
 #include "stages/RushHour.h"
+#include "stages/RushHourLight.h"
 #include "stages/StageManager.h"
 
 namespace content {
@@ -91,6 +93,13 @@ void Sun(platform::Scene& scene) {
     light.intensity = 0.85f;
     light.ambientSky = Rgb(172, 180, 196);
     light.ambientGround = Rgb(110, 100, 96);
+    // Rush hour is the evening crowd: a low, warm sun and a peach sky.
+    auto& rush = o.AddComponent<game::RushHourLight>();
+    rush.light = &light;
+    rush.dayColor = light.color;
+    rush.dayAmbientSky = light.ambientSky;
+    rush.rushColor = Rgb(255, 228, 200);
+    rush.rushAmbientSky = Rgb(196, 176, 176);
 }
 
 /// The seat overlay: a calm panel under the seats that comes and goes with play, and the cells' parent.
@@ -145,8 +154,9 @@ WorldObjects BuildWorld(platform::Scene& scene) {
     w.standingPoint = &scene.CreateObject("StandingPoint", &line.transform());
     w.places = &SeatOverlay(scene, w.place);
     DragFeedback::Build(scene);
-    // A tick and a cross for every person of the largest group: showing them during a drag builds nothing.
-    for (MarkKind kind : {MarkKind::Fits, MarkKind::Refused})
+    // A tick, a cross and a ring for every person of the largest group: showing them during a drag builds
+    // nothing.
+    for (MarkKind kind : {MarkKind::Fits, MarkKind::Refused, MarkKind::Waits})
         MarkShelf::Of(scene).Stock(kind, PieceTemplate::kMarkDiameter, PieceTemplate::kPeopleLayer,
                                    game::PieceFootprints::kMaxPeople);
 
@@ -172,6 +182,7 @@ WorldObjects BuildWorld(platform::Scene& scene) {
     auto& stages = Service<game::StageManager>(scene, "StageManager");
     stages.piecePos = World::kSlots;
     stages.piecePosSpawn = World::kSlotEntries;
+    stages.lastDepartureSeconds = TrainAnimation::kDepartSeconds;
     auto& data = Service<game::Json>(scene, "Json");
     data.piece.assign(game::StageManager::kSlots, 0);
     data.toTiles = World::kLimitToTiles;
