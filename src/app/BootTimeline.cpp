@@ -1,19 +1,13 @@
 #include "app/BootTimeline.h"
 
-#include <time.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <fstream>
-#include <iterator>
-#include <sstream>
-#include <string>
 
 #include "ads/CPVideo.h"
 #include "ads/SDKController.h"
 #include "core/GameManager.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
+#include "platform/time/ProcessAge.h"
 #include "platform/video/VideoPlayer.h"
 #include "screens/UIManager.h"
 
@@ -29,31 +23,6 @@ double SteadyNow() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-// The process's age from the kernel's record of its start (in clock ticks since boot), so the time the
-// loader spends mapping libraries before main counts too. 0 where that record cannot be read.
-double ProcessAge() {
-#ifdef __linux__
-    std::ifstream stat("/proc/self/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    // Field 22, counted after the command name, which is in parentheses and may hold spaces.
-    const size_t close = text.rfind(')');
-    if (close == std::string::npos) return 0;
-    std::istringstream fields(text.substr(close + 2));
-    std::string field;
-    for (int k = 3; k < 22 && fields >> field; ++k) {
-    }
-    unsigned long long startTicks = 0;
-    if (!(fields >> startTicks)) return 0;
-    timespec boot{};
-    if (clock_gettime(CLOCK_BOOTTIME, &boot) != 0) return 0;
-    const double age = static_cast<double>(boot.tv_sec) + static_cast<double>(boot.tv_nsec) * 1e-9 -
-                       static_cast<double>(startTicks) / static_cast<double>(sysconf(_SC_CLK_TCK));
-    return age > 0 ? age : 0;
-#else
-    return 0;
-#endif
-}
-
 template <typename T>
 T* Find(platform::Scene* scene) {
     return scene ? scene->FindObjectOfType<T>() : nullptr;
@@ -62,7 +31,7 @@ T* Find(platform::Scene* scene) {
 }  // namespace
 
 BootTimeline::BootTimeline(std::FILE* out) : out_(out) {
-    if (out_) startOffset_ = SteadyNow() - ProcessAge();
+    if (out_) startOffset_ = SteadyNow() - platform::ProcessAge();
 }
 
 double BootTimeline::SinceStart() const { return SteadyNow() - startOffset_; }
