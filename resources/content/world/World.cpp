@@ -50,6 +50,8 @@ const char* const kEffects[] = {"sfx00_click",     "sfx01_pop",        "sfx02_ar
                                 "sfx04_pause",     "sfx05_soft_tick",  "sfx06_thud",        "sfx07_fanfare",
                                 "sfx08_one_star",  "sfx09_soft_chime", "sfx10_locked",      "sfx11_soft_blip",
                                 "sfx12_soft_rise", "sfx13_two_stars",  "sfx14_three_stars", "sfx15_bump"};
+static_assert(std::size(kEffects) == game::AudioManager::kSfxCount,
+              "one clip per named effect, in its order");
 const char* const kMusic = "bgm00_music";
 
 Object& GameplayCamera(platform::Scene& scene) {
@@ -127,7 +129,8 @@ void Audio(platform::Scene& scene) {
 
 void Levels(platform::Scene& scene) {
     auto& levels = scene.CreateObject("LevelManager").AddComponent<game::LevelManager>();
-    for (int n = 1; n <= World::kStages; ++n) levels.levelList.push_back({n, n == 1});
+    const int stages = game::Json::StageCount(scene.resources());
+    for (int n = 1; n <= stages; ++n) levels.levelList.push_back({n, n == 1});
 }
 
 template <typename T>
@@ -174,7 +177,7 @@ WorldObjects BuildWorld(platform::Scene& scene) {
     gm.trainPosition = TrainLayout::kRootPosition;
     gm.trainYaw = TrainLayout::kRootYaw;
     gm.firstCell = CellTemplate::kFirstCell;
-    gm.cellPitch = {PieceTemplate::kSeatPitchX, PieceTemplate::kSeatPitchZ};
+    gm.cellPitch = {SeatLayout::kPitchX, SeatLayout::kPitchZ};
     gm.cameraMainMenu = w.cameraMainMenu;
     gm.mainMenuProp = MenuDecorationTemplate::kPath;
     w.gameManager = &gm;
