@@ -89,7 +89,7 @@ platform::Routine GameManager::Loading() {
     co_await Wait::RealSeconds(0.3);
 
     if (ui && ui->loadingScreen) ui->loadingScreen->SetActive(false);
-    if (AudioManager* audio = AudioManager::Instance()) audio->PlayBGM(0);
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlayBGM(AudioManager::kMusic);
 }
 
 void GameManager::MakeCells() {
@@ -103,7 +103,7 @@ void GameManager::MakeCells() {
         cell->name = CellName(n);
         gridDrops[static_cast<size_t>(n - 1)] = cell->GetComponent<Drops>();
         x += cellPitch.x;
-        if (n % Json::kSeatsPerRow == 0) {
+        if (n % SeatGrid::kSeatsPerRow == 0) {
             x = firstCell.x;
             z -= cellPitch.y;
         }

@@ -94,7 +94,7 @@ void Agent::OnContactBegan(platform::Collider& other) {
 
     if (other.tag() == "People") {
         gm->DoVibrate();
-        if (AudioManager* audio = AudioManager::Instance()) audio->PlaySFX(15);
+        if (AudioManager* audio = AudioManager::Instance()) audio->PlaySFX(AudioManager::kBump);
         if (tempAnim) tempAnim->SetTrigger("Squeeze");
         if (parentScript && parentScript->firstCheck) {
             parentScript->firstCheck = false;

@@ -233,8 +233,8 @@ void Drags::PlaceDrop(bool pointer) {
     for (Object* hint : blink) hint->SetActive(false);
     if (!pointer)
         if (UIGameplay* hud = Hud()) hud->AddLast();
-    PlaySfx(6);
-    PlaySfx(1);
+    PlaySfx(AudioManager::kThud);
+    PlaySfx(AudioManager::kPop);
 }
 
 void Drags::GoHome() {

@@ -155,7 +155,7 @@ AdsManager* Ads() {
 }  // namespace
 
 void UIHint::HintButton() {
-    if (AudioManager* audio = AudioManager::Instance()) audio->PlaySFX(0);
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlaySFX(AudioManager::kClick);
     if (std::string why = WhyNot(); !why.empty()) {
         UIManager* ui = UIManager::Instance();
         if (ui && ui->uiGameplay) ui->uiGameplay->Say(why);
@@ -176,7 +176,7 @@ void UIHint::HintButton() {
 
 void UIHint::Watch() {
     if (!asking_) return;
-    if (AudioManager* audio = AudioManager::Instance()) audio->PlaySFX(0);
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlaySFX(AudioManager::kClick);
     waitingForAd_ = true;
     if (questionText) questionText->text = kLoading;
     if (watch) watch->interactable = false;
@@ -185,7 +185,7 @@ void UIHint::Watch() {
 
 void UIHint::Decline() {
     if (!asking_) return;
-    if (AudioManager* audio = AudioManager::Instance()) audio->PlaySFX(0);
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlaySFX(AudioManager::kClick);
     CloseQuestion();
 }
 
