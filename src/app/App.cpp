@@ -4,6 +4,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 #include "core/LevelManager.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/log/Log.h"
+#include "platform/nav/NavTileMesh.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/Scene.h"
 #include "platform/sdk/SdkSettings.h"
@@ -41,6 +43,15 @@ constexpr long kFirstFrames = 3;
 constexpr double kSleepSeconds = 0.1;  // how often a sleeping app looks at its events
 constexpr int kSideBarEdge = 6;        // pixels of yellow edge beside the game in a wide window
 
+// The per-user cache folder: what is kept there can always be made again (the voxelised navigation
+// tiles of the station), so it stays apart from the progress in the data folder.
+std::filesystem::path UserCacheFolder() {
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / "boarding";
+    const char* home = std::getenv("HOME");
+    return std::filesystem::path(home && *home ? home : ".") / ".cache" / "boarding";
+}
+
 }  // namespace
 
 App::App(Options options)
@@ -59,6 +70,7 @@ int App::Run() {
     store_ = std::make_unique<platform::KeyValueStore>(
         platform::KeyValueStore::Open(folder / platform::KeyValueStore::kFileName));
 
+    platform::NavTileMesh::SetCacheFolder(UserCacheFolder().string());
     scene_ = std::make_unique<platform::Scene>(options_.seed);
     scene_->SetStore(store_.get());
     if (!options_.resources.empty()) scene_->resources().SetRoot(options_.resources);
