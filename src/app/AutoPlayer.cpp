@@ -1,16 +1,14 @@
 #include "app/AutoPlayer.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <optional>
 
 #include "app/StageStarter.h"
-#include "content/world/PieceTemplate.h"
-#include "content/world/TrainLayout.h"
 #include "core/GameManager.h"
 #include "core/MouseStatus.h"
+#include "pieces/BumpForecast.h"
 #include "pieces/Drags.h"
 #include "pieces/Drops.h"
 #include "pieces/ObjectRayCast.h"
@@ -324,7 +322,7 @@ Routine AutoPlayer::PlayTrain(int stage, int train) {
 
     // Each drop is planned afresh from where everybody stands, so the plan follows the train as it fills.
     for (int left = data->limitPlace; left > 0; --left) {
-        DropPlanner::Drop drop;
+        game::DropPlanner::Drop drop;
         if (byHints) {
             co_await StartRoutine(hints_.Ask());
             if (!hints_.failure().empty()) {
@@ -334,7 +332,7 @@ Routine AutoPlayer::PlayTrain(int stage, int train) {
             drop.slot = hints_.slot();
             drop.seats = hints_.seats();
         } else {
-            DropPlanner::Plan plan = PlanDrops();
+            game::DropPlanner::Plan plan = PlanDrops();
             if (plan.drops.empty()) {
                 Fail(name + ": the solver finds no seating");
                 co_return;
@@ -379,49 +377,9 @@ Routine AutoPlayer::PlayTrain(int stage, int train) {
     Say(name + ": departed, " + std::to_string(Penalties()) + " penalties so far");
 }
 
-DropPlanner::Plan AutoPlayer::PlanDrops() {
-    GameManager* gm = GameManager::Instance();
-    Json* data = Json::Instance;
-    StageManager* stages = StageManager::Instance();
-    game::MouseStatus* record = game::MouseStatus::Instance;
-    if (!gm || !data || !stages || !record) return {};
-    auto floorOf = [](Vec3 p) { return Vec2{p.x, p.z}; };
-    DropPlanner::Floor floor;
-    for (int seat = 1; seat <= game::PlacementSolver::kSeats; ++seat)
-        floor.seats[static_cast<size_t>(seat - 1)] = floorOf(SeatPosition(seat));
-    floor.doorX.assign(content::TrainLayout::kDoorX.begin(), content::TrainLayout::kDoorX.end());
-    floor.wallZ = content::TrainLayout::kCarriageWorldZ + content::TrainLayout::kNearWallZ;
-    floor.stopShort = content::PieceTemplate::kStoppingDistance;
-
-    // Everyone on a taken seat counts as seated where the seat is. The taken list begins with the
-    // bystanders' seats, as many as the stage data marks taken; the placed groups' people follow.
-    game::PlacementSolver::SeatMask free = game::PlacementSolver::kAllSeats;
-    const auto atStart = game::PlacementSolver::FreeSeats(data->isPlaced1, data->isPlaced2, data->isPlaced3);
-    const size_t bystanders = static_cast<size_t>(game::PlacementSolver::kSeats - std::popcount(atStart));
-    std::vector<Vec2> seated, walkedRound;
-    for (size_t i = 0; i < record->whereToDrop.size(); ++i) {
-        game::Drops* cell = record->whereToDrop[i];
-        for (int seat = 1; seat <= game::PlacementSolver::kSeats; ++seat)
-            if (gm->gridDrops[static_cast<size_t>(seat - 1)] == cell)
-                free &= ~(game::PlacementSolver::SeatMask{1} << (seat - 1));
-        if (i < bystanders) walkedRound.push_back(floorOf(cell->transform().position()));
-    }
-    std::vector<DropPlanner::Group> groups;
-    for (int k = 0; k < data->limitPlace && k < static_cast<int>(stages->pieceList.size()); ++k) {
-        platform::Object* piece = stages->pieceList[static_cast<size_t>(k)];
-        auto* drags = piece ? piece->GetComponent<game::Drags>() : nullptr;
-        if (!drags) continue;
-        if (drags->isPlaced) {
-            for (platform::Object* person : drags->child)
-                seated.push_back(floorOf(person->transform().position()));
-            continue;
-        }
-        DropPlanner::Group group{k, data->piece[static_cast<size_t>(k)], {}};
-        for (platform::Object* person : drags->child)
-            group.people.push_back(floorOf(person->transform().position()));
-        groups.push_back(std::move(group));
-    }
-    return DropPlanner::Choose(floor, free, seated, walkedRound, groups);
+game::DropPlanner::Plan AutoPlayer::PlanDrops() {
+    game::BumpForecast* forecast = game::BumpForecast::Instance;
+    return forecast ? forecast->PlanDrops() : game::DropPlanner::Plan{};
 }
 
 Routine AutoPlayer::DropPiece(platform::Object& piece, std::vector<int> seats) {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/DropPlanner.h"
+#include "pieces/DropPlanner.h"
 #include "app/HintPilot.h"
 #include "app/JoystickPilot.h"
 #include "platform/math/Vec2.h"
@@ -46,7 +46,7 @@ public:
     /// The best way on from the present state of the train in play: which waiting group goes to which
     /// seats, in which order (see DropPlanner). No drops when nothing waits or nothing fits. Reads only
     /// the game's services, so anything may ask, player or not.
-    static DropPlanner::Plan PlanDrops();
+    static game::DropPlanner::Plan PlanDrops();
     bool failed() const { return failed_; }
 
     void Start() override;

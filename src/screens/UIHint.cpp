@@ -8,6 +8,7 @@
 #include "core/AudioManager.h"
 #include "core/GameManager.h"
 #include "core/MouseStatus.h"
+#include "pieces/BumpForecast.h"
 #include "pieces/Drags.h"
 #include "pieces/Drops.h"
 #include "platform/render/Camera.h"
@@ -116,7 +117,9 @@ HintFinder::Answer UIHint::Ask() const {
             continue;
         waiting.push_back({k, VariantOfSlot(k)});
     }
-    return HintFinder().Find(PlacementSolver::kAllSeats & ~taken, waiting, seated);
+    HintFinder::Planner planner;
+    if (BumpForecast* forecast = BumpForecast::Instance) planner = [forecast] { return forecast->PlanDrops(); };
+    return HintFinder().Find(PlacementSolver::kAllSeats & ~taken, waiting, seated, planner);
 }
 
 void UIHint::HintButton() {

@@ -19,6 +19,7 @@
 #include "core/GameManager.h"
 #include "core/LevelManager.h"
 #include "core/MobManager.h"
+#include "pieces/BumpForecast.h"
 #include "core/MouseStatus.h"
 #include "core/ResourcesManager.h"
 #include "core/VibrateController.h"
@@ -176,6 +177,9 @@ WorldObjects BuildWorld(platform::Scene& scene) {
     data.piece.assign(game::StageManager::kSlots, 0);
     data.toTiles = World::kLimitToTiles;
     Service<game::MouseStatus>(scene, "MouseStatus");
+    auto& forecast = Service<game::BumpForecast>(scene, "BumpForecast");
+    forecast.doorX.assign(TrainLayout::kDoorX.begin(), TrainLayout::kDoorX.end());
+    forecast.wallZ = TrainLayout::kCarriageWorldZ + TrainLayout::kNearWallZ;
     Service<game::MobManager>(scene, "MobManager").preload = BystanderTemplates::Paths();
     Levels(scene);
     Service<game::RushHour>(scene, "RushHour");

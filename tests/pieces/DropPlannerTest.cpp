@@ -5,11 +5,11 @@
 #include <bit>
 #include <set>
 
-#include "app/DropPlanner.h"
+#include "pieces/DropPlanner.h"
 
 namespace {
 
-using app::DropPlanner;
+using game::DropPlanner;
 using game::PlacementSolver;
 using platform::Vec2;
 

@@ -1,0 +1,208 @@
+#include "pieces/BumpForecast.h"
+
+#include <algorithm>
+#include <bit>
+#include <set>
+
+#include "core/GameManager.h"
+#include "core/MobManager.h"
+#include "core/MouseStatus.h"
+#include "pieces/Drags.h"
+#include "pieces/Drops.h"
+#include "pieces/PlacementSolver.h"
+#include "platform/nav/NavAgent.h"
+#include "platform/nav/NavWorld.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/Scene.h"
+#include "stages/Json.h"
+#include "stages/StageManager.h"
+
+namespace game {
+
+using platform::Object;
+using platform::Vec2;
+using platform::Vec3;
+
+namespace {
+
+Vec2 FloorOf(Vec3 p) { return {p.x, p.z}; }
+
+int SeatOf(const Drops* cell) {
+    GameManager* gm = GameManager::Instance();
+    if (!gm || !cell) return 0;
+    auto it = std::find(gm->gridDrops.begin(), gm->gridDrops.end(), cell);
+    return it == gm->gridDrops.end() ? 0 : static_cast<int>(it - gm->gridDrops.begin()) + 1;
+}
+
+/// The pieces of the train in play, by waiting slot.
+std::vector<Drags*> TrainPieces() {
+    std::vector<Drags*> pieces;
+    StageManager* stages = StageManager::Instance();
+    Json* data = Json::Instance;
+    if (!stages || !data) return pieces;
+    for (int k = 0; k < data->limitPlace && k < static_cast<int>(stages->pieceList.size()); ++k) {
+        Object* piece = stages->pieceList[static_cast<size_t>(k)];
+        pieces.push_back(piece ? piece->GetComponent<Drags>() : nullptr);
+    }
+    return pieces;
+}
+
+}  // namespace
+
+void BumpForecast::Awake() { Instance = this; }
+
+void BumpForecast::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+BumpForecast::Record& BumpForecast::RecordOf(const Drags& piece) {
+    for (Record& r : records_)
+        if (r.piece == &piece) return r;
+    records_.push_back({&piece, {}, {}});
+    return records_.back();
+}
+
+const BumpForecast::Forecast* BumpForecast::lastFor(const Drags& piece) const {
+    for (const Record& r : records_)
+        if (r.piece == &piece && r.forecast.piece) return &r.forecast;
+    return nullptr;
+}
+
+std::vector<Object*> BumpForecast::brushedBy(const Drags& piece) const {
+    for (const Record& r : records_)
+        if (r.piece == &piece) return r.brushed;
+    return {};
+}
+
+void BumpForecast::NoteBrush(const Drags& piece, Object& other) {
+    Record& r = RecordOf(piece);
+    if (std::find(r.brushed.begin(), r.brushed.end(), &other) == r.brushed.end()) r.brushed.push_back(&other);
+}
+
+// The seats the drop check would give the held group now: the distinct cells under its ghosts in cell
+// order, one per person; empty when the group would be sent home.
+std::vector<int> BumpForecast::HeldSeats(const Drags& piece) const {
+    MouseStatus* record = MouseStatus::Instance;
+    std::vector<int> seats;
+    if (!record || piece.child.empty()) return seats;
+    std::set<int> distinct;
+    for (const Drops* cell : record->whereToDropTemp)
+        if (int seat = SeatOf(cell)) distinct.insert(seat);
+    if (distinct.size() < piece.child.size()) return seats;
+    seats.assign(distinct.begin(), distinct.end());
+    seats.resize(piece.child.size());
+    return seats;
+}
+
+void BumpForecast::Update() {
+    GameManager* gm = GameManager::Instance();
+    Drags* held = nullptr;
+    if (gm && gm->isGameplay)
+        for (Drags* d : TrainPieces())
+            if (d && d->held() && !d->isPlaced) held = d;
+    if (!held) {
+        current_ = {};
+        return;
+    }
+    Record& record = RecordOf(*held);
+    // Held again: whatever its people brushed before belongs to an earlier walk.
+    record.brushed.clear();
+    std::vector<int> seats = HeldSeats(*held);
+    if (seats.empty()) {
+        current_ = {};
+        record.forecast = {};
+        return;
+    }
+    current_ = ForecastDrop(*held, seats);
+    record.forecast = current_;
+}
+
+DropPlanner::Floor BumpForecast::Floor() const {
+    DropPlanner::Floor floor;
+    GameManager* gm = GameManager::Instance();
+    if (!gm) return floor;
+    for (size_t i = 0; i < floor.seats.size() && i < gm->gridDrops.size(); ++i)
+        if (const Drops* cell = gm->gridDrops[i]) floor.seats[i] = FloorOf(cell->transform().position());
+    floor.doorX = doorX;
+    floor.wallZ = wallZ;
+    for (Drags* d : TrainPieces())
+        if (d && !d->agentTemp.empty() && d->agentTemp[0]) {
+            floor.stopShort = d->agentTemp[0]->stoppingDistance();
+            break;
+        }
+    platform::NavWorld* nav = followNavigation ? scene().GetSystem<platform::NavWorld>() : nullptr;
+    if (nav)
+        floor.route = [nav](Vec2 from, Vec2 seat) {
+            std::vector<Vec2> corners;
+            for (Vec3 p : nav->FindPath({from.x, 0, from.y}, {seat.x, 0, seat.y})) corners.push_back(FloorOf(p));
+            return corners;
+        };
+    return floor;
+}
+
+BumpForecast::Forecast BumpForecast::ForecastDrop(Drags& piece, const std::vector<int>& seats) const {
+    Forecast forecast;
+    forecast.piece = &piece;
+    forecast.seats = seats;
+    DropPlanner::Group group;
+    for (Object* person : piece.child) group.people.push_back(FloorOf(person->transform().position()));
+
+    // Everyone who will be standing on the train while these people walk: the seated groups' people
+    // (those still on their way counted on their seats) and the bystanders.
+    std::vector<Object*> others;
+    std::vector<Vec2> at;
+    for (Drags* d : TrainPieces()) {
+        if (!d || d == &piece || !d->isPlaced) continue;
+        for (size_t i = 0; i < d->child.size(); ++i) {
+            Object* person = d->child[i];
+            const bool seated = person->tag == "People" || i >= d->whereTo.size() || !d->whereTo[i];
+            others.push_back(person);
+            at.push_back(FloorOf(seated ? person->transform().position() : d->whereTo[i]->transform().position()));
+        }
+    }
+    if (MobManager* mobs = MobManager::Instance)
+        for (Object* bystander : mobs->Lists)
+            if (bystander && bystander->activeInHierarchy()) {
+                others.push_back(bystander);
+                at.push_back(FloorOf(bystander->transform().position()));
+            }
+
+    DropPlanner::Brushes brushes = DropPlanner::Forecast(Floor(), group, seats, at);
+    for (size_t k : brushes.brushed) forecast.people.push_back(others[k]);
+    forecast.penalty = brushes.penalty;
+    return forecast;
+}
+
+DropPlanner::Plan BumpForecast::PlanDrops() const {
+    GameManager* gm = GameManager::Instance();
+    Json* data = Json::Instance;
+    MouseStatus* record = MouseStatus::Instance;
+    if (!gm || !data || !record) return {};
+    // Everyone on a taken seat counts as seated where the seat is. The taken list begins with the
+    // bystanders' seats, as many as the stage data marks taken; the placed groups' people follow.
+    PlacementSolver::SeatMask free = PlacementSolver::kAllSeats;
+    const auto atStart = PlacementSolver::FreeSeats(data->isPlaced1, data->isPlaced2, data->isPlaced3);
+    const size_t bystanders = static_cast<size_t>(PlacementSolver::kSeats - std::popcount(atStart));
+    std::vector<Vec2> seated, walkedRound;
+    for (size_t i = 0; i < record->whereToDrop.size(); ++i) {
+        const Drops* cell = record->whereToDrop[i];
+        if (int seat = SeatOf(cell)) free &= ~(PlacementSolver::SeatMask{1} << (seat - 1));
+        if (i < bystanders && cell) walkedRound.push_back(FloorOf(cell->transform().position()));
+    }
+    std::vector<DropPlanner::Group> groups;
+    const std::vector<Drags*> pieces = TrainPieces();
+    for (size_t k = 0; k < pieces.size(); ++k) {
+        Drags* drags = pieces[k];
+        if (!drags) continue;
+        if (drags->isPlaced) {
+            for (Object* person : drags->child) seated.push_back(FloorOf(person->transform().position()));
+            continue;
+        }
+        DropPlanner::Group group{static_cast<int>(k), data->piece[k], {}};
+        for (Object* person : drags->child) group.people.push_back(FloorOf(person->transform().position()));
+        groups.push_back(std::move(group));
+    }
+    return DropPlanner::Choose(Floor(), free, seated, walkedRound, groups);
+}
+
+}  // namespace game
