@@ -102,6 +102,28 @@ void AutoPlayer::TraceSeats() {
     }
 }
 
+void AutoPlayer::TraceForecast(const game::Drags& drags) {
+    game::BumpForecast* forecast = game::BumpForecast::Instance;
+    if (!traceForecast || !forecast) return;
+    const game::BumpForecast::Forecast* said = forecast->lastFor(drags);
+    const std::vector<platform::Object*> bumped = forecast->brushedBy(drags);
+    std::string line = "forecast " + (said ? std::to_string(said->count()) : std::string("-")) + " bumped " +
+                       std::to_string(bumped.size()) + " " + drags.gameObject().name + ":";
+    auto names = [](const std::vector<platform::Object*>& people) {
+        std::string s;
+        for (const platform::Object* p : people) s += " " + p->name;
+        return s.empty() ? std::string(" none") : s;
+    };
+    if (said) line += names(said->people) + " /";
+    Say(line + names(bumped));
+    if (said)
+        for (size_t k = 0; k < said->near.size(); ++k) {
+            bool hit = std::find(bumped.begin(), bumped.end(), said->near[k]) != bumped.end();
+            Say("near " + said->near[k]->name + " " + std::to_string(said->nearest[k]) + " " +
+                (hit ? "1" : "0"));
+        }
+}
+
 void AutoPlayer::Fail(const std::string& why) {
     failed_ = true;
     Say("autoplay: " + why);
@@ -364,6 +386,7 @@ Routine AutoPlayer::PlayTrain(int stage, int train) {
             }
             co_await Wait::NextFrame();
         }
+        if (auto* drags = piece->GetComponent<game::Drags>()) TraceForecast(*drags);
     }
     // The train leaves once everybody has arrived; then the next one comes (or the stage ends).
     while (data->train == train && (train < 3 || gm->isGameplay || game::MouseStatus::Instance->moved > 0)) {

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "pieces/DropPlanner.h"
 #include "app/HintPilot.h"
 #include "app/JoystickPilot.h"
+#include "pieces/DropPlanner.h"
 #include "platform/math/Vec2.h"
 #include "platform/math/Vec3.h"
 #include "platform/scene/Component.h"
@@ -40,6 +40,9 @@ public:
     /// pan"), and as each train opens where its seats show ("seat N X Y free|taken"), so another player
     /// can replay the run's touches on a screen of the same size (the browser test does).
     bool tracePointer = false;
+    /// Reports each drop's bump forecast as it was let go and whom its walk then bumped ("forecast F
+    /// bumped B slot K: ..."), so the forecast can be held against the real walks.
+    bool traceForecast = false;
     std::function<void(const std::string&)> report;  ///< one line of the run's report
 
     bool finished() const { return finished_; }
@@ -78,6 +81,7 @@ private:
     void Say(const std::string& line);
     void TracePointer(const char* what, const std::string& target);
     void TraceSeats();
+    void TraceForecast(const game::Drags& drags);
     void Fail(const std::string& why);
     std::string Snapshot() const;
 

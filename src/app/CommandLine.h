@@ -19,6 +19,8 @@ struct Options {
     bool byHints = false;       ///< with --autoplay: every drop is the hint button's
     bool showHint = false;      ///< with --start-stage: ask one hint once play opens
     bool tracePointer = false;  ///< with --autoplay: print each press and release and the seats' places
+    bool traceForecast =
+        false;  ///< with --autoplay: print each drop's bump forecast and what its walk bumped
     int firstStage = 1, lastStage = 20;
     int startStage = 0;  ///< 0: none
     double seconds = 0;  ///< 0: no limit

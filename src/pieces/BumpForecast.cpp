@@ -75,6 +75,9 @@ std::vector<Object*> BumpForecast::brushedBy(const Drags& piece) const {
 }
 
 void BumpForecast::NoteBrush(const Drags& piece, Object& other) {
+    // A walker touching a groupmate who arrived first never costs a point (the first arrival closes
+    // the group's penalty window) and is not forecast.
+    if (std::find(piece.child.begin(), piece.child.end(), &other) != piece.child.end()) return;
     Record& r = RecordOf(piece);
     if (std::find(r.brushed.begin(), r.brushed.end(), &other) == r.brushed.end()) r.brushed.push_back(&other);
 }
@@ -94,27 +97,27 @@ std::vector<int> BumpForecast::HeldSeats(const Drags& piece) const {
     return seats;
 }
 
-void BumpForecast::Update() {
+// After the frame's drag steps and casts, so the forecast stands on this frame's candidates.
+void BumpForecast::LateUpdate() {
     GameManager* gm = GameManager::Instance();
     Drags* held = nullptr;
     if (gm && gm->isGameplay)
         for (Drags* d : TrainPieces())
             if (d && d->held() && !d->isPlaced) held = d;
-    if (!held) {
-        current_ = {};
-        return;
-    }
-    Record& record = RecordOf(*held);
-    // Held again: whatever its people brushed before belongs to an earlier walk.
-    record.brushed.clear();
-    std::vector<int> seats = HeldSeats(*held);
-    if (seats.empty()) {
-        current_ = {};
+    if (held && held != heldBefore_) {
+        // Picked up: whatever its people brushed and whatever was forecast belong to an earlier walk.
+        Record& record = RecordOf(*held);
+        record.brushed.clear();
         record.forecast = {};
-        return;
     }
+    heldBefore_ = held;
+    current_ = {};
+    if (!held) return;
+    std::vector<int> seats = HeldSeats(*held);
+    if (seats.empty()) return;
     current_ = ForecastDrop(*held, seats);
-    record.forecast = current_;
+    // Kept when the group moves off the seats again: a release there sends it home, with no walk.
+    RecordOf(*held).forecast = current_;
 }
 
 DropPlanner::Floor BumpForecast::Floor() const {
@@ -131,12 +134,15 @@ DropPlanner::Floor BumpForecast::Floor() const {
             break;
         }
     platform::NavWorld* nav = followNavigation ? scene().GetSystem<platform::NavWorld>() : nullptr;
-    if (nav)
+    if (nav) {
+        floor.clearance = DropPlanner::kRouteClearance;
         floor.route = [nav](Vec2 from, Vec2 seat) {
             std::vector<Vec2> corners;
-            for (Vec3 p : nav->FindPath({from.x, 0, from.y}, {seat.x, 0, seat.y})) corners.push_back(FloorOf(p));
+            for (Vec3 p : nav->FindPath({from.x, 0, from.y}, {seat.x, 0, seat.y}))
+                corners.push_back(FloorOf(p));
             return corners;
         };
+    }
     return floor;
 }
 
@@ -157,7 +163,8 @@ BumpForecast::Forecast BumpForecast::ForecastDrop(Drags& piece, const std::vecto
             Object* person = d->child[i];
             const bool seated = person->tag == "People" || i >= d->whereTo.size() || !d->whereTo[i];
             others.push_back(person);
-            at.push_back(FloorOf(seated ? person->transform().position() : d->whereTo[i]->transform().position()));
+            at.push_back(
+                FloorOf(seated ? person->transform().position() : d->whereTo[i]->transform().position()));
         }
     }
     if (MobManager* mobs = MobManager::Instance)
@@ -170,6 +177,8 @@ BumpForecast::Forecast BumpForecast::ForecastDrop(Drags& piece, const std::vecto
     DropPlanner::Brushes brushes = DropPlanner::Forecast(Floor(), group, seats, at);
     for (size_t k : brushes.brushed) forecast.people.push_back(others[k]);
     forecast.penalty = brushes.penalty;
+    forecast.near = others;
+    forecast.nearest = brushes.nearest;
     return forecast;
 }
 

@@ -32,16 +32,19 @@ public:
     bool followNavigation = true;
 
     struct Forecast {
-        Drags* piece = nullptr;                 ///< the held group; nullptr when no forecast stands
-        std::vector<int> seats;                 ///< the seats the drop would give, in the order of its people
-        std::vector<platform::Object*> people;  ///< whom its walkers would brush, seated people and bystanders
-        bool penalty = false;                   ///< a brush before its first person arrives: it costs a star point
+        Drags* piece = nullptr;  ///< the held group; nullptr when no forecast stands
+        std::vector<int> seats;  ///< the seats the drop would give, in the order of its people
+        std::vector<platform::Object*>
+            people;            ///< whom its walkers would brush, seated people and bystanders
+        bool penalty = false;  ///< a brush before its first person arrives: it costs a star point
+        std::vector<platform::Object*> near;  ///< everyone standing on the train, and
+        std::vector<float> nearest;           ///< how close the walks come to each
         int count() const { return static_cast<int>(people.size()); }
     };
 
     void Awake() override;
     void OnDestroy() override;
-    void Update() override;
+    void LateUpdate() override;
 
     /// The forecast of this frame (empty `piece` while nothing is held over seats that accept it).
     const Forecast& current() const { return current_; }
@@ -70,6 +73,7 @@ private:
     std::vector<int> HeldSeats(const Drags& piece) const;
 
     Forecast current_;
+    Drags* heldBefore_ = nullptr;  ///< the group held in the last frame
     std::vector<Record> records_;
 };
 

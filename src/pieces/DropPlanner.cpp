@@ -116,9 +116,9 @@ struct Risk {
     bool known = false;  ///< worked out already (for the cache of pairs)
     bool bump = false;
     float nearness = 0;
-    void Add(const std::vector<Path>& walks, float window, Vec2 other, bool canBump = true) {
+    void Add(const std::vector<Path>& walks, float window, float clearance, Vec2 other, bool canBump = true) {
         for (const Path& walk : walks) {
-            if (canBump && FirstTouch(walk, other, DropPlanner::kClearance) < window) bump = true;
+            if (canBump && FirstTouch(walk, other, clearance) < window) bump = true;
             nearness += std::max(0.0f, kComfort - Closest(walk, other, window));
         }
     }
@@ -206,17 +206,19 @@ private:
             foot.walks.insert(foot.walks.end(), ways.walks.begin(), ways.walks.end());
             foot.stands.push_back(ways.stand);
         }
-        for (Vec2 other : seated_) foot.fromSeated.Add(foot.walks, foot.window, other);
+        for (Vec2 other : seated_) foot.fromSeated.Add(foot.walks, foot.window, floor_.clearance, other);
         // Without the navigation's own paths the bystanders' seats are only known to bend the walks.
         const bool routed = static_cast<bool>(floor_.route);
-        for (Vec2 other : walkedRound_) foot.fromSeated.Add(foot.walks, foot.window, other, routed);
+        for (Vec2 other : walkedRound_)
+            foot.fromSeated.Add(foot.walks, foot.window, floor_.clearance, other, routed);
     }
 
     /// One person's ways to one seat: the same person goes to the same seat in many footings.
     const Ways& WaysOf(size_t g, size_t person, int seat) {
         const auto key = std::make_tuple(g, person, seat);
         auto it = ways_.find(key);
-        if (it == ways_.end()) it = ways_.emplace(key, WaysTo(floor_, groups_[g].people[person], Seat(seat))).first;
+        if (it == ways_.end())
+            it = ways_.emplace(key, WaysTo(floor_, groups_[g].people[person], Seat(seat))).first;
         return it->second;
     }
 
@@ -228,7 +230,7 @@ private:
         risk.known = true;
         const Footing& walker = footings_[g][static_cast<size_t>(f)];
         for (Vec2 stand : footings_[h][static_cast<size_t>(e)].stands)
-            risk.Add(walker.walks, walker.window, stand);
+            risk.Add(walker.walks, walker.window, floor_.clearance, stand);
         return risk;
     }
 
@@ -258,8 +260,8 @@ std::array<Vec2, 3> DropPlanner::Walk(const Floor& floor, Vec2 from, Vec2 seat, 
     return {from, cross, seat};
 }
 
-DropPlanner::Brushes DropPlanner::Forecast(const Floor& floor, const Group& group, const std::vector<int>& seats,
-                                           const std::vector<Vec2>& others) {
+DropPlanner::Brushes DropPlanner::Forecast(const Floor& floor, const Group& group,
+                                           const std::vector<int>& seats, const std::vector<Vec2>& others) {
     Brushes out;
     std::vector<Path> walks;
     float window = kNever;
@@ -270,8 +272,11 @@ DropPlanner::Brushes DropPlanner::Forecast(const Floor& floor, const Group& grou
         walks.insert(walks.end(), ways.walks.begin(), ways.walks.end());
     }
     for (size_t k = 0; k < others.size(); ++k) {
+        float closest = kNever;
+        for (const Path& walk : walks) closest = std::min(closest, Closest(walk, others[k], kNever));
+        out.nearest.push_back(closest);
         float first = kNever;
-        for (const Path& walk : walks) first = std::min(first, FirstTouch(walk, others[k], kClearance));
+        for (const Path& walk : walks) first = std::min(first, FirstTouch(walk, others[k], floor.clearance));
         if (first == kNever) continue;
         out.brushed.push_back(k);
         out.penalty = out.penalty || first < window;

@@ -9,9 +9,9 @@
 // navigation would send them (the game gives the crowd's own paths); without one, a straight line from
 // where they wait to a door in the train's platform wall (any door about as near as the nearest) and on
 // to their seat. One speed is shared by the whole group, so the group's penalty window closes when its
-// shortest walk ends. A seated person nearer to such a walk than kClearance, before that moment, counts
-// as a bump. The floor is the plane y = 0 seen from above: positions are (world x, world z). Pure
-// computation, any thread the route allows.
+// shortest walk ends. A seated person nearer to such a walk than the floor's clearance, before that
+// moment, counts as a bump. The floor is the plane y = 0 seen from above: positions are (world x, world z).
+// Pure computation, any thread the route allows.
 
 #include <array>
 #include <functional>
@@ -27,6 +27,10 @@ public:
     /// Centre distance below which a walker and a seated person touch (their trigger radii, up to 0.3
     /// and 0.38, and the room the navigation path takes when it bends round a taken seat).
     static constexpr float kClearance = 0.8f;
+    /// The same along the navigation's own paths: they bend round the bystanders' seats and keep to
+    /// the middle of the way, and the crowd's walkers sidestep people they pass a little off it (the
+    /// distance below which walks in the booted game were seen to brush seated people).
+    static constexpr float kRouteClearance = 0.5f;
     /// Half the width of door opening a walker may cross at, around the door's centre.
     static constexpr float kDoorReach = 0.4f;
     /// Waiting slots are two rows of three: slot k + kSlotsPerRow stands behind slot k, and its people
@@ -40,6 +44,7 @@ public:
         std::vector<float> doorX;  ///< centres of the door openings along the platform wall
         float wallZ = 0;           ///< the platform wall's line
         float stopShort = 0;       ///< how far short of a seat's centre people stop (their stopping distance)
+        float clearance = kClearance;  ///< kClearance for the door model, kRouteClearance with a route
         /// The way from a waiting spot to a seat's centre, corners in order, both ends included; empty
         /// when there is none (the door model is used then). Unset: the door model for every walk.
         std::function<std::vector<platform::Vec2>(platform::Vec2 from, platform::Vec2 seat)> route;
@@ -67,10 +72,12 @@ public:
                        const std::vector<platform::Vec2>& walkedRound, const std::vector<Group>& groups);
 
     /// What one drop's walks would do: whom of `others` (people standing still on the train) they pass
-    /// nearer than kClearance, and whether that happens before the group's first arrival (the penalty).
+    /// nearer than the floor's clearance, and whether that happens before the group's first arrival (the
+    /// penalty).
     struct Brushes {
         std::vector<size_t> brushed;  ///< indices into `others`, ascending
         bool penalty = false;
+        std::vector<float> nearest;  ///< per entry of `others`: the closest any walk comes to them
     };
     static Brushes Forecast(const Floor& floor, const Group& group, const std::vector<int>& seats,
                             const std::vector<platform::Vec2>& others);

@@ -98,7 +98,8 @@ std::vector<int> SeatNumbers(HintFinder::SeatMask seats) {
 }
 
 bool IsWaiting(std::span<const HintFinder::Waiting> waiting, int slot) {
-    return std::any_of(waiting.begin(), waiting.end(), [slot](const HintFinder::Waiting& w) { return w.slot == slot; });
+    return std::any_of(waiting.begin(), waiting.end(),
+                       [slot](const HintFinder::Waiting& w) { return w.slot == slot; });
 }
 
 }  // namespace

@@ -118,7 +118,8 @@ HintFinder::Answer UIHint::Ask() const {
         waiting.push_back({k, VariantOfSlot(k)});
     }
     HintFinder::Planner planner;
-    if (BumpForecast* forecast = BumpForecast::Instance) planner = [forecast] { return forecast->PlanDrops(); };
+    if (BumpForecast* forecast = BumpForecast::Instance)
+        planner = [forecast] { return forecast->PlanDrops(); };
     return HintFinder().Find(PlacementSolver::kAllSeats & ~taken, waiting, seated, planner);
 }
 
@@ -225,8 +226,10 @@ void UIHint::Update() {
 }
 
 bool UIHint::Answered(const MouseStatus& record) const {
-    if (answer_.kind != HintFinder::Answer::Kind::TakeBack) return record.blockPlaced.size() != placementsAtHint_;
-    return std::find(record.blockPlaced.begin(), record.blockPlaced.end(), marked_) == record.blockPlaced.end();
+    if (answer_.kind != HintFinder::Answer::Kind::TakeBack)
+        return record.blockPlaced.size() != placementsAtHint_;
+    return std::find(record.blockPlaced.begin(), record.blockPlaced.end(), marked_) ==
+           record.blockPlaced.end();
 }
 
 void UIHint::Pulse() {

@@ -3,6 +3,7 @@
 // first touch, and that touch already picks a group up.
 #include <vector>
 
+#include "BumpCount.h"
 #include "HintControls.h"
 #include "ScreenTemplates.h"
 #include "UiKit.h"
@@ -59,6 +60,7 @@ void BuildGameplay(Object& root) {
     hud.leftArrow = &IconButton(panel, "Left", UiIcon::ArrowLeft, {0, 0}, {90, 75}, 140, kTeal);
     hud.rightArrow = &IconButton(panel, "Right", UiIcon::ArrowRight, {0, 0}, {240, 75}, 140, kTeal);
     hud.undo = &IconButton(panel, "Undo", UiIcon::Undo, {1, 0}, {-95, 75}, 140, kApricot);
+    BuildBumpCount(panel);
     BuildHintControls(root, panel);
     // On the HUD's first child, so the stick hides with the HUD whenever play is not open.
     content::BuildJoystick(panel);

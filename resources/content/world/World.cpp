@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/input/CameraRig.h"
+#include "content/world/BumpMarks.h"
 #include "content/world/BystanderTemplates.h"
 #include "content/world/CellTemplate.h"
 #include "content/world/DragFeedback.h"
@@ -19,10 +20,10 @@
 #include "core/GameManager.h"
 #include "core/LevelManager.h"
 #include "core/MobManager.h"
-#include "pieces/BumpForecast.h"
 #include "core/MouseStatus.h"
 #include "core/ResourcesManager.h"
 #include "core/VibrateController.h"
+#include "pieces/BumpForecast.h"
 #include "pieces/PieceFootprints.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -180,6 +181,7 @@ WorldObjects BuildWorld(platform::Scene& scene) {
     auto& forecast = Service<game::BumpForecast>(scene, "BumpForecast");
     forecast.doorX.assign(TrainLayout::kDoorX.begin(), TrainLayout::kDoorX.end());
     forecast.wallZ = TrainLayout::kCarriageWorldZ + TrainLayout::kNearWallZ;
+    BumpMarks::Build(scene);  // after the forecast: late in the frame it shows what the forecast found
     Service<game::MobManager>(scene, "MobManager").preload = BystanderTemplates::Paths();
     Levels(scene);
     Service<game::RushHour>(scene, "RushHour");
