@@ -115,13 +115,9 @@ void AutoPlayer::TraceForecast(const game::Drags& drags) {
         return s.empty() ? std::string(" none") : s;
     };
     if (said) line += names(said->people) + " /";
-    Say(line + names(bumped));
-    if (said)
-        for (size_t k = 0; k < said->near.size(); ++k) {
-            bool hit = std::find(bumped.begin(), bumped.end(), said->near[k]) != bumped.end();
-            Say("near " + said->near[k]->name + " " + std::to_string(said->nearest[k]) + " " +
-                (hit ? "1" : "0"));
-        }
+    line += names(bumped) + "; penalty";
+    if (said) line += said->penalty ? " forecast" : " not forecast";
+    Say(line + (forecast->penalizedBy(drags) ? ", paid" : ", not paid"));
 }
 
 void AutoPlayer::Fail(const std::string& why) {

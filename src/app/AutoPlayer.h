@@ -41,7 +41,8 @@ public:
     /// can replay the run's touches on a screen of the same size (the browser test does).
     bool tracePointer = false;
     /// Reports each drop's bump forecast as it was let go and whom its walk then bumped ("forecast F
-    /// bumped B slot K: ..."), so the forecast can be held against the real walks.
+    /// bumped B PIECE: forecast names / bumped names; penalty forecast|not forecast, paid|not paid"), so
+    /// the forecast can be held against the real walks.
     bool traceForecast = false;
     std::function<void(const std::string&)> report;  ///< one line of the run's report
 

@@ -74,11 +74,18 @@ std::vector<Object*> BumpForecast::brushedBy(const Drags& piece) const {
     return {};
 }
 
+bool BumpForecast::penalizedBy(const Drags& piece) const {
+    for (const Record& r : records_)
+        if (r.piece == &piece) return r.penalized;
+    return false;
+}
+
 void BumpForecast::NoteBrush(const Drags& piece, Object& other) {
     // A walker touching a groupmate who arrived first never costs a point (the first arrival closes
     // the group's penalty window) and is not forecast.
     if (std::find(piece.child.begin(), piece.child.end(), &other) != piece.child.end()) return;
     Record& r = RecordOf(piece);
+    r.penalized = r.penalized || piece.firstCheck;
     if (std::find(r.brushed.begin(), r.brushed.end(), &other) == r.brushed.end()) r.brushed.push_back(&other);
 }
 
@@ -108,6 +115,7 @@ void BumpForecast::LateUpdate() {
         // Picked up: whatever its people brushed and whatever was forecast belong to an earlier walk.
         Record& record = RecordOf(*held);
         record.brushed.clear();
+        record.penalized = false;
         record.forecast = {};
     }
     heldBefore_ = held;
@@ -177,8 +185,6 @@ BumpForecast::Forecast BumpForecast::ForecastDrop(Drags& piece, const std::vecto
     DropPlanner::Brushes brushes = DropPlanner::Forecast(Floor(), group, seats, at);
     for (size_t k : brushes.brushed) forecast.people.push_back(others[k]);
     forecast.penalty = brushes.penalty;
-    forecast.near = others;
-    forecast.nearest = brushes.nearest;
     return forecast;
 }
 

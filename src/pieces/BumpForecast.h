@@ -37,8 +37,6 @@ public:
         std::vector<platform::Object*>
             people;            ///< whom its walkers would brush, seated people and bystanders
         bool penalty = false;  ///< a brush before its first person arrives: it costs a star point
-        std::vector<platform::Object*> near;  ///< everyone standing on the train, and
-        std::vector<float> nearest;           ///< how close the walks come to each
         int count() const { return static_cast<int>(people.size()); }
     };
 
@@ -52,7 +50,10 @@ public:
     const Forecast* lastFor(const Drags& piece) const;
     /// Whom `piece`'s walkers brushed since it was last picked up, in the order of the first touches.
     std::vector<platform::Object*> brushedBy(const Drags& piece) const;
-    /// The contact handler's word: a walker of `piece` touched `other`, a person standing on the train.
+    /// Whether one of those touches cost the penalty (it came before the group's first arrival).
+    bool penalizedBy(const Drags& piece) const;
+    /// The contact handler's word, before it counts the penalty: a walker of `piece` touched `other`, a
+    /// person standing on the train.
     void NoteBrush(const Drags& piece, platform::Object& other);
 
     /// The forecast for `piece` dropped on `seats` (in the order of its people), from the present train.
@@ -68,6 +69,7 @@ private:
         const Drags* piece = nullptr;
         Forecast forecast;
         std::vector<platform::Object*> brushed;
+        bool penalized = false;
     };
     Record& RecordOf(const Drags& piece);
     std::vector<int> HeldSeats(const Drags& piece) const;

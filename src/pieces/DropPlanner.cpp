@@ -272,9 +272,6 @@ DropPlanner::Brushes DropPlanner::Forecast(const Floor& floor, const Group& grou
         walks.insert(walks.end(), ways.walks.begin(), ways.walks.end());
     }
     for (size_t k = 0; k < others.size(); ++k) {
-        float closest = kNever;
-        for (const Path& walk : walks) closest = std::min(closest, Closest(walk, others[k], kNever));
-        out.nearest.push_back(closest);
         float first = kNever;
         for (const Path& walk : walks) first = std::min(first, FirstTouch(walk, others[k], floor.clearance));
         if (first == kNever) continue;

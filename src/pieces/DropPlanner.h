@@ -77,7 +77,6 @@ public:
     struct Brushes {
         std::vector<size_t> brushed;  ///< indices into `others`, ascending
         bool penalty = false;
-        std::vector<float> nearest;  ///< per entry of `others`: the closest any walk comes to them
     };
     static Brushes Forecast(const Floor& floor, const Group& group, const std::vector<int>& seats,
                             const std::vector<platform::Vec2>& others);
