@@ -100,6 +100,32 @@ TEST(DropPlannerTest, AGroupNeverGoesWhileTheGroupInFrontOfItWaits) {
     EXPECT_EQ(plan.drops[1].slot, 4);
 }
 
+TEST(DropPlannerTest, TheForecastFollowsTheRouteItIsGivenAndCountsThePenaltyOnlyBeforeTheFirstArrival) {
+    // A column of two walks straight up to seats 5 and 15; the second person arrives first, two units
+    // before the first walks past seat 15.
+    DropPlanner::Floor floor = TrainFloor();
+    floor.clearance = DropPlanner::kRouteClearance;
+    const float x = floor.seats[4].x;
+    DropPlanner::Group column{0, 3, {{x, -3.0f}, {x, -1.0f}}};
+    struct Case {
+        const char* name;
+        Vec2 standing;
+        bool bent;  ///< the route bends round (x - 1.5, 4) on its way
+        bool brushed, penalty;
+    };
+    for (const Case& c : {Case{"on the way", {x, 4.0f}, false, true, true},
+                          Case{"on the way, walked round", {x, 4.0f}, true, false, false},
+                          Case{"passed after the first arrival", {x + 0.3f, 12.4f}, false, true, false}}) {
+        floor.route = [&c, x](Vec2 from, Vec2 seat) {
+            if (c.bent) return std::vector<Vec2>{from, {x - 1.5f, 4.0f}, seat};
+            return std::vector<Vec2>{from, seat};
+        };
+        DropPlanner::Brushes b = DropPlanner::Forecast(floor, column, {5, 15}, {c.standing});
+        EXPECT_EQ(b.brushed.size(), c.brushed ? 1u : 0u) << c.name;
+        EXPECT_EQ(b.penalty, c.penalty) << c.name;
+    }
+}
+
 TEST(DropPlannerTest, NoPlanWhenTheGroupsCannotAllBeSeated) {
     DropPlanner::Floor floor = TrainFloor();
     std::vector<DropPlanner::Group> groups{{0, 10, {{0, -3}, {0, -3}, {0, -3}, {0, -3}, {0, -3}}}};
