@@ -30,13 +30,6 @@ protected:
         forecast = BumpForecast::Instance;
         ASSERT_NE(forecast, nullptr);
     }
-    Drags& GroupOf(int variant) {
-        for (int k = 0; k < game::Json::Instance->limitPlace; ++k)
-            if (game::Json::Instance->piece[static_cast<size_t>(k)] == variant)
-                return *stages().pieceList[static_cast<size_t>(k)]->GetComponent<Drags>();
-        ADD_FAILURE() << "no group of variant " << variant;
-        return *stages().pieceList[0]->GetComponent<Drags>();
-    }
     bool Free(int seat) {
         auto& taken = record().whereToDrop;
         return std::find(taken.begin(), taken.end(), gm().gridDrops[static_cast<size_t>(seat - 1)]) ==
@@ -64,8 +57,8 @@ protected:
 TEST_F(BumpForecastTest, AWalkThroughASeatedColumnBrushesWhomTheForecastNamed) {
     // The column sits in front of the right-hand door; the row goes behind it, through that door.
     for (int seat : {9, 10, 20, 30}) ASSERT_TRUE(Free(seat)) << "seat " << seat;
-    Drags& column = GroupOf(3);
-    Drags& row = GroupOf(2);
+    Drags& column = GroupOfVariant(3);
+    Drags& row = GroupOfVariant(2);
     BumpForecast::Forecast first = forecast->ForecastDrop(column, {20, 30});
     EXPECT_EQ(first.count(), 0) << "nobody sits on the way yet";
     Drop(column, {20, 30});
@@ -85,8 +78,8 @@ TEST_F(BumpForecastTest, AWalkThroughASeatedColumnBrushesWhomTheForecastNamed) {
 
 TEST_F(BumpForecastTest, AWalkPastNobodyIsForecastClearAndBrushesNobody) {
     for (int seat : {2, 3, 20, 30}) ASSERT_TRUE(Free(seat)) << "seat " << seat;
-    Drags& column = GroupOf(3);
-    Drags& row = GroupOf(2);
+    Drags& column = GroupOfVariant(3);
+    Drags& row = GroupOfVariant(2);
     Drop(column, {20, 30});
     // Far from the column, through the left-hand door, round the bystander's seat by it.
     BumpForecast::Forecast said = forecast->ForecastDrop(row, {2, 3});
