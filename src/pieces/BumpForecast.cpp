@@ -141,7 +141,7 @@ DropPlanner::Floor BumpForecast::Floor() const {
             floor.stopShort = d->agentTemp[0]->stoppingDistance();
             break;
         }
-    platform::NavWorld* nav = followNavigation ? scene().GetSystem<platform::NavWorld>() : nullptr;
+    platform::NavWorld* nav = scene().GetSystem<platform::NavWorld>();
     if (nav) {
         floor.clearance = DropPlanner::kRouteClearance;
         floor.route = [nav](Vec2 from, Vec2 seat) {

@@ -28,8 +28,6 @@ public:
 
     std::vector<float> doorX;  ///< centres of the train's door openings along x (scene)
     float wallZ = 0;           ///< world z of the train's platform wall (scene)
-    /// Walks follow the navigation's paths; off, the planner's door model (for a floor without a mesh).
-    bool followNavigation = true;
 
     struct Forecast {
         Drags* piece = nullptr;  ///< the held group; nullptr when no forecast stands
@@ -60,8 +58,8 @@ public:
     Forecast ForecastDrop(Drags& piece, const std::vector<int>& seats) const;
     /// The best way on from the present train (DropPlanner::Choose); no drops when nothing waits or fits.
     DropPlanner::Plan PlanDrops() const;
-    /// The train's floor: seat centres from the cells, doors and wall from the scene, the navigation's
-    /// paths as the route when `followNavigation` is on.
+    /// The train's floor: seat centres from the cells, doors and wall from the scene, and the
+    /// navigation's paths as the route (the door model where the scene has no navigation).
     DropPlanner::Floor Floor() const;
 
 private:

@@ -1,8 +1,9 @@
 #pragma once
 // Answers a hint from the train as it stands: which waiting group to move and onto which seats, so that
-// every group still waiting can be seated afterwards; or, when no seating of the waiting groups exists,
-// how many of the newest placements must be taken back before one does again. Pure computation on seat
-// masks, any thread.
+// every group still waiting can be seated afterwards (given a planner, the first drop of its plan: of
+// the drops that keep the train solvable, the one expected to cost the fewest bumps); or, when no
+// seating of the waiting groups exists, how many of the newest placements must be taken back before one
+// does again. Pure computation on seat masks, any thread (the planner's own rules aside).
 //
 // Take-backs come off the record newest first (an undo, or picking a seated group up, which takes it
 // and every later placement back), so the fewest take-backs is the shortest run of newest placements
