@@ -27,10 +27,11 @@ public:
     /// Centre distance below which a walker and a seated person touch (their trigger radii, up to 0.3
     /// and 0.38, and the room the navigation path takes when it bends round a taken seat).
     static constexpr float kClearance = 0.8f;
-    /// The same along the navigation's own paths: they bend round the bystanders' seats and keep to
-    /// the middle of the way, and the crowd's walkers sidestep people they pass a little off it (the
-    /// distance below which walks in the booted game were seen to brush seated people).
-    static constexpr float kRouteClearance = 0.5f;
+    /// The same along the navigation's own paths: they bend round the bystanders' seats, and the
+    /// crowd's walkers sidestep seated people that the path passes a little off. Of the distances tried
+    /// over the built-in player's and the soak test's walks (0.15 to 0.6), this one foretold best whom
+    /// a walk brushes and whether it costs the penalty.
+    static constexpr float kRouteClearance = 0.35f;
     /// Half the width of door opening a walker may cross at, around the door's centre.
     static constexpr float kDoorReach = 0.4f;
     /// Waiting slots are two rows of three: slot k + kSlotsPerRow stands behind slot k, and its people

@@ -115,7 +115,7 @@ TEST(DropPlannerTest, TheForecastFollowsTheRouteItIsGivenAndCountsThePenaltyOnly
     };
     for (const Case& c : {Case{"on the way", {x, 4.0f}, false, true, true},
                           Case{"on the way, walked round", {x, 4.0f}, true, false, false},
-                          Case{"passed after the first arrival", {x + 0.3f, 12.4f}, false, true, false}}) {
+                          Case{"passed after the first arrival", {x + 0.2f, 12.6f}, false, true, false}}) {
         floor.route = [&c, x](Vec2 from, Vec2 seat) {
             if (c.bent) return std::vector<Vec2>{from, {x - 1.5f, 4.0f}, seat};
             return std::vector<Vec2>{from, seat};
