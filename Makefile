@@ -5,7 +5,8 @@ ifdef CI
 CMAKE_FLAGS += -DBOARDING_WERROR=ON
 endif
 
-.PHONY: setup build play test bench format-check clean pictures sanitize fuzz web web-deps serve-web
+.PHONY: setup build play test bench format-check clean pictures sanitize fuzz web web-deps serve-web \
+	promo-site promo-load
 
 setup:
 	scripts/setup
@@ -27,6 +28,22 @@ test: build web
 
 bench: build
 	$(BUILD)/boarding_bench
+
+# The promotion as a static folder for nginx or a CDN (README: how the promotion is deployed): the app
+# list this game asks for and the clips, for the site's address PROMO_ORIGIN.
+PROMO_SITE ?= $(BUILD)/promo-site
+PROMO_ORIGIN ?= https://127.0.0.1:8443
+PROMO_CATALOG ?= services/promo/sample-catalog.json
+PROMO_VIDEOS ?= $${XDG_DATA_HOME:-$$HOME/.local/share}/Boarding/promo/videos
+promo-site: build
+	videos="$(PROMO_VIDEOS)"; \
+	$(BUILD)/promo-server --catalog $(PROMO_CATALOG) --write-site $(PROMO_SITE) --origin $(PROMO_ORIGIN) \
+	  --package "$$(python3 -c 'import json; print(json.load(open("resources/settings.json"))["promotion"]["package"])')" \
+	  $$([ -d "$$videos" ] && echo --videos "$$videos")
+
+# promo-server and nginx under load on loopback, side by side (services/promo/load.sh).
+promo-load: build
+	services/promo/load.sh $(BUILD)
 
 # Every C++ source, tracked or new, against .clang-format; changes nothing and fails on any difference.
 format-check:

@@ -7,8 +7,6 @@
 // left (the largest that still leaves 15 people walking) is pressed with the real pointer and swung over
 // the train. A run lasts while at least 15 people walk; then the game is booted afresh for the next run
 // (not timed).
-#include <DetourCrowd.h>
-#include <DetourNavMesh.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -17,13 +15,13 @@
 #include <optional>
 #include <vector>
 
+#include "BareCrowd.h"
 #include "BootedGame.h"
 #include "BudgetCounter.h"
 #include "core/MouseStatus.h"
 #include "pieces/Drags.h"
 #include "pieces/Drops.h"
 #include "pieces/PlacementSolver.h"
-#include "platform/nav/CrowdAvoidance.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavWorld.h"
 #include "platform/physics/BoxCollider.h"
@@ -32,78 +30,16 @@
 
 namespace {
 
+using bench::BareCrowd;
 using bench::BootedGame;
+using bench::PeopleOnTheMesh;
+using bench::Walking;
 using platform::NavAgent;
 using platform::Vec2;
 using platform::Vec3;
 
 constexpr int kStage = 12;
 constexpr int kMinWalkers = 15;
-
-// Under way to a seat: the game stops a person (isStopped) once it is within its stopping distance.
-bool Walking(const NavAgent& agent) {
-    return agent.isOnNavMesh() && !agent.isStopped() && (agent.pathPending() || agent.hasPath()) &&
-           agent.remainingDistance() > agent.stoppingDistance();
-}
-
-std::vector<NavAgent*> PeopleOnTheMesh(platform::Scene& scene) {
-    std::vector<NavAgent*> out;
-    for (NavAgent* a : scene.FindObjectsOfType<NavAgent>())
-        if (a->isOnNavMesh()) out.push_back(a);
-    return out;
-}
-
-// A DetourCrowd of its own over the world's mesh, its agents set up as the game sets up its people:
-// the same sizes, speeds, steering flags and avoidance sampling, standing where they stand and heading
-// where they head.
-class BareCrowd {
-public:
-    BareCrowd(const platform::NavWorld& world, const std::vector<NavAgent*>& people) {
-        const platform::NavSettings& s = world.settings();
-        crowd_ = dtAllocCrowd();
-        crowd_->init(std::max(1, static_cast<int>(people.size())), s.maxAgentRadius,
-                     const_cast<dtNavMesh*>(world.navMesh()));
-        // The game's avoidance sampling and look-ahead, as NavWorld sets its own crowd's.
-        const dtObstacleAvoidanceParams avoidance =
-            platform::CrowdAvoidance(s.avoidance, *crowd_->getObstacleAvoidanceParams(0));
-        crowd_->setObstacleAvoidanceParams(0, &avoidance);
-        for (NavAgent* a : people) Add(*a);
-    }
-    ~BareCrowd() { dtFreeCrowd(crowd_); }
-    BareCrowd(const BareCrowd&) = delete;
-    BareCrowd& operator=(const BareCrowd&) = delete;
-
-    void Update(float seconds) { crowd_->update(seconds, nullptr); }
-    int agents() const { return crowd_->getAgentCount(); }
-
-private:
-    void Add(const NavAgent& a) {
-        dtCrowdAgentParams p{};
-        p.radius =
-            a.isStopped() && a.yieldWhenStopped ? std::min(a.radius(), NavAgent::kYieldRadius) : a.radius();
-        p.height = a.height();
-        p.maxAcceleration = a.acceleration();
-        p.maxSpeed = a.isStopped() ? 0.0f : a.speed();
-        p.collisionQueryRange = std::max(p.radius * 12.0f, 2.0f);
-        p.pathOptimizationRange = std::max(p.radius * 30.0f, 6.0f);
-        p.separationWeight = 2.0f;
-        p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
-                        DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
-        Vec3 at = a.transform().position() - Vec3{0, a.baseOffset, 0};
-        const float pos[3] = {at.x, at.y, at.z};
-        int index = crowd_->addAgent(pos, &p);
-        if (index < 0 || !Walking(a)) return;
-        Vec3 to = a.destination();
-        const float target[3] = {to.x, to.y, to.z};
-        const float reach[3] = {2, 2, 2};
-        float nearest[3];
-        dtPolyRef polygon = 0;
-        crowd_->getNavMeshQuery()->findNearestPoly(target, reach, crowd_->getFilter(0), &polygon, nearest);
-        if (polygon) crowd_->requestMoveTarget(index, polygon, nearest);
-    }
-
-    dtCrowd* crowd_ = nullptr;
-};
 
 // One boot of the game, played up to the goal's frame.
 struct GoalScene {
@@ -186,23 +122,26 @@ struct GoalScene {
 };
 
 void BM_GoalFrameBesideBareCrowd(benchmark::State& state) {
-    double frameCpu = 0, crowdCpu = 0;
+    double frameCpu = 0, crowdCpu = 0, everyoneCpu = 0;
     long frames = 0, walkers = 0, agents = 0, runs = 0;
     std::unique_ptr<GoalScene> goal;
-    std::unique_ptr<BareCrowd> bare;
+    std::unique_ptr<BareCrowd> bare, everyone;
     bool runOver = true;
     for (auto _ : state) {
         if (runOver) {
             state.PauseTiming();
             goal.reset();
             bare.reset();
+            everyone.reset();
             goal = std::make_unique<GoalScene>();
             if (!goal->Stage()) {
                 state.SkipWithError("stage 12's first train could not be staged");
                 break;
             }
             auto* world = goal->game.scene->GetSystem<platform::NavWorld>();
-            bare = std::make_unique<BareCrowd>(*world, PeopleOnTheMesh(*goal->game.scene));
+            auto people = PeopleOnTheMesh(*goal->game.scene);
+            bare = std::make_unique<BareCrowd>(*world, people, BareCrowd::Steering::AsTheGame);
+            everyone = std::make_unique<BareCrowd>(*world, people, BareCrowd::Steering::Everyone);
             ++runs;
             runOver = false;
             state.ResumeTiming();
@@ -211,16 +150,23 @@ void BM_GoalFrameBesideBareCrowd(benchmark::State& state) {
         double t0 = bench::ProcessCpuSeconds();
         goal->game.scene->Frame(BootedGame::kFrame);
         double t1 = bench::ProcessCpuSeconds();
-        bare->Update(static_cast<float>(BootedGame::kFrame));
+        // The two bare crowds take turns at going first, so neither always finds the mesh in the cache.
+        BareCrowd* first = frames % 2 ? everyone.get() : bare.get();
+        BareCrowd* second = first == bare.get() ? everyone.get() : bare.get();
+        first->Update(static_cast<float>(BootedGame::kFrame));
         double t2 = bench::ProcessCpuSeconds();
+        second->Update(static_cast<float>(BootedGame::kFrame));
+        double t3 = bench::ProcessCpuSeconds();
         frameCpu += t1 - t0;
-        crowdCpu += t2 - t1;
+        (first == bare.get() ? crowdCpu : everyoneCpu) += t2 - t1;
+        (second == bare.get() ? crowdCpu : everyoneCpu) += t3 - t2;
         ++frames;
         int walking = goal->Walkers();
         walkers += walking;
         agents += bare->agents();
         runOver = walking < kMinWalkers || !goal->held->isActive;
     }
+    everyone.reset();
     bare.reset();
     goal.reset();
     if (frames == 0) return;
@@ -228,6 +174,8 @@ void BM_GoalFrameBesideBareCrowd(benchmark::State& state) {
     state.counters["frame_budget"] = frameCpu / n / bench::kFrameBudgetSeconds;
     state.counters["crowd_budget"] = crowdCpu / n / bench::kFrameBudgetSeconds;
     state.counters["frame_per_crowd"] = crowdCpu > 0 ? frameCpu / crowdCpu : 0;
+    // Against a crowd that steers standing people too: the figure this benchmark used to report.
+    state.counters["frame_per_crowd_all_steered"] = everyoneCpu > 0 ? frameCpu / everyoneCpu : 0;
     state.counters["walkers"] = static_cast<double>(walkers) / n;
     state.counters["agents"] = static_cast<double>(agents) / n;
     state.counters["runs"] = static_cast<double>(runs);

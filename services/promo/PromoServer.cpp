@@ -1,16 +1,24 @@
 #include "PromoServer.h"
 
 #include <httplib.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 
 #include <charconv>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <optional>
 #include <thread>
+#include <vector>
+
+#include "VideoFolder.h"
 
 namespace promo {
 
@@ -47,12 +55,65 @@ bool Parameter(const httplib::Request& req, httplib::Response& res, const char* 
     return true;
 }
 
-const char* VideoType(const fs::path& file) {
-    const std::string ext = file.extension().string();
-    if (ext == ".mp4" || ext == ".m4v") return "video/mp4";
-    if (ext == ".webm") return "video/webm";
-    if (ext == ".mkv") return "video/x-matroska";
-    return nullptr;
+/// httplib's pool with a bound: kWorkers threads serve connections; while kMaxWaiting more wait, the
+/// accept loop waits too, so the queue (and the memory behind it) cannot grow without end.
+class ConnectionPool : public httplib::TaskQueue {
+public:
+    ConnectionPool(size_t workers, size_t maxWaiting) : maxWaiting_(maxWaiting) {
+        for (size_t i = 0; i < workers; ++i) threads_.emplace_back([this] { Work(); });
+    }
+    void enqueue(std::function<void()> job) override {
+        std::unique_lock hold(lock_);
+        roomLeft_.wait(hold, [&] { return waiting_.size() < maxWaiting_ || stopping_; });
+        waiting_.push_back(std::move(job));
+        jobCame_.notify_one();
+    }
+    void shutdown() override {
+        {
+            std::lock_guard hold(lock_);
+            stopping_ = true;
+        }
+        jobCame_.notify_all();
+        roomLeft_.notify_all();
+        for (auto& t : threads_) t.join();
+    }
+
+private:
+    void Work() {
+        for (;;) {
+            std::function<void()> job;
+            {
+                std::unique_lock hold(lock_);
+                jobCame_.wait(hold, [&] { return !waiting_.empty() || stopping_; });
+                if (waiting_.empty()) return;  // stopping, and every accepted connection served
+                job = std::move(waiting_.front());
+                waiting_.pop_front();
+            }
+            roomLeft_.notify_one();
+            job();
+        }
+    }
+
+    const size_t maxWaiting_;
+    std::vector<std::thread> threads_;
+    std::mutex lock_;
+    std::condition_variable jobCame_, roomLeft_;
+    std::deque<std::function<void()>> waiting_;
+    bool stopping_ = false;
+};
+
+/// Streams `file` (size `size`) in pieces, so a video is never held whole in memory; httplib asks for
+/// the ranges a Range header names.
+void StreamFile(httplib::Response& res, const fs::path& file, size_t size, const char* type) {
+    auto in = std::make_shared<std::ifstream>(file, std::ios::binary);
+    res.set_content_provider(size, type, [in](size_t offset, size_t length, httplib::DataSink& sink) {
+        std::vector<char> piece(std::min<size_t>(length, 64 * 1024));
+        in->seekg(static_cast<std::streamoff>(offset));
+        in->read(piece.data(), static_cast<std::streamsize>(piece.size()));
+        const std::streamsize got = in->gcount();
+        if (got <= 0) return false;  // the file shrank under us: end the answer
+        return sink.write(piece.data(), static_cast<size_t>(got));
+    });
 }
 
 }  // namespace
@@ -69,8 +130,28 @@ bool PromoServer::Bind(std::string& error) {
         return false;
     }
     server_->set_payload_max_length(8 * 1024);
-    server_->set_read_timeout(10, 0);
+    // httplib's TLS accept waits for the handshake as long as for a read: both are kept short.
+    server_->set_read_timeout(kHandshakeSeconds, 0);
     server_->set_write_timeout(10, 0);
+    server_->set_keep_alive_timeout(kKeepAliveSeconds);
+    server_->new_task_queue = [] { return new ConnectionPool(kWorkers, kMaxWaiting); };
+    // Accepted sockets inherit these. Without TCP_NODELAY an answer's head and body, written apart,
+    // wait for the client's delayed ACK: 40 ms a request.
+    server_->set_socket_options([this](int socket) {
+        httplib::default_socket_options(socket);
+        const int seconds = kHandshakeSeconds, on = 1;
+        setsockopt(socket, IPPROTO_TCP, TCP_DEFER_ACCEPT, &seconds, sizeof seconds);
+        setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+        listener_ = socket;
+    });
+    if (!options_.videos.empty()) {
+        std::error_code ec;
+        videosFolder_ = fs::canonical(options_.videos, ec).string();
+        if (ec) {
+            error = "cannot use the videos folder " + options_.videos + ": " + ec.message();
+            return false;
+        }
+    }
     Routes();
     if (options_.port == 0) {
         port_ = server_->bind_to_any_port(options_.bind.c_str());
@@ -83,6 +164,9 @@ bool PromoServer::Bind(std::string& error) {
         error = "cannot listen on " + options_.bind + ":" + std::to_string(options_.port);
         return false;
     }
+    // httplib listens with a backlog of 5: many players connecting at once would have their SYNs dropped.
+    // Listening again on the bound socket only raises the backlog.
+    if (listener_ >= 0) ::listen(listener_, kListenBacklog);
     return true;
 }
 
@@ -121,20 +205,16 @@ void PromoServer::Routes() {
                      res.set_content(catalog_.AnswerFor(package, platform, Origin()), "application/json");
                  });
 
-    // Only plain file names directly in the videos folder: no paths, no hidden files.
+    // Only plain file names directly in the videos folder: no paths, no hidden files, and no symlink that
+    // leads out of it.
     server_->Get(R"(/videos/([A-Za-z0-9][A-Za-z0-9._-]{0,127}))",
                  [this](const httplib::Request& req, httplib::Response& res) {
-                     if (options_.videos.empty()) return Fail(res, 404, "no videos here");
-                     const fs::path file = fs::path(options_.videos) / req.matches[1].str();
-                     const char* type = VideoType(file);
+                     if (videosFolder_.empty()) return Fail(res, 404, "no videos here");
+                     const std::optional<fs::path> file = ServedVideo(videosFolder_, req.matches[1].str());
                      std::error_code ec;
-                     if (!type || !fs::is_regular_file(file, ec)) return Fail(res, 404, "no such video");
-                     if (fs::file_size(file, ec) > static_cast<uintmax_t>(kMaxVideoBytes))
-                         return Fail(res, 404, "no such video");
-                     std::ifstream in(file, std::ios::binary);
-                     std::ostringstream bytes;
-                     bytes << in.rdbuf();
-                     res.set_content(bytes.str(), type);
+                     const uintmax_t size = file ? fs::file_size(*file, ec) : 0;
+                     if (!file || ec) return Fail(res, 404, "no such video");
+                     StreamFile(res, *file, static_cast<size_t>(size), VideoType(*file));
                  });
 
     server_->set_error_handler([](const httplib::Request&, httplib::Response& res) {
@@ -144,7 +224,8 @@ void PromoServer::Routes() {
     server_->set_logger([](const httplib::Request& req, const httplib::Response& res) {
         std::lock_guard hold(logLock);
         std::fprintf(stderr, "promo-server: %s %s %s -> %d (%zu bytes)\n", Printable(req.remote_addr).c_str(),
-                     Printable(req.method).c_str(), Printable(req.path).c_str(), res.status, res.body.size());
+                     Printable(req.method).c_str(), Printable(req.path).c_str(), res.status,
+                     res.content_length_ > 0 ? res.content_length_ : res.body.size());
         std::fflush(stderr);
     });
 }

@@ -169,6 +169,7 @@ bool App::Loop() {
             renderer_->SetWindowArea(window_->drawableWidth(), window_->drawableHeight(),
                                      window_->gameLeft());
         scene_->Frame(frameSeconds);
+        store_->RetryWaiting();  // writes that wait for another program's lock on the store
         if (pictureDue && !TakeScreenshot()) {
             state->good = false;
             return false;

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <system_error>
 
 namespace app {
 namespace {
@@ -131,9 +132,15 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     }
     // A settings file asked for by name and not there would silently give the built-in settings (another
     // server, no trusted certificate): refuse to start instead, whatever the log level.
+    // The error_code form: a path too long for the file system or a symlink loop is a bad argument, not
+    // an exception out of the parser.
+    std::error_code pathError;
     if (!o.settingsFile.empty() &&
-        (!std::filesystem::is_regular_file(o.settingsFile) || !std::ifstream(o.settingsFile)))
-        return {o, "--settings " + o.settingsFile + ": no such file, or it cannot be read"};
+        (!std::filesystem::is_regular_file(o.settingsFile, pathError) || !std::ifstream(o.settingsFile)))
+        return {o, "--settings " + o.settingsFile + ": " +
+                       (pathError && pathError != std::errc::no_such_file_or_directory
+                            ? pathError.message()
+                            : "no such file, or it cannot be read")};
     // "--seconds 6 --screenshot s.png" pictures the scene as it stands at the end of those six seconds.
     bool atGiven = std::find(args.begin(), args.end(), "--at") != args.end();
     if (!atGiven && !o.screenshot.empty() && o.seconds > 0)

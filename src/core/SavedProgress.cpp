@@ -20,6 +20,14 @@ bool Switch(const platform::KeyValueStore* store, const std::string& key, bool a
     return Read(store, key, absent ? 1 : 0) != 0;
 }
 
+// The three sound keys are one change: a kill between separate writes would leave "IsSound" saying on
+// while both switches are off (or the reverse), undoing the tap at the next start.
+void WriteSound(platform::KeyValueStore* store, bool music, bool effects) {
+    if (store)
+        store->SetInts(
+            {{"Music", music ? 1 : 0}, {"Effects", effects ? 1 : 0}, {"IsSound", music || effects ? 1 : 0}});
+}
+
 }  // namespace
 
 int SavedProgress::LevelClear(const platform::KeyValueStore* store) {
@@ -59,24 +67,14 @@ bool SavedProgress::Vibration(const platform::KeyValueStore* store) {
     return Switch(store, "Vibration", true);
 }
 
-void SavedProgress::SetSound(platform::KeyValueStore* store, bool on) {
-    Write(store, "Music", on ? 1 : 0);
-    Write(store, "Effects", on ? 1 : 0);
-    Write(store, "IsSound", on ? 1 : 0);
-}
+void SavedProgress::SetSound(platform::KeyValueStore* store, bool on) { WriteSound(store, on, on); }
 
 void SavedProgress::SetMusic(platform::KeyValueStore* store, bool on) {
-    const bool effects = Effects(store);
-    Write(store, "Music", on ? 1 : 0);
-    Write(store, "Effects", effects ? 1 : 0);
-    Write(store, "IsSound", on || effects ? 1 : 0);
+    WriteSound(store, on, Effects(store));
 }
 
 void SavedProgress::SetEffects(platform::KeyValueStore* store, bool on) {
-    const bool music = Music(store);
-    Write(store, "Effects", on ? 1 : 0);
-    Write(store, "Music", music ? 1 : 0);
-    Write(store, "IsSound", on || music ? 1 : 0);
+    WriteSound(store, Music(store), on);
 }
 
 void SavedProgress::SetVibration(platform::KeyValueStore* store, bool on) {

@@ -1,6 +1,7 @@
-// The main menu drawn offscreen with the promotion panel playing a clip from promo-server on loopback:
-// the panel shows a moving picture, not a blank rectangle. With BOARDING_SCREEN_PICTURES set to a
-// folder the picture is written there as promotion-panel.png, to look at.
+// The main menu drawn offscreen with the promotion panel playing a clip from promo-server on loopback,
+// and from the same promotion as a static site behind nginx: the panel shows a moving picture, not a
+// blank rectangle. With BOARDING_SCREEN_PICTURES set to a folder the picture is written there as
+// promotion-panel.png, to look at.
 
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
@@ -24,6 +25,7 @@
 #include "platform/video/VideoPlayer.h"
 #include "platform/window/OffscreenContext.h"
 #include "screens/ScreensFixture.h"
+#include "services/NginxProcess.h"
 #include "services/PromoServerProcess.h"
 
 namespace {
@@ -31,7 +33,11 @@ namespace {
 using platform::Object;
 namespace ui = content::ui;
 
-class PromotionPanelPicture : public screens_testing::ScreensFixture {
+/// Where the promotion comes from: our server, or its static site behind nginx.
+enum class Source { PromoServer, Nginx };
+
+class PromotionPanelPicture : public screens_testing::ScreensFixture,
+                              public testing::WithParamInterface<Source> {
 protected:
     void SetUp() override {
         if (std::system("ffmpeg -version >/dev/null 2>&1") != 0)
@@ -64,7 +70,7 @@ protected:
     std::vector<std::string> opened;
 };
 
-TEST_F(PromotionPanelPicture, TheMainMenuPlaysAPromotedAppsClipFromTheLocalServer) {
+TEST_P(PromotionPanelPicture, TheMainMenuPlaysAPromotedAppsClip) {
     net_testing::TempFolder folder;
     const auto certificate = net_testing::MakeCertificate(folder.path(), "promo");
     std::filesystem::create_directories(folder.path() / "videos");
@@ -78,10 +84,22 @@ TEST_F(PromotionPanelPicture, TheMainMenuPlaysAPromotedAppsClipFromTheLocalServe
                     .c_str()),
             0);
     // The catalog's video addresses are the server's own ("/videos/..."): it answers them with the port
-    // it picked.
-    ASSERT_TRUE(
-        server.Start(promo_testing::SampleCatalog(""), {"--videos", (folder.path() / "videos").string()}));
-    const std::string origin = server.Origin();
+    // it picked, and the site is written for the port nginx has.
+    promo_testing::NginxProcess nginx(folder.path() / "nginx");
+    std::string origin;
+    if (GetParam() == Source::PromoServer) {
+        ASSERT_TRUE(server.Start(promo_testing::SampleCatalog(""),
+                                 {"--videos", (folder.path() / "videos").string()}));
+        origin = server.Origin();
+    } else {
+        const auto site = folder.path() / "site";
+        ASSERT_EQ(promo_testing::WriteSite(site, promo_testing::SampleCatalog(""), folder.path() / "videos",
+                                           nginx.Origin()),
+                  0);
+        std::string why;
+        if (!nginx.Start(site, certificate.cert, certificate.key, why)) GTEST_SKIP() << why;
+        origin = nginx.Origin();
+    }
 
     Boot();
     game::SDKController* sdk = game::SDKController::Instance();
@@ -107,7 +125,7 @@ TEST_F(PromotionPanelPicture, TheMainMenuPlaysAPromotedAppsClipFromTheLocalServe
     std::this_thread::sleep_for(std::chrono::milliseconds(300));  // a frame or two further into the clip
     Step(3);
     platform::Image picture = renderer_->ReadPixels();
-    if (const char* out = std::getenv("BOARDING_SCREEN_PICTURES")) {
+    if (const char* out = std::getenv("BOARDING_SCREEN_PICTURES"); out && GetParam() == Source::PromoServer) {
         std::filesystem::create_directories(out);
         picture.SavePng((std::filesystem::path(out) / "promotion-panel.png").string());
     }
@@ -127,5 +145,10 @@ TEST_F(PromotionPanelPicture, TheMainMenuPlaysAPromotedAppsClipFromTheLocalServe
     Tap(video.gameObject());
     EXPECT_EQ(opened, std::vector<std::string>{sdk->CurrentApp().URL});
 }
+
+INSTANTIATE_TEST_SUITE_P(From, PromotionPanelPicture, testing::Values(Source::PromoServer, Source::Nginx),
+                         [](const testing::TestParamInfo<Source>& info) {
+                             return info.param == Source::PromoServer ? "PromoServer" : "NginxStaticSite";
+                         });
 
 }  // namespace

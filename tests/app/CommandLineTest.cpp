@@ -55,6 +55,22 @@ int RunBoarding(const std::string& args) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// The file system refuses these paths with an error, not an answer: each must still be a clear line and
+// exit 2 from the real binary, never an uncaught exception.
+TEST(CommandLine, ASettingsPathTheFileSystemRefusesIsABadArgument) {
+    const auto loop =
+        std::filesystem::temp_directory_path() / ("boarding-loop-" + std::to_string(::getpid()));
+    std::filesystem::remove(loop);
+    std::filesystem::create_symlink(loop, loop);
+    const std::string tooLong = "/tmp/" + std::string(5000, 'x') + "/settings.json";
+    for (const std::string& path : {loop.string(), tooLong}) {
+        auto r = ParseCommandLine({"--settings", path});
+        EXPECT_NE(r.error.find("--settings"), std::string::npos) << r.error.substr(0, 200);
+        EXPECT_EQ(RunBoarding("--headless --seconds 1 --settings '" + path + "'"), 2);
+    }
+    std::filesystem::remove(loop);
+}
+
 TEST(HeadlessRun, StopsAfterTheGivenGameSecondsAndStoresInTheDataDir) {
     auto dir = std::filesystem::temp_directory_path() / ("boarding-run-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);

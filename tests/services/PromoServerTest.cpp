@@ -1,12 +1,18 @@
 // The real promo-server over TLS on loopback: the app list it answers, the 400s, the videos, its log.
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <nlohmann/json.hpp>
 #include <thread>
+#include <vector>
 
 #include "platform/net/WebRequest.h"
+#include "services/HttpsGet.h"
 #include "services/PromoServerProcess.h"
 
 namespace {
@@ -26,9 +32,10 @@ protected:
     }
 
     /// GET over TLS, trusting the server's certificate; the request finished.
-    std::unique_ptr<platform::WebRequest> Get(const std::string& pathAndQuery) {
+    std::unique_ptr<platform::WebRequest> Get(const std::string& pathAndQuery, double timeoutSeconds = 10) {
         auto request = std::make_unique<platform::WebRequest>(
-            server.Origin() + pathAndQuery, platform::WebRequestOptions{.caFile = certificate.cert.string()});
+            server.Origin() + pathAndQuery, platform::WebRequestOptions{.caFile = certificate.cert.string(),
+                                                                        .timeoutSeconds = timeoutSeconds});
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (!request->Poll() && std::chrono::steady_clock::now() < giveUp)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -110,6 +117,69 @@ TEST_F(PromoServerTest, ServesVideoFilesFromItsFolderOnly) {
     for (const char* path : {"/videos/.hidden.mp4", "/videos/notes.txt", "/videos/missing.mp4",
                              "/videos/../catalog.json", "/videos/%2e%2e/catalog.json", "/catalog.json"})
         EXPECT_EQ(Get(path)->status(), 404) << path;
+}
+
+TEST_F(PromoServerTest, NoSymlinkLeadsOutOfTheVideosFolder) {
+    std::ofstream(folder.path() / "secret.mp4") << "outside";
+    fs::create_symlink(folder.path() / "secret.mp4", folder.path() / "videos" / "leak.mp4");
+    fs::create_symlink("../secret.mp4", folder.path() / "videos" / "relative.mp4");
+    fs::create_symlink(folder.path(), folder.path() / "videos" / "up.mp4");
+    fs::create_symlink("com.example.ferry.mp4", folder.path() / "videos" / "alias.mp4");
+
+    for (const char* path : {"/videos/leak.mp4", "/videos/relative.mp4", "/videos/up.mp4"})
+        EXPECT_EQ(Get(path)->status(), 404) << path;
+    EXPECT_EQ(Get("/videos/alias.mp4")->text(), "not really a video") << "a symlink within the folder";
+}
+
+// A video is streamed from its file: a clip larger than any answer held in memory is served, and a
+// player's Range request gets just those bytes.
+TEST_F(PromoServerTest, VideosAreStreamedWithRangeRequestsAnswered) {
+    const fs::path big = folder.path() / "videos" / "long.mp4";
+    const uintmax_t size = 100ull << 20;
+    { std::ofstream(big, std::ios::binary) << "head"; }
+    fs::resize_file(big, size - 4);  // sparse: no 100 MiB written to the disk
+    { std::ofstream(big, std::ios::binary | std::ios::app) << "tail"; }
+    const std::string address = server.Origin() + "/videos/long.mp4", ca = certificate.cert.string();
+
+    const Answer end = HttpsGet(address, ca, std::to_string(size - 4) + "-");
+    EXPECT_EQ(end.status, 206) << end.error;
+    EXPECT_EQ(end.body, "tail");
+    EXPECT_EQ(end.contentRange, "bytes " + std::to_string(size - 4) + "-" + std::to_string(size - 1) + "/" +
+                                    std::to_string(size));
+    EXPECT_EQ(end.contentType, "video/mp4");
+    const Answer start = HttpsGet(address, ca, "0-3");
+    EXPECT_EQ(start.status, 206);
+    EXPECT_EQ(start.body, "head");
+    const Answer whole = HttpsGet(address, ca);
+    EXPECT_EQ(whole.status, 200) << whole.error;
+    EXPECT_EQ(whole.body.size(), size);
+}
+
+/// A TCP connection to `port` that sends `bytes` (maybe none) and then nothing: no TLS hello, or half of one.
+int SilentConnection(int port, const std::string& bytes) {
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    if (connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) ADD_FAILURE() << "connect";
+    if (!bytes.empty()) EXPECT_EQ(send(s, bytes.data(), bytes.size(), 0), static_cast<ssize_t>(bytes.size()));
+    return s;
+}
+
+// Connections that never finish a TLS hello each held one of a few workers for ten seconds: sixteen of
+// them made a player's request take nine seconds, sixty-four timed it out.
+TEST_F(PromoServerTest, SilentConnectionsDoNotStarveARealRequest) {
+    std::vector<int> silent;
+    for (int i = 0; i < 96; ++i) silent.push_back(SilentConnection(server.port(), ""));
+    for (int i = 0; i < 96; ++i) silent.push_back(SilentConnection(server.port(), "\x16\x03\x01"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // every one of them accepted or waiting
+
+    for (int i = 0; i < 3; ++i) {
+        auto request = Get("/crosspromotion/serve_ads_video.php?pkg=a&plt=1", 3);
+        EXPECT_EQ(request->error(), "") << "request " << i;
+    }
+    for (int s : silent) close(s);
 }
 
 TEST_F(PromoServerTest, WritesOneLogLinePerRequest) {

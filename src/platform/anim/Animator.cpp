@@ -247,14 +247,21 @@ void Animator::Pose() {
     posedEntry_ = entries_;
     posedTime_ = time_;
     const float t = s.clip->ClipTime(time_);
-    for (const TransformCurves& c : s.clip->curves()) {
+    if (boundClip_ != s.clip.get() || boundStamp_ != scene().hierarchyStamp()) Bind(*s.clip);
+    const auto& curves = s.clip->curves();
+    for (size_t i = 0; i < curves.size(); ++i)
+        if (bound_[i]) curves[i].Apply(*bound_[i], t);
+}
+
+void Animator::Bind(const AnimationClip& clip) {
+    bound_.clear();
+    for (const TransformCurves& c : clip.curves()) {
         Transform* target = c.path.empty() ? &transform() : transform().Find(c.path);
-        if (!target) {
-            WarnOnce(fmt::format("clip '{}' animates a missing child '{}'", s.clip->name(), c.path));
-            continue;
-        }
-        c.Apply(*target, t);
+        if (!target) WarnOnce(fmt::format("clip '{}' animates a missing child '{}'", clip.name(), c.path));
+        bound_.push_back(target);
     }
+    boundClip_ = &clip;
+    boundStamp_ = scene().hierarchyStamp();
 }
 
 void Animator::WarnOnce(const std::string& what) {

@@ -96,6 +96,7 @@ private:
     bool Interrupted(unsigned long long entry) const;
     int NextAfterEnd(const AnimatorState& s);
     void Pose();
+    void Bind(const AnimationClip& clip);
     void WarnOnce(const std::string& what);
 
     std::shared_ptr<const AnimatorController> controller_;
@@ -109,6 +110,10 @@ private:
     bool begun_ = false;    ///< the default state has been entered once
     unsigned long long posedEntry_ = 0;
     double posedTime_ = -1;
+    // The transforms the posed clip's curves drive, found by path once per clip and tree shape.
+    const AnimationClip* boundClip_ = nullptr;
+    unsigned long long boundStamp_ = 0;
+    std::vector<Transform*> bound_;
     std::vector<std::pair<int, std::function<void(const std::string&)>>> listeners_;
     int nextListenerId_ = 1;
     std::set<std::string, std::less<>> warned_;

@@ -1,7 +1,8 @@
 #pragma once
-// One GET of a text resource over TLS, with libcurl's multi interface, so it never blocks the frame
-// loop: Poll() does whatever network work is ready and returns at once. A timed routine polls it once
-// per frame:
+// One GET of a text resource over TLS that never blocks the frame loop: every transfer runs on one
+// network thread of libcurl's multi interface (name lookup, connecting, the TLS handshake with its read
+// of the CA bundle), whose connections and parsed CAs are kept for the next request; Poll() only looks
+// whether the transfer has finished and returns at once. A timed routine polls it once per frame:
 //
 //   WebRequest request(address, options);
 //   while (!request.Poll()) co_await Wait::NextFrame();
@@ -13,7 +14,8 @@
 // than `timeoutSeconds` in all, or whose answer grows past `maxBytes`, stops with an error, as does an
 // HTTP status other than 2xx. The error text is empty exactly when the request succeeded.
 //
-// Main thread (or any one thread per request). Destroying a request that is still running aborts it.
+// Main thread (or any one thread per request). Destroying a request that is still running aborts it
+// without waiting for the network thread.
 
 #include <cstddef>
 #include <memory>

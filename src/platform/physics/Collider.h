@@ -77,6 +77,7 @@ private:
     Quat stepRotation_{};
     const Transform* stepParent_ = nullptr;
     int stepLayer_ = 0;
+    bool stepGroupContacts_ = true;
     bool stepKnown_ = false;
     bool shapeDirty_ = true;
     bool isTrigger_ = false;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 
 #include "platform/physics/Collider.h"
 #include "platform/scene/Object.h"
@@ -19,10 +20,142 @@ Collider* ColliderOf(const btBroadphaseProxy* proxy) {
 
 bool ValidLayer(int layer) { return layer >= 0 && layer < 32; }
 
+// A sphere is a point grown by its margin and a capsule a segment grown by its margin (Bullet keeps a
+// capsule's margin equal to its radius): the core that GJK measures between, in world space.
+struct RoundCore {
+    btVector3 a, b;  // the segment's ends; the same point for a sphere
+    btScalar margin;
+};
+
+std::optional<RoundCore> RoundCoreOf(const btCollisionShape& shape, const btTransform& pose) {
+    if (shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+        const auto& sphere = static_cast<const btSphereShape&>(shape);
+        return RoundCore{pose.getOrigin(), pose.getOrigin(), sphere.getMargin()};
+    }
+    if (shape.getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
+        const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+        if (capsule.getMargin() != capsule.getRadius()) return std::nullopt;
+        btVector3 half(0, 0, 0);
+        half[capsule.getUpAxis()] = capsule.getHalfHeight();
+        const btVector3 along = pose.getBasis() * half;
+        return RoundCore{pose.getOrigin() - along, pose.getOrigin() + along, capsule.getMargin()};
+    }
+    return std::nullopt;
+}
+
+// The squared distance between segment p0-p1 and the box of half extents h about the origin, in the
+// box's own frame. Along the segment the distance is convex and, between the points where the segment
+// crosses the box's face planes, a quadratic of the segment's parameter: each piece's least value is
+// found in closed form, and the least of them is the answer.
+btScalar SegmentBoxDistanceSquared(const btVector3& p0, const btVector3& p1, const btVector3& h) {
+    const btVector3 d = p1 - p0;
+    btScalar cuts[8];
+    int n = 0;
+    cuts[n++] = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (btFabs(d[i]) <= btScalar(1e-12)) continue;
+        for (btScalar plane : {-h[i], h[i]}) {
+            btScalar t = (plane - p0[i]) / d[i];
+            if (t > 0 && t < 1) cuts[n++] = t;
+        }
+    }
+    cuts[n++] = 1;
+    std::sort(cuts, cuts + n);
+    auto at = [&](btScalar t) {
+        btScalar sum = 0;
+        for (int i = 0; i < 3; ++i) {
+            btScalar v = p0[i] + d[i] * t;
+            btScalar out = v > h[i] ? v - h[i] : v < -h[i] ? v + h[i] : 0;
+            sum += out * out;
+        }
+        return sum;
+    };
+    btScalar best = at(0);
+    for (int k = 0; k + 1 < n; ++k) {
+        const btScalar lo = cuts[k], hi = cuts[k + 1];
+        best = std::min(best, at(hi));
+        if (hi - lo <= btScalar(1e-12)) continue;
+        // Which faces the piece lies beyond is fixed inside it: the sum of their squared gaps is
+        // a t^2 + b t + c, least at -b / 2a.
+        const btScalar mid = (lo + hi) / 2;
+        btScalar a = 0, b = 0;
+        for (int i = 0; i < 3; ++i) {
+            btScalar v = p0[i] + d[i] * mid;
+            if (v > h[i] || v < -h[i]) {
+                btScalar face = v > h[i] ? h[i] : -h[i];
+                a += d[i] * d[i];
+                b += 2 * d[i] * (p0[i] - face);
+            }
+        }
+        if (a > 0) {
+            btScalar t = btClamped(-b / (2 * a), lo, hi);
+            best = std::min(best, at(t));
+        }
+    }
+    return best;
+}
+
+// The squared distance between segments p0-p1 and q0-q1 (either may be a point).
+btScalar SegmentDistanceSquared(const btVector3& p0, const btVector3& p1, const btVector3& q0,
+                                const btVector3& q1) {
+    const btVector3 d1 = p1 - p0, d2 = q1 - q0, r = p0 - q0;
+    const btScalar a = d1.dot(d1), e = d2.dot(d2), f = d2.dot(r);
+    constexpr btScalar kTiny = btScalar(1e-12);
+    btScalar s = 0, t = 0;
+    if (a <= kTiny && e <= kTiny) return r.length2();
+    if (a <= kTiny) {
+        t = btClamped(f / e, btScalar(0), btScalar(1));
+    } else {
+        const btScalar c = d1.dot(r);
+        if (e <= kTiny) {
+            s = btClamped(-c / a, btScalar(0), btScalar(1));
+        } else {
+            const btScalar b = d1.dot(d2), denominator = a * e - b * b;
+            s = denominator > kTiny ? btClamped((b * f - c * e) / denominator, btScalar(0), btScalar(1)) : 0;
+            t = (b * s + f) / e;
+            if (t < 0) {
+                t = 0;
+                s = btClamped(-c / a, btScalar(0), btScalar(1));
+            } else if (t > 1) {
+                t = 1;
+                s = btClamped((b - c) / a, btScalar(0), btScalar(1));
+            }
+        }
+    }
+    return ((p0 + d1 * s) - (q0 + d2 * t)).length2();
+}
+
+// Whether `round` (a sphere or capsule) and `other` (a sphere, capsule or box) overlap, by the same rule as
+// GJK's: cores no farther apart than the two margins. Empty when the pair is not of those kinds.
+std::optional<bool> RoundOverlap(const btCollisionShape& round, const btTransform& roundPose,
+                                 const btCollisionShape& other, const btTransform& otherPose) {
+    auto core = RoundCoreOf(round, roundPose);
+    if (!core) return std::nullopt;
+    if (auto second = RoundCoreOf(other, otherPose)) {
+        const btScalar reach = core->margin + second->margin;
+        return SegmentDistanceSquared(core->a, core->b, second->a, second->b) <= reach * reach;
+    }
+    if (other.getShapeType() != BOX_SHAPE_PROXYTYPE) return std::nullopt;
+    const auto& box = static_cast<const btBoxShape&>(other);
+    const btTransform toBox = otherPose.inverse();
+    const btScalar reach = core->margin + box.getMargin();
+    return SegmentBoxDistanceSquared(toBox * core->a, toBox * core->b, box.getHalfExtentsWithoutMargin()) <=
+           reach * reach;
+}
+
 }  // namespace
 
 bool ContactTracker::Qualifies(const Collider& a, const Collider& b) {
     return (a.isTrigger() || b.isTrigger()) && &a.gameObject() != &b.gameObject();
+}
+
+bool ContactTracker::Admits(const Collider& a, const Collider& b) const {
+    return Qualifies(a, b) && !LeftOut(a, b, When::Now);
+}
+
+bool ContactTracker::AdmissionChanged(const Collider& c) {
+    return c.stepKnown_ && (c.transform().parent() != c.stepParent_ || c.layer() != c.stepLayer_ ||
+                            c.groupContacts != c.stepGroupContacts_);
 }
 
 void ContactTracker::IgnoreLayers(int a, int b) {
@@ -38,7 +171,9 @@ ContactTracker::Entry ContactTracker::Ordered(Collider* x, Collider* y) {
 
 // One group: the two objects share a parent, or one is the other's parent.
 bool ContactTracker::Grouped(const Collider& x, const Collider& y, When when) {
-    if (x.groupContacts && y.groupContacts) return false;
+    const bool groupX = when == When::Now ? x.groupContacts : x.stepGroupContacts_;
+    const bool groupY = when == When::Now ? y.groupContacts : y.stepGroupContacts_;
+    if (groupX && groupY) return false;
     const Transform* px = when == When::Now ? x.transform().parent() : x.stepParent_;
     const Transform* py = when == When::Now ? y.transform().parent() : y.stepParent_;
     return (px && px == py) || (px && px == &y.transform()) || (py && py == &x.transform());
@@ -72,6 +207,10 @@ bool ContactTracker::Overlap(const Collider& x, const Collider& y, When when) {
         return btTransform(btQuaternion(q.x, q.y, q.z, q.w), btVector3(o.x, o.y, o.z));
     };
     const btTransform ta = pose(x), tb = pose(y);
+    // People are capsules, what they brush mostly capsules and boxes: between a round shape and another
+    // round shape or a box, the distance of their cores has a closed form.
+    if (auto overlap = RoundOverlap(*a, ta, *b, tb)) return *overlap;
+    if (auto overlap = RoundOverlap(*b, tb, *a, ta)) return *overlap;
     btGjkEpaSolver2::sResults result;
     if (!btGjkEpaSolver2::Distance(a, ta, b, tb, tb.getOrigin() - ta.getOrigin(), result)) return true;
     return result.distance <= a->getMargin() + b->getMargin();
@@ -140,6 +279,7 @@ void ContactTracker::NoteStep(const std::vector<Collider*>& colliders, unsigned 
         }
         c->stepParent_ = c->transform().parent();
         c->stepLayer_ = c->layer();
+        c->stepGroupContacts_ = c->groupContacts;
         c->stepKnown_ = true;
     }
 }

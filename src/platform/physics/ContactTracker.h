@@ -28,6 +28,11 @@ public:
 
     /// Whether the pair can have a contact at all: one of them a trigger, on different objects.
     static bool Qualifies(const Collider& a, const Collider& b);
+    /// Whether the pair qualifies and is not left out as things stand now: what the broad phase keeps.
+    bool Admits(const Collider& a, const Collider& b) const;
+    /// Whether anything the last question depends on changed for the collider since the last pass (its
+    /// parent, layer or grouping), so that the broad phase must be asked again about its pairs.
+    static bool AdmissionChanged(const Collider& c);
     /// Contacts between colliders on these two layers (0..31; the same layer twice for one layer with
     /// itself) are left out from now on.
     void IgnoreLayers(int a, int b);

@@ -21,13 +21,18 @@ Collider* ColliderOf(const void* clientObject) {
     return static_cast<Collider*>(static_cast<const btCollisionObject*>(clientObject)->getUserPointer());
 }
 
-// Only pairs that can become trigger contacts enter the broad phase's pair list, so two solid
-// colliders resting against each other (a seat on the floor) cost nothing per step.
+// Only pairs that can become trigger contacts, as things stand, enter the broad phase's pair list: two
+// solid colliders resting against each other (a seat on the floor), a person and the floor of a layer
+// left out, or the people of one group cost nothing per step. The broad phase asks only when a pair
+// first overlaps, so a collider whose trigger flag, parent, layer or grouping changes is taken out and
+// put back for it to ask again (PhysicsWorld::Refilter).
 struct TriggerPairFilter : btOverlapFilterCallback {
+    const ContactTracker* tracker;
+    explicit TriggerPairFilter(const ContactTracker* t) : tracker(t) {}
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         Collider* a = ColliderOf(p0->m_clientObject);
         Collider* b = ColliderOf(p1->m_clientObject);
-        return a && b && ContactTracker::Qualifies(*a, *b);
+        return a && b && tracker->Admits(*a, *b);
     }
 };
 
@@ -99,7 +104,7 @@ PhysicsWorld::PhysicsWorld(Scene& scene)
       configuration_(std::make_unique<btDefaultCollisionConfiguration>(SmallPools())),
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
-      pairFilter_(std::make_unique<TriggerPairFilter>()),
+      pairFilter_(std::make_unique<TriggerPairFilter>(&contacts_)),
       world_(std::make_unique<btCollisionWorld>(dispatcher_.get(), broadphase_.get(), configuration_.get())),
       sphere_(std::make_unique<btSphereShape>(1.0f)),
       probe_(std::make_unique<btCollisionObject>()) {
@@ -157,6 +162,11 @@ void PhysicsWorld::Remove(Collider& c) {
     c.slot_ = -1;
 }
 
+void PhysicsWorld::IgnoreContacts(int layerA, int layerB) {
+    contacts_.IgnoreLayers(layerA, layerB);
+    for (Collider* c : colliders_) Refilter(*c);
+}
+
 void PhysicsWorld::Refilter(Collider& c) {
     // The broad phase decides which pairs it keeps only when a pair first overlaps; going out and back
     // in lets it decide again with the new trigger flag. A contact that still holds is not reported again.
@@ -170,14 +180,21 @@ void PhysicsWorld::Refilter(Collider& c) {
 
 // Casts come many to a frame (two per ghost), each after its ghost moved; a ghost carries no collider,
 // so its move leaves the watched stamp alone and every cast after the first finds nothing to do.
-void PhysicsWorld::SyncTransforms() {
+void PhysicsWorld::SyncTransforms() { Sync(false); }
+
+// With `admissions`, each collider is also checked for what its pairs' admission depends on, in the
+// same pass over the colliders as the poses, and put back for the broad phase to ask again if it changed.
+void PhysicsWorld::Sync(bool admissions) {
     const unsigned long long latest = Transform::LatestWatchedStamp();
-    if (latest == syncedAt_ && !unsynced_) return;
-    for (Collider* c : colliders_)
-        if (Pose(*c)) {
+    const bool moved = latest != syncedAt_ || unsynced_;
+    if (!moved && !admissions) return;
+    for (Collider* c : colliders_) {
+        if (moved && Pose(*c)) {
             world_->updateSingleAabb(c->body_.get());
             boundsChanged_ = true;
         }
+        if (admissions && ContactTracker::AdmissionChanged(*c)) Refilter(*c);
+    }
     syncedAt_ = latest;
     unsynced_ = false;
 }
@@ -264,7 +281,7 @@ std::vector<const btCollisionObject*> PhysicsWorld::Enclosing(Vec3 origin, float
 // ---------------------------------------------------------------- frame hooks
 
 void PhysicsWorld::AfterFixedStep() {
-    SyncTransforms();
+    Sync(true);
     std::vector<ContactTracker::Contact> began =
         contacts_.Update(*world_, colliders_, contactPass_++, boundsChanged_);
     boundsChanged_ = false;

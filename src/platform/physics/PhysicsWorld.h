@@ -79,7 +79,7 @@ public:
 
     /// Trigger contacts between colliders on these two layers (0..31) are no longer tracked or reported,
     /// as though the pair could not touch; casts and picking are not affected.
-    void IgnoreContacts(int layerA, int layerB) { contacts_.IgnoreLayers(layerA, layerB); }
+    void IgnoreContacts(int layerA, int layerB);
 
     /// Takes the poses of the colliders that moved; casts and fixed steps call it themselves. Costs
     /// nothing while no collider's transform (or an ancestor of it) has changed.
@@ -99,6 +99,7 @@ private:
     void Add(Collider& c);
     void Remove(Collider& c);
     void Refilter(Collider& c);
+    void Sync(bool admissions);
     bool Pose(Collider& c);  // false when nothing changed
     void Report(const ContactTracker::Contact& contact);
     /// The world objects that a sphere at `origin` already lies inside, among those the filter admits.

@@ -68,6 +68,7 @@ Object& Scene::CreateObject(std::string name, Transform* parent) {
 
 void Scene::Destroy(Object& object) {
     if (object.destroyPending_) return;
+    HierarchyChanged();
     std::vector<Object*> subtree;
     CollectSubtree(object, subtree);
     for (Object* o : subtree) o->destroyPending_ = true;
@@ -75,6 +76,7 @@ void Scene::Destroy(Object& object) {
 }
 
 void Scene::Destroy(Component& component) {
+    HierarchyChanged();
     if (component.destroyed_ || std::find(componentDestroyQueue_.begin(), componentDestroyQueue_.end(),
                                           &component) != componentDestroyQueue_.end())
         return;
@@ -158,6 +160,7 @@ void Scene::IndexRemoved(const Component& c) {
 
 void Scene::Sync(Component& c) {
     if (c.destroyed_ || tearingDown_) return;
+    HierarchyChanged();
     Object& o = *c.object_;
     bool active = o.activeInHierarchy_;
     if (buildDepth_ > 0 && active && (!c.awoken_ || (c.enabled_ && !c.live_))) {
@@ -190,6 +193,7 @@ void Scene::SyncObject(Object& o) {
 }
 
 void Scene::ActivationChanged(Object& root) {
+    HierarchyChanged();
     std::vector<Object*> subtree;
     CollectSubtree(root, subtree);
     std::vector<Object*> changed;
@@ -354,6 +358,7 @@ void Scene::NotifyApplicationPause(bool paused) {
 void Scene::DestroyPending() {
     // Destroy calls made by OnDestroy land in the queues again and are handled in the same pass.
     while (!componentDestroyQueue_.empty() || !destroyQueue_.empty()) {
+        HierarchyChanged();
         std::vector<Component*> comps;
         comps.swap(componentDestroyQueue_);
         for (Component* c : comps) {

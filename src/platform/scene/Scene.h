@@ -50,6 +50,11 @@ public:
     /// until the frame ends); nullptr when none.
     Object* Find(std::string_view name) const;
     const std::vector<Transform*>& roots() const { return roots_; }
+    /// Rises whenever the tree's shape or membership may have changed: an object switched on or off,
+    /// moved to another parent or place among its siblings, a component added, switched on or off, or
+    /// anything destroyed. What is cached from a walk of the tree is good while it stays the same.
+    unsigned long long hierarchyStamp() const { return hierarchyStamp_; }
+    void HierarchyChanged() { ++hierarchyStamp_; }
 
     /// First enabled component of type T on an active object, in creation order (objects in the order
     /// they were made, then each object's components in the order they were added).
@@ -192,6 +197,7 @@ private:
     std::unordered_map<unsigned long long, Object*> byId_;
     std::vector<Transform*> roots_;
     unsigned long long nextId_ = 1;
+    unsigned long long hierarchyStamp_ = 0;
 
     StepList steps_[3];
     std::vector<Component*> pendingStarts_;

@@ -7,6 +7,10 @@
 #endif
 
 #include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <system_error>
@@ -110,6 +114,52 @@ std::string CreateFolder(const std::filesystem::path& folder) {
     return "";
 }
 
+/// SQLite's rule for the affinity a declared column type gives (in this order: INT, CHAR/CLOB/TEXT,
+/// BLOB or none, REAL/FLOA/DOUB, else NUMERIC), by name only, so nothing is written to find it out.
+/// True when an integer written to such a column reads back as an integer.
+bool KeepsIntegers(std::string declared) {
+    for (char& c : declared) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const auto has = [&](const char* part) { return declared.find(part) != std::string::npos; };
+    if (has("INT")) return true;
+    if (has("CHAR") || has("CLOB") || has("TEXT")) return false;
+    if (declared.empty() || has("BLOB")) return true;
+    return !(has("REAL") || has("FLOA") || has("DOUB"));
+}
+
+/// The declared type of the table's value column; empty when it has none. Reads only.
+std::string ValueColumnType(sqlite3* db, std::string& problem) {
+    sqlite3_stmt* statement = Prepare(db, "SELECT type FROM pragma_table_info('kv') WHERE name = 'value'");
+    if (statement == nullptr) {
+        problem = ErrorText(db);
+        return "";
+    }
+    std::string type;
+    if (sqlite3_step(statement) == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        type = text != nullptr ? text : "";
+    }
+    sqlite3_finalize(statement);
+    return type;
+}
+
+/// A whole number in 32 bits held as text ("12", "-3") or as a real (12.0); false for anything else.
+bool AsInteger(sqlite3_stmt* row, int column, int& value) {
+    if (sqlite3_column_type(row, column) == SQLITE_FLOAT) {
+        const double real = sqlite3_column_double(row, column);
+        if (std::trunc(real) != real || real < std::numeric_limits<int>::min() ||
+            real > std::numeric_limits<int>::max())
+            return false;
+        value = static_cast<int>(real);
+        return true;
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
+    const int bytes = sqlite3_column_bytes(row, column);
+    if (text == nullptr || bytes == 0) return false;
+    const char* end = text + bytes;
+    const auto [stop, error] = std::from_chars(text, end, value);
+    return error == std::errc() && stop == end;
+}
+
 }  // namespace
 
 void KeyValueStore::DatabaseCloser::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
@@ -124,27 +174,34 @@ KeyValueStore::KeyValueStore(KeyValueStore&&) noexcept = default;
 
 KeyValueStore& KeyValueStore::operator=(KeyValueStore&& other) noexcept {
     if (this == &other) return *this;
+    FlushAtExit();
     // Our statements go before our database, as in the destructor.
     readStatement = std::move(other.readStatement);
     writeStatement = std::move(other.writeStatement);
     db = std::move(other.db);
     name = std::move(other.name);
     persistent = other.persistent;
+    waiting = std::move(other.waiting);
+    other.waiting.clear();
+    lastTry = other.lastTry;
+    lockReported = other.lockReported;
     return *this;
 }
 
-KeyValueStore::~KeyValueStore() = default;
+KeyValueStore::~KeyValueStore() { FlushAtExit(); }
 
 KeyValueStore KeyValueStore::Open(const std::filesystem::path& file) {
     std::string problem;
-    KeyValueStore store = OpenFile(file, problem);
-    if (!problem.empty()) return FallBack(file, problem);
+    bool foreign = false;
+    KeyValueStore store = OpenFile(file, problem, foreign);
+    if (!problem.empty()) return FallBack(file, problem, foreign ? store.db.get() : nullptr);
     return store;
 }
 
 // Everything up to the journal switch only reads, so a file that turns out not to be ours, or to be
 // damaged, is closed exactly as it was found.
-KeyValueStore KeyValueStore::OpenFile(const std::filesystem::path& file, std::string& problem) {
+KeyValueStore KeyValueStore::OpenFile(const std::filesystem::path& file, std::string& problem,
+                                      bool& foreign) {
     KeyValueStore store(Database{}, file.string(), true);
     std::error_code pathError;
     // An absolute path can never be taken for an SQLite "file:" address.
@@ -163,7 +220,7 @@ KeyValueStore KeyValueStore::OpenFile(const std::filesystem::path& file, std::st
         problem = ErrorText(raw);
         return store;
     }
-    sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+    sqlite3_busy_timeout(raw, kOpenWaitMs);
     if (sqlite3_db_readonly(raw, "main") == 1) {
         problem = "the file cannot be written";
         return store;
@@ -172,6 +229,19 @@ KeyValueStore KeyValueStore::OpenFile(const std::filesystem::path& file, std::st
     bool hasTable = false;
     if (problem = ReadSchema(raw, hasTable); !problem.empty()) return store;
     if (problem = QuickCheck(raw); !problem.empty()) return store;
+    if (hasTable) {
+        // Such a column would turn every later write into text or a real, which reads back as no value
+        // at all: the progress would be lost at each start, so the file is not ours to write.
+        const std::string type = ValueColumnType(raw, problem);
+        if (!problem.empty()) return store;
+        if (!KeepsIntegers(type)) {
+            problem = "its value column is declared " + type +
+                      ", which would keep no number as a number: a store of another program, read for this "
+                      "run and never written";
+            foreign = true;
+            return store;
+        }
+    }
     // A table of ours from an earlier run must take our statements before anything is written.
     if (hasTable && !(problem = store.PrepareStatements()).empty()) return store;
 
@@ -181,15 +251,42 @@ KeyValueStore KeyValueStore::OpenFile(const std::filesystem::path& file, std::st
         if (problem = RunForFirstRow(raw, kCreateTable); !problem.empty()) return store;
         problem = store.PrepareStatements();
     }
+    sqlite3_busy_timeout(raw, kBusyTimeoutMs);
     return store;
 }
 
-KeyValueStore KeyValueStore::FallBack(const std::filesystem::path& file, const std::string& problem) {
+KeyValueStore KeyValueStore::FallBack(const std::filesystem::path& file, const std::string& problem,
+                                      sqlite3* foreign) {
     Log::Error("Progress store {}: {}; progress is kept in memory for this run and not saved", file.string(),
                problem);
     KeyValueStore store = InMemory();
     store.name = file.string();
+    if (foreign != nullptr) store.Import(foreign);
     return store;
+}
+
+void KeyValueStore::Import(sqlite3* foreign) {
+    sqlite3_stmt* rows = Prepare(foreign, "SELECT key, value FROM kv");
+    if (rows == nullptr) return;
+    while (sqlite3_step(rows) == SQLITE_ROW) {
+        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(rows, 0));
+        if (key == nullptr) continue;
+        const std::string keyText(key, static_cast<std::size_t>(sqlite3_column_bytes(rows, 0)));
+        int number = 0;
+        std::string problem;
+        if (sqlite3_column_type(rows, 1) == SQLITE_INTEGER) {
+            const sqlite3_int64 wide = sqlite3_column_int64(rows, 1);
+            if (wide < std::numeric_limits<int>::min() || wide > std::numeric_limits<int>::max()) continue;
+            WriteOne(keyText, static_cast<int>(wide), problem);
+        } else if (AsInteger(rows, 1, number)) {
+            WriteOne(keyText, number, problem);
+        } else if (sqlite3_column_type(rows, 1) == SQLITE_TEXT) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(rows, 1));
+            WriteOne(keyText, std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(rows, 1))),
+                     problem);
+        }
+    }
+    sqlite3_finalize(rows);
 }
 
 KeyValueStore KeyValueStore::InMemory() {
@@ -233,7 +330,16 @@ bool KeyValueStore::Find(const std::string& key) const {
     return sqlite3_step(read) == SQLITE_ROW;
 }
 
+const KeyValueStore::Value* KeyValueStore::Waiting(const std::string& key) const {
+    const auto found = waiting.find(key);
+    return found != waiting.end() ? &found->second : nullptr;
+}
+
 int KeyValueStore::GetInt(const std::string& key, int defaultValue) const {
+    if (const Value* value = Waiting(key)) {
+        const int* number = std::get_if<int>(value);
+        return number != nullptr ? *number : defaultValue;
+    }
     const ResetOnExit reset(readStatement.get());
     if (!Find(key) || sqlite3_column_type(readStatement.get(), 0) != SQLITE_INTEGER) return defaultValue;
     // Only 32-bit values are ever written; a wider one came from elsewhere and is not ours to narrow.
@@ -244,6 +350,10 @@ int KeyValueStore::GetInt(const std::string& key, int defaultValue) const {
 }
 
 std::string KeyValueStore::GetString(const std::string& key, const std::string& defaultValue) const {
+    if (const Value* value = Waiting(key)) {
+        const std::string* text = std::get_if<std::string>(value);
+        return text != nullptr ? *text : defaultValue;
+    }
     const ResetOnExit reset(readStatement.get());
     if (!Find(key) || sqlite3_column_type(readStatement.get(), 0) != SQLITE_TEXT) return defaultValue;
     // Text first, then its length in bytes: the text may hold NULs.
@@ -253,33 +363,117 @@ std::string KeyValueStore::GetString(const std::string& key, const std::string& 
 }
 
 bool KeyValueStore::HasKey(const std::string& key) const {
+    if (Waiting(key) != nullptr) return true;
     const ResetOnExit reset(readStatement.get());
     return Find(key);
 }
 
 void KeyValueStore::SetInt(const std::string& key, int value) {
-    const ResetOnExit reset(writeStatement.get());
     if (!writeStatement) return;
-    sqlite3_bind_int(writeStatement.get(), 2, value);
-    Commit(key);
+    waiting[key] = value;
+    Flush();
 }
 
 void KeyValueStore::SetString(const std::string& key, const std::string& value) {
-    const ResetOnExit reset(writeStatement.get());
     if (!writeStatement) return;
-    sqlite3_bind_text(writeStatement.get(), 2, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
-    Commit(key);
+    waiting[key] = value;
+    Flush();
 }
 
-// Autocommit: the step is the whole transaction, so the value is synced when it returns.
-void KeyValueStore::Commit(const std::string& key) {
-    sqlite3_bind_text(writeStatement.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    if (sqlite3_step(writeStatement.get()) != SQLITE_DONE) {
-        Log::Error("Progress store {}: could not save \"{}\": {}", name, key, ErrorText(db.get()));
+void KeyValueStore::SetInts(std::initializer_list<std::pair<std::string, int>> values) {
+    if (!writeStatement) return;
+    for (const auto& [key, value] : values) waiting[key] = value;
+    Flush();
+}
+
+void KeyValueStore::RetryWaiting() {
+    if (waiting.empty()) return;
+    if (std::chrono::steady_clock::now() - lastTry < std::chrono::milliseconds(kRetryEveryMs)) return;
+    Flush();
+}
+
+bool KeyValueStore::WriteOne(const std::string& key, const Value& value, std::string& problem) {
+    sqlite3_stmt* write = writeStatement.get();
+    const ResetOnExit reset(write);
+    // SQLITE_STATIC: key and value outlive the step, and ResetOnExit unbinds them before returning.
+    sqlite3_bind_text(write, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    if (const int* number = std::get_if<int>(&value)) {
+        sqlite3_bind_int(write, 2, *number);
+    } else {
+        const std::string& text = std::get<std::string>(value);
+        sqlite3_bind_text(write, 2, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
     }
+    if (sqlite3_step(write) == SQLITE_DONE) return true;
+    problem = "could not save \"" + key + "\": " + ErrorText(db.get());
+    return false;
+}
+
+// One transaction for everything that waits, so a kill leaves all of it or none. BEGIN IMMEDIATE takes
+// the write lock first: a file locked by another program fails here, after the short busy timeout,
+// before anything is half written, and the values keep waiting.
+void KeyValueStore::Flush() {
+    if (waiting.empty() || !writeStatement) return;
+    lastTry = std::chrono::steady_clock::now();
+    sqlite3* raw = db.get();
+    const int begin = sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (begin == SQLITE_BUSY) {
+        if (!lockReported) {
+            Log::Warn(
+                "Progress store {}: locked by another program; {} value(s) wait and are saved once it is "
+                "free",
+                name, waiting.size());
+        }
+        lockReported = true;
+        return;
+    }
+    std::string problem;
+    if (begin != SQLITE_OK) problem = "could not save: " + ErrorText(raw);
+    for (auto it = waiting.begin(); problem.empty() && it != waiting.end(); ++it) {
+        WriteOne(it->first, it->second, problem);
+    }
+    if (problem.empty()) {
+        const int commit = sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+        if (commit == SQLITE_BUSY) {
+            // The rollback journal's commit also waits for readers; try again on a later frame.
+            sqlite3_exec(raw, "ROLLBACK", nullptr, nullptr, nullptr);
+            lockReported = true;
+            return;
+        }
+        if (commit != SQLITE_OK) problem = "could not save: " + ErrorText(raw);
+    }
+    if (!problem.empty()) {
+        if (sqlite3_get_autocommit(raw) == 0) sqlite3_exec(raw, "ROLLBACK", nullptr, nullptr, nullptr);
+        Log::Error("Progress store {}: {}", name, problem);
+    } else if (lockReported) {
+        Log::Info("Progress store {}: free again; {} waiting value(s) saved", name, waiting.size());
+    }
+    waiting.clear();
+    lockReported = false;
 #ifdef __EMSCRIPTEN__
     web::StoreChanged();  // a browser keeps the file only once it is synced to IndexedDB
 #endif
+}
+
+// Not Log: the player is told even in a release build, whose log is off, that progress is lost.
+void KeyValueStore::FlushAtExit() {
+    if (waiting.empty() || !db) return;
+    sqlite3_busy_timeout(db.get(), kExitWaitMs);
+    Flush();
+    sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+    if (waiting.empty()) return;
+    std::string lost;
+    for (const auto& [key, value] : waiting) {
+        if (!lost.empty()) lost += ", ";
+        if (const int* number = std::get_if<int>(&value))
+            lost += "\"" + key + "\" = " + std::to_string(*number);
+        else
+            lost += "\"" + key + "\" (a text of " + std::to_string(std::get<std::string>(value).size()) +
+                    " bytes)";
+    }
+    std::fprintf(stderr, "Progress store %s is still locked by another program; not saved: %s\n",
+                 name.c_str(), lost.c_str());
+    std::fflush(stderr);
+    waiting.clear();
 }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/ui/UiSystem.h"
 
 #include <algorithm>
+#include <span>
 
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
@@ -102,30 +103,74 @@ std::vector<Canvas*> UiSystem::DrawOrder() const {
     return roots;
 }
 
-template <typename Visit>
-void UiSystem::Walk(Visit&& visit) {
-    for (Canvas* c : DrawOrder()) WalkObject(c->gameObject(), c->RootFrame(), visit);
+void UiSystem::Flatten() {
+    nodes_.clear();
+    graphics_.clear();
+    canvasNodes_.clear();
+    for (Canvas* c : DrawOrder()) {
+        size_t begin = nodes_.size();
+        FlattenObject(c->gameObject(), -1);
+        canvasNodes_.push_back({c, begin, nodes_.size()});
+    }
+    nodesStamp_ = scene_.hierarchyStamp();
 }
 
-template <typename Visit>
-void UiSystem::WalkObject(Object& o, const UiFrame& frame, Visit& visit) {
-    visit(o, frame);
-    if (o.transform().childCount() == 0) return;
-    UiFrame inner = RectTransform::InnerFrame(o, frame);
+void UiSystem::FlattenObject(Object& o, int parent) {
+    Node node{&o,
+              parent < 0 ? nullptr : o.GetComponent<RectTransform>(),
+              parent,
+              false,
+              static_cast<unsigned>(graphics_.size()),
+              0};
+    if (o.GetComponent<Graphic>())  // a bare container has none (remembered by the object)
+        for (const auto& c : o.components())
+            if (auto* g = dynamic_cast<Graphic*>(c.get())) {
+                graphics_.push_back(g);
+                ++node.graphicCount;
+            }
+    const size_t index = nodes_.size();
+    nodes_.push_back(node);
     for (Transform* child : o.transform().children()) {
         Object& c = child->gameObject();
         if (!c.activeSelf() || c.IsDestroyed()) continue;
-        auto* rt = c.GetComponent<RectTransform>();
-        WalkObject(c, rt ? rt->FrameIn(inner) : inner, visit);
+        nodes_[index].hasChildren = true;
+        FlattenObject(c, static_cast<int>(index));
+    }
+}
+
+// Visits every element of the active root canvases in draw order, with its frame and its graphics.
+template <typename Visit>
+void UiSystem::Walk(Visit&& visit) {
+    if (!nodesStamp_ || *nodesStamp_ != scene_.hierarchyStamp()) Flatten();
+    frames_.resize(nodes_.size());
+    innerFrames_.resize(nodes_.size());
+    // Sort orders are the canvases' to change at any time: their order is taken afresh.
+    for (Canvas* c : DrawOrder()) {
+        auto it = std::find_if(canvasNodes_.begin(), canvasNodes_.end(),
+                               [c](const CanvasNodes& n) { return n.canvas == c; });
+        if (it == canvasNodes_.end()) continue;
+        for (size_t i = it->begin; i < it->end; ++i) {
+            const Node& n = nodes_[i];
+            UiFrame& frame = frames_[i];
+            if (n.parent < 0) {
+                frame = c->RootFrame();
+            } else {
+                const UiFrame& inner = innerFrames_[static_cast<size_t>(n.parent)];
+                frame = n.rect ? n.rect->FrameIn(inner) : inner;
+            }
+            if (n.hasChildren) innerFrames_[i] = RectTransform::InnerFrame(*n.object, frame);
+            visit(*n.object, frame,
+                  std::span<Graphic* const>(graphics_.data() + n.firstGraphic, n.graphicCount));
+        }
     }
 }
 
 void UiSystem::CollectTargets() {
+    targetsStamp_ = scene_.hierarchyStamp();
     targets_.clear();
-    Walk([this](Object& o, const UiFrame& f) {
-        if (!o.GetComponent<Graphic>()) return;  // a bare container (remembered by the object)
-        for (const auto& c : o.components())
-            if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->raycastTarget && g->isActiveAndEnabled()) {
+    Walk([this](Object& o, const UiFrame& f, std::span<Graphic* const> graphics) {
+        for (Graphic* g : graphics)
+            if (g->raycastTarget && g->isActiveAndEnabled()) {
                 targets_.push_back({&o, f});
                 return;
             }
@@ -147,17 +192,26 @@ void UiSystem::Rebuild() {
     for (Selectable* s : Copy(controls_)) s->ApplyState();
     auto& commands = drawList_.commands;
     commands.clear();
-    Walk([&commands](Object& o, const UiFrame& f) {
-        if (!o.GetComponent<Graphic>()) return;
-        for (const auto& c : o.components())
-            if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->isActiveAndEnabled()) g->Emit(f, commands);
+    targets_.clear();
+    // One walk draws the interface and lists its targets, so the next input phase hits what was drawn.
+    Walk([this, &commands](Object& o, const UiFrame& f, std::span<Graphic* const> graphics) {
+        bool target = false;
+        for (Graphic* g : graphics)
+            if (g->isActiveAndEnabled()) {
+                g->Emit(f, commands);
+                target = target || g->raycastTarget;
+            }
+        if (target) targets_.push_back({&o, f});
     });
+    targetsStamp_ = scene_.hierarchyStamp();
 }
 
 // ---------------------------------------------------------------- input phase
 
 void UiSystem::AfterInput() {
-    CollectTargets();
+    // The targets listed when the interface was last drawn hold while no element came, went, moved in
+    // the tree or was switched on or off since.
+    if (!targetsStamp_ || *targetsStamp_ != scene_.hierarchyStamp()) CollectTargets();
     ReadPointers();
     scene_.input().pointerOverInterface = PrimaryPressOverInterface();
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The interface toolkit's part in the frame, one per scene (UiSystem::Of):
-//   input phase      finds, for every pointer, the topmost raycast target under it, and keeps
+//   input phase      finds, for every pointer, the topmost raycast target under it (among the targets
+//                    as the interface was last drawn, or as it stands now when an element came, went,
+//                    moved in the tree or was switched on or off since), and keeps
 //                    Input::pointerOverInterface set while the primary pointer's press (mouse left
 //                    button, or the first touch) began over one: from the frame of the press up to and
 //                    including the frame of its release, so world picking sees neither;
@@ -20,6 +22,7 @@
 // events, or a tap would count twice. Main thread only.
 
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "platform/math/Vec2.h"
@@ -30,7 +33,9 @@
 namespace platform {
 
 class Canvas;
+class Graphic;
 class Object;
+class RectTransform;
 class Scene;
 class ScrollRect;
 class Selectable;
@@ -80,10 +85,25 @@ private:
         bool pressOverInterface = false;
     };
 
+    // The active part of every root canvas's tree, flattened depth first in sibling order, with each
+    // element's graphics found once: made again only when the scene's hierarchy stamp moved, so a
+    // frame's walks only lay the elements out and read their graphics.
+    struct Node {
+        Object* object;
+        const RectTransform* rect;  // nullptr: laid out as its parent's inner frame
+        int parent;                 // index into nodes_; -1 for the canvas's own object
+        bool hasChildren;
+        unsigned firstGraphic, graphicCount;  // into graphics_
+    };
+    struct CanvasNodes {
+        Canvas* canvas;
+        size_t begin, end;  // into nodes_
+    };
+
     template <typename Visit>
     void Walk(Visit&& visit);
-    template <typename Visit>
-    void WalkObject(Object& object, const UiFrame& frame, Visit& visit);
+    void Flatten();
+    void FlattenObject(Object& object, int parent);
     std::vector<Canvas*> DrawOrder() const;
     void CollectTargets();
     Object* HitAmongTargets(Vec2 screen) const;
@@ -106,8 +126,14 @@ private:
     std::vector<Canvas*> canvases_;  // in the order they were enabled
     std::vector<Selectable*> controls_;
     std::vector<ScrollRect*> views_;
-    std::vector<Target> targets_;      // draw order, as of the input phase
-    std::map<int, Pointer> pointers_;  // by pointer id; the mouse (-1) first
+    std::vector<Node> nodes_;
+    std::vector<Graphic*> graphics_;
+    std::vector<CanvasNodes> canvasNodes_;
+    std::optional<unsigned long long> nodesStamp_;    // the hierarchy stamp nodes_ was made at
+    std::vector<UiFrame> frames_, innerFrames_;       // per node, the last walk's layout
+    std::vector<Target> targets_;                     // draw order, as last drawn or collected
+    std::optional<unsigned long long> targetsStamp_;  // the scene's hierarchy stamp when listed
+    std::map<int, Pointer> pointers_;                 // by pointer id; the mouse (-1) first
     bool mouseSeen_ = false;
 };
 

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <thread>
+#include <vector>
 
 #include "platform/net/TestCertificate.h"
 #include "platform/net/TlsResponder.h"
@@ -110,6 +112,30 @@ TEST_F(WebRequestTest, NothingListeningIsAnError) {
     WebRequest request("https://127.0.0.1:1/", Trusting());
     Finish(request);
     EXPECT_NE(request.error(), "");
+}
+
+}  // namespace
+
+namespace {
+
+// The transfers share one network thread: one dropped mid-flight must neither take the others with it
+// nor leave the thread stuck, and requests in flight together each get their own answer.
+TEST_F(WebRequestTest, ARequestDroppedInFlightLeavesTheOthersAnswered) {
+    server.StaySilent();
+    auto dropped = std::make_unique<WebRequest>(server.Address("/silent"), Trusting());
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // its handshake done, its answer awaited
+    dropped.reset();
+
+    TlsResponder second{certificate};
+    second.Answer(200, "[1]");
+    std::vector<std::unique_ptr<WebRequest>> requests;
+    for (int i = 0; i < 4; ++i)
+        requests.push_back(std::make_unique<WebRequest>(second.Address(), Trusting()));
+    for (auto& request : requests) {
+        Finish(*request);
+        EXPECT_EQ(request->error(), "");
+        EXPECT_EQ(request->text(), "[1]");
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // probes count the contact reports each side hears.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "ColliderScene.h"
@@ -205,6 +206,91 @@ TEST_F(TriggerContactTest, PeopleOfOneGroupHaveNoContactsWithEachOtherOrTheirGro
     EXPECT_EQ(heardA.heard.size(), 2u);
     ASSERT_EQ(heardB.heard.size(), 2u);
     EXPECT_EQ(heardB.heard[1], &pieceBox);
+}
+
+// Where contacts begin, for the shapes people and what they brush are made of: a trigger closes in on a
+// collider in small steps, and its contact must begin where the two shapes first touch. A box keeps a
+// margin of rounding (Bullet's), so its corners and edges count a few hundredths later than sharp ones
+// would; faces count exactly.
+TEST_F(TriggerContactTest, ContactsBeginWhereRoundShapesAndBoxesFirstTouch) {
+    struct Case {
+        const char* what;
+        enum { Capsule, LyingCapsule, Sphere } mover;
+        enum { UprightCapsule, Box, TurnedBox } target;
+        Vec3 from, direction;  // the mover's start (from the target's centre) and the way it closes in
+        float touchAt;         // distance of the mover's centre from the target's centre at first touch
+        float rounding;        // how much later the box's rounded edges may let it count
+    };
+    const float diagonal = 1 / std::sqrt(3.0f);
+    const Case cases[] = {
+        {"capsule to capsule, side by side",
+         Case::Capsule,
+         Case::UprightCapsule,
+         {3, 0, 0},
+         {-1, 0, 0},
+         1.0f,
+         0.01f},
+        {"capsule to a box's face", Case::Capsule, Case::Box, {0, 0, 3}, {0, 0, -1}, 1.0f, 0.01f},
+        {"capsule to a turned box's edge",
+         Case::Capsule,
+         Case::TurnedBox,
+         {3, 0, 0},
+         {-1, 0, 0},
+         0.5f * std::sqrt(2.0f) + 0.5f,
+         0.03f},
+        {"lying capsule down onto a box's top",
+         Case::LyingCapsule,
+         Case::Box,
+         {0.3f, 3, 0},
+         {0, -1, 0},
+         1.5f,
+         0.01f},
+        {"sphere to a box's corner",
+         Case::Sphere,
+         Case::Box,
+         {3 * diagonal, 3 * diagonal + 0.5f, 3 * diagonal},
+         {-diagonal, -diagonal, -diagonal},
+         0.5f * std::sqrt(3.0f) + 0.5f,
+         0.04f},
+        {"sphere to a capsule's cap", Case::Sphere, Case::UprightCapsule, {0, 3, 0}, {0, -1, 0}, 1.5f, 0.01f},
+    };
+    const Vec3 centre{2, 0.3f, -1};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetScene();
+        Collider* target = nullptr;
+        if (c.target == Case::UprightCapsule) {
+            target = &Capsule("target", centre);
+        } else {
+            // A box of 1 x 2 x 1; the sphere case aims at its upper corner, 0.5 above the centre.
+            auto& box = Box("target", centre, {1, 2, 1});
+            if (c.target == Case::TurnedBox) box.transform().SetEulerAngles({0, 45, 0});
+            target = &box;
+        }
+        Collider* mover = nullptr;
+        if (c.mover == Case::Sphere) {
+            mover = &Sphere("mover", centre + c.from, 0.5f, true);
+        } else {
+            auto& capsule = Capsule("mover", centre + c.from, true);
+            if (c.mover == Case::LyingCapsule) capsule.SetDirection(platform::CapsuleCollider::Axis::X);
+            mover = &capsule;
+        }
+        auto& heard = ProbeOn(*mover);
+        const Vec3 aim =
+            centre +
+            (c.mover == Case::Sphere && c.target != Case::UprightCapsule ? Vec3{0, 0.5f, 0} : Vec3{});
+        float distance = Vec3::Distance(centre + c.from, aim);
+        // Closing in by 0.002 a fixed step, the contact begins at the first step that touches.
+        while (heard.heard.empty() && distance > 0) {
+            distance -= 0.002f;
+            mover->transform().SetPosition(aim - c.direction * distance);
+            scene().Frame(0.02);
+        }
+        ASSERT_EQ(heard.heard.size(), 1u);
+        EXPECT_EQ(heard.heard[0], target);
+        EXPECT_LE(distance, c.touchAt + 0.002f);
+        EXPECT_GE(distance, c.touchAt - c.rounding - 0.002f);
+    }
 }
 
 }  // namespace

@@ -5,23 +5,28 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/store/KeyValueStore.h"
+#include "platform/store/WriteLock.h"
 
 namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
+using store_testing::WriteLock;
 
 std::string ReadBytes(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -34,6 +39,18 @@ void WriteBytes(const fs::path& file, const std::string& bytes) {
 }
 
 std::size_t CountLines(const std::string& text) { return std::count(text.begin(), text.end(), '\n'); }
+
+/// Opens a file the store must not take as its own: it runs in memory, says so in one line naming the
+/// file, and that line is returned.
+std::string OpenRefused(const fs::path& file, std::optional<KeyValueStore>& store) {
+    testing::internal::CaptureStderr();
+    store = KeyValueStore::Open(file);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(store->IsPersistent());
+    EXPECT_EQ(CountLines(log), 1u) << log;
+    EXPECT_NE(log.find(file.string()), std::string::npos) << log;
+    return log;
+}
 
 class KeyValueStoreTest : public ::testing::Test {
 protected:
@@ -164,20 +181,119 @@ TEST_F(KeyValueStoreTest, DamagedFileIsLeftUntouchedAndTheStoreRunsInMemory) {
         make(file);
         const std::string before = ReadBytes(file);
         {
-            testing::internal::CaptureStderr();
-            KeyValueStore store = KeyValueStore::Open(file);
-            const std::string log = testing::internal::GetCapturedStderr();
-
-            EXPECT_FALSE(store.IsPersistent());
-            EXPECT_EQ(CountLines(log), 1u) << log;
-            EXPECT_NE(log.find(file.string()), std::string::npos) << log;
-            store.SetInt("LevelClear", 4);
-            store.SetString("cpvideo", "kept");
-            EXPECT_EQ(store.GetInt("LevelClear", 0), 4);
-            EXPECT_EQ(store.GetString("cpvideo", ""), "kept");
+            std::optional<KeyValueStore> store;
+            OpenRefused(file, store);
+            store->SetInt("LevelClear", 4);
+            store->SetString("cpvideo", "kept");
+            EXPECT_EQ(store->GetInt("LevelClear", 0), 4);
+            EXPECT_EQ(store->GetString("cpvideo", ""), "kept");
         }
         EXPECT_TRUE(ReadBytes(file) == before) << "the file's bytes changed";
     }
+}
+
+/// A store made by another program: the game's table, with `declared` as the value column's type.
+void MakeStoreOfAnotherProgram(const fs::path& file, const std::string& declared) {
+    fs::create_directories(file.parent_path());
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    const std::string sql = "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, value " + declared +
+                            ");"
+                            "INSERT INTO kv VALUES ('LevelClear', 6), ('Level1', 3), ('Level2', '2'),"
+                            " ('cpvideo', '{\"apps\":[]}'), ('Half', 2.5);";
+    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+// Such a column turns every later write into text or a real: taken as ours, the progress would read
+// as a fresh install at every start and nothing would ever be kept.
+TEST_F(KeyValueStoreTest, ValueColumnThatKeepsNoNumbersIsAnotherProgramsStoreReadAndNeverWritten) {
+    for (const char* declared : {"TEXT", "REAL", "varchar(40)", "DOUBLE PRECISION"}) {
+        SCOPED_TRACE(declared);
+        fs::remove_all(folder / "data");
+        MakeStoreOfAnotherProgram(file, declared);
+        const std::string before = ReadBytes(file);
+        {
+            std::optional<KeyValueStore> opened;
+            EXPECT_NE(OpenRefused(file, opened).find("declared"), std::string::npos);
+            KeyValueStore& store = *opened;
+            EXPECT_EQ(store.GetInt("LevelClear", 0), 6) << "its progress is what this run starts from";
+            EXPECT_EQ(store.GetInt("Level1", 0), 3);
+            EXPECT_EQ(store.GetInt("Level2", 0), 2) << "a number stored as text";
+            EXPECT_EQ(store.GetString("cpvideo", ""), "{\"apps\":[]}");
+            EXPECT_EQ(store.GetInt("Half", -1), -1) << "not a whole number";
+            store.SetInt("LevelClear", 7);
+            EXPECT_EQ(store.GetInt("LevelClear", 0), 7);
+        }
+        EXPECT_TRUE(ReadBytes(file) == before) << "the file's bytes changed";
+    }
+}
+
+TEST_F(KeyValueStoreTest, ValueColumnThatKeepsIntegersIsOurs) {
+    for (const char* declared : {"INTEGER", "NUMERIC", "BLOB"}) {
+        SCOPED_TRACE(declared);
+        fs::remove_all(folder / "data");
+        MakeStoreOfAnotherProgram(file, declared);
+        { KeyValueStore::Open(file).SetInt("LevelClear", 7); }
+        const KeyValueStore store = KeyValueStore::Open(file);
+
+        EXPECT_TRUE(store.IsPersistent());
+        EXPECT_EQ(store.GetInt("LevelClear", 0), 7);
+        EXPECT_EQ(store.GetInt("Level1", 0), 3);
+    }
+}
+
+int StoredInFile(const fs::path& file, const std::string& key) {
+    return KeyValueStore::Open(file).GetInt(key, -1);
+}
+
+TEST_F(KeyValueStoreTest, WritesToALockedFileWaitAndAreMadeOnceItIsFree) {
+    { KeyValueStore::Open(file).SetInt("LevelClear", 5); }
+    KeyValueStore store = KeyValueStore::Open(file);
+    WriteLock lock(file);
+    ASSERT_TRUE(lock.locked());
+
+    testing::internal::CaptureStderr();
+    store.SetInt("LevelClear", 6);
+    store.SetInts({{"Level6", 3}, {"IsSound", 0}});
+    store.SetString("cpvideo", "{}");
+    store.RetryWaiting();
+    const std::string log = testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(store.WaitingCount(), 4u);
+    EXPECT_EQ(store.GetInt("LevelClear", 0), 6) << "reads see what waits";
+    EXPECT_EQ(store.GetInt("Level6", 0), 3);
+    EXPECT_EQ(store.GetString("cpvideo", ""), "{}");
+    EXPECT_TRUE(store.HasKey("IsSound"));
+    EXPECT_LE(CountLines(log), 1u) << "one line for the lock, not one per write: " << log;
+    EXPECT_EQ(StoredInFile(file, "LevelClear"), 5) << "not in the file yet";
+
+    lock.Release();
+    std::this_thread::sleep_for(std::chrono::milliseconds(KeyValueStore::kRetryEveryMs + 10));
+    store.RetryWaiting();
+
+    EXPECT_EQ(store.WaitingCount(), 0u);
+    EXPECT_EQ(StoredInFile(file, "LevelClear"), 6);
+    EXPECT_EQ(StoredInFile(file, "Level6"), 3);
+    EXPECT_EQ(StoredInFile(file, "IsSound"), 0);
+    EXPECT_EQ(KeyValueStore::Open(file).GetString("cpvideo", ""), "{}");
+}
+
+TEST_F(KeyValueStoreTest, ClosingWhileStillLockedSaysWhatIsNotKept) {
+    { KeyValueStore::Open(file).SetInt("LevelClear", 5); }
+    WriteLock lock(file);
+    std::optional<KeyValueStore> store = KeyValueStore::Open(file);
+    testing::internal::CaptureStderr();
+    store->SetInt("LevelClear", 6);
+    store->SetString("cpvideo", "{\"apps\":[]}");
+    store.reset();
+    const std::string said = testing::internal::GetCapturedStderr();
+    lock.Release();
+
+    EXPECT_NE(said.find(file.string()), std::string::npos) << said;
+    EXPECT_NE(said.find("\"LevelClear\" = 6"), std::string::npos) << said;
+    EXPECT_NE(said.find("\"cpvideo\""), std::string::npos) << said;
+    EXPECT_EQ(StoredInFile(file, "LevelClear"), 5);
 }
 
 TEST_F(KeyValueStoreTest, FolderInTheFilesPlaceFallsBackToMemory) {

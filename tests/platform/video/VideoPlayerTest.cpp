@@ -31,6 +31,19 @@ protected:
         player.target = &o.AddComponent<platform::RawImage>();
         return player;
     }
+    /// A two-second clip (a test pattern over a blue lower half) served by `server` as /videos/clip.mp4.
+    void ServeClip(const TempFolder& folder, promo_testing::PromoServerProcess& server) {
+        std::filesystem::create_directories(folder.path() / "videos");
+        const std::string clip = (folder.path() / "videos" / "clip.mp4").string();
+        ASSERT_EQ(
+            std::system(("ffmpeg -loglevel error -f lavfi -i testsrc=size=320x90:rate=15 -f lavfi -i "
+                         "color=c=blue:size=320x90:rate=15 -filter_complex vstack -t 2 -pix_fmt yuv420p "
+                         "-c:v mpeg4 -movflags +faststart '" +
+                         clip + "'")
+                            .c_str()),
+            0);
+        ASSERT_TRUE(server.Start("[]", {"--videos", (folder.path() / "videos").string()}));
+    }
     /// Steps frames in real time (the decoder runs on its own clock) until `done` or `seconds` pass.
     bool RunRealTime(const std::function<bool()>& done, double seconds) {
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
@@ -74,26 +87,29 @@ TEST_F(VideoPlayerTest, AHeadlessRunNeverLoadsMpv) {
     EXPECT_EQ(mapped.find("libmpv"), std::string::npos);
 }
 
-TEST_F(VideoPlayerTest, DrawsAClipFromTheServerIntoItsTextureAndRefusesAnUntrustedOne) {
-    if (std::system("ffmpeg -version >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "ffmpeg is not installed (scripts/setup)";
-    std::string why;
-    auto context = platform::OffscreenContext::Create(&why);
-    if (!context) GTEST_SKIP() << "no offscreen GL: " << why;
-
+/// An offscreen GL context and promo-server on loopback serving a clip.
+class VideoPlayerWithClip : public VideoPlayerTest {
+protected:
+    void SetUp() override {
+        if (std::system("ffmpeg -version >/dev/null 2>&1") != 0)
+            GTEST_SKIP() << "ffmpeg is not installed (scripts/setup)";
+        std::string why;
+        context = platform::OffscreenContext::Create(&why);
+        if (!context) GTEST_SKIP() << "no offscreen GL: " << why;
+        VideoPlayerTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(ServeClip(folder, server));
+    }
+    void TearDown() override {
+        scene_.reset();  // the players go while their GL context is still current
+        VideoPlayerTest::TearDown();
+    }
+    std::unique_ptr<platform::OffscreenContext> context;
     TempFolder folder;
-    const auto certificate = net_testing::MakeCertificate(folder.path(), "promo");
-    std::filesystem::create_directories(folder.path() / "videos");
-    const std::string clip = (folder.path() / "videos" / "clip.mp4").string();
-    ASSERT_EQ(std::system(("ffmpeg -loglevel error -f lavfi -i testsrc=size=320x90:rate=15 -f lavfi -i "
-                           "color=c=blue:size=320x90:rate=15 -filter_complex vstack -t 2 -pix_fmt yuv420p "
-                           "-c:v mpeg4 -movflags +faststart '" +
-                           clip + "'")
-                              .c_str()),
-              0);
-    promo_testing::PromoServerProcess server(folder.path(), certificate);
-    ASSERT_TRUE(server.Start("[]", {"--videos", (folder.path() / "videos").string()}));
+    net_testing::Certificate certificate = net_testing::MakeCertificate(folder.path(), "promo");
+    promo_testing::PromoServerProcess server{folder.path(), certificate};
+};
 
+TEST_F(VideoPlayerWithClip, DrawsAClipFromTheServerIntoItsTextureAndRefusesAnUntrustedOne) {
     auto& player = MakePlayer();
     player.caFile = certificate.cert.string();
     player.url = server.Origin() + "/videos/clip.mp4";
@@ -127,8 +143,37 @@ TEST_F(VideoPlayerTest, DrawsAClipFromTheServerIntoItsTextureAndRefusesAnUntrust
     ASSERT_TRUE(stranger.Play());
     EXPECT_TRUE(RunRealTime([&] { return stranger.failed(); }, 30));
     EXPECT_FALSE(stranger.hasPicture());
+}
 
-    scene_.reset();  // the players go while their GL context is still current
+// The worker thread's whole life as the menu drives it: start, stop, replay, and a player that goes
+// while its worker is still opening mpv. Run under ThreadSanitizer by make sanitize.
+TEST_F(VideoPlayerWithClip, ItsWorkerSurvivesStopReplayAndADestroyWhileStarting) {
+    const std::string clip = server.Origin() + "/videos/clip.mp4";
+
+    auto& player = MakePlayer();
+    player.caFile = certificate.cert.string();
+    player.url = clip;
+    ASSERT_TRUE(player.Play());
+    ASSERT_TRUE(RunRealTime([&] { return player.hasPicture(); }, 30));
+    player.Stop();
+    Step();
+    EXPECT_FALSE(player.isPlaying());
+    ASSERT_TRUE(player.Play());  // the replay the menu makes on coming back
+    ASSERT_TRUE(RunRealTime([&] { return player.hasPicture(); }, 30));
+    EXPECT_TRUE(player.isPlaying());
+    EXPECT_FALSE(player.failed());
+
+    for (int i = 0; i < 3; ++i) {
+        auto& starting = MakePlayer();
+        starting.caFile = player.caFile;
+        starting.url = clip;
+        ASSERT_TRUE(starting.Play());
+        if (i == 1) starting.Stop();  // stopped before mpv is up, then gone
+        scene().Destroy(starting.gameObject());
+        Step();
+    }
+    RunRealTime([&] { return player.failed(); }, 0.5);
+    EXPECT_TRUE(player.isPlaying() && !player.failed()) << "the first player plays on";
 }
 
 }  // namespace
