@@ -162,17 +162,21 @@ BumpForecast::Forecast BumpForecast::ForecastDrop(Drags& piece, const std::vecto
     for (Object* person : piece.child) group.people.push_back(FloorOf(person->transform().position()));
 
     // Everyone who will be standing on the train while these people walk: the seated groups' people
-    // (those still on their way counted on their seats) and the bystanders.
+    // (those still on their way at their seats, once they have walked what is left of their way) and
+    // the bystanders.
     std::vector<Object*> others;
     std::vector<Vec2> at;
+    std::vector<float> arrivesAfter;
     for (Drags* d : TrainPieces()) {
         if (!d || d == &piece || !d->isPlaced) continue;
         for (size_t i = 0; i < d->child.size(); ++i) {
             Object* person = d->child[i];
+            const platform::NavAgent* agent = i < d->agentTemp.size() ? d->agentTemp[i] : nullptr;
             const bool seated = person->tag == "People" || i >= d->whereTo.size() || !d->whereTo[i];
             others.push_back(person);
             at.push_back(
                 FloorOf(seated ? person->transform().position() : d->whereTo[i]->transform().position()));
+            arrivesAfter.push_back(!seated && agent ? agent->remainingDistance() : 0.0f);
         }
     }
     if (MobManager* mobs = MobManager::Instance)
@@ -180,9 +184,10 @@ BumpForecast::Forecast BumpForecast::ForecastDrop(Drags& piece, const std::vecto
             if (bystander && bystander->activeInHierarchy()) {
                 others.push_back(bystander);
                 at.push_back(FloorOf(bystander->transform().position()));
+                arrivesAfter.push_back(0);
             }
 
-    DropPlanner::Brushes brushes = DropPlanner::Forecast(Floor(), group, seats, at);
+    DropPlanner::Brushes brushes = DropPlanner::Forecast(Floor(), group, seats, at, arrivesAfter);
     for (size_t k : brushes.brushed) forecast.people.push_back(others[k]);
     forecast.penalty = brushes.penalty;
     return forecast;

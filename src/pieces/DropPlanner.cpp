@@ -261,7 +261,8 @@ std::array<Vec2, 3> DropPlanner::Walk(const Floor& floor, Vec2 from, Vec2 seat, 
 }
 
 DropPlanner::Brushes DropPlanner::Forecast(const Floor& floor, const Group& group,
-                                           const std::vector<int>& seats, const std::vector<Vec2>& others) {
+                                           const std::vector<int>& seats, const std::vector<Vec2>& others,
+                                           const std::vector<float>& arrivesAfter) {
     Brushes out;
     std::vector<Path> walks;
     float window = kNever;
@@ -274,7 +275,7 @@ DropPlanner::Brushes DropPlanner::Forecast(const Floor& floor, const Group& grou
     for (size_t k = 0; k < others.size(); ++k) {
         float first = kNever;
         for (const Path& walk : walks) first = std::min(first, FirstTouch(walk, others[k], floor.clearance));
-        if (first == kNever) continue;
+        if (first == kNever || (k < arrivesAfter.size() && first < arrivesAfter[k])) continue;
         out.brushed.push_back(k);
         out.penalty = out.penalty || first < window;
     }

@@ -72,15 +72,17 @@ public:
                        const std::vector<platform::Vec2>& seated,
                        const std::vector<platform::Vec2>& walkedRound, const std::vector<Group>& groups);
 
-    /// What one drop's walks would do: whom of `others` (people standing still on the train) they pass
-    /// nearer than the floor's clearance, and whether that happens before the group's first arrival (the
-    /// penalty).
+    /// What one drop's walks would do: whom of `others` (people on the train) they pass nearer than the
+    /// floor's clearance, and whether that happens before the group's first arrival (the penalty).
+    /// `arrivesAfter[k]`, when given, is how far `others[k]` still has to walk to its seat: walkers
+    /// never touch one another, so a walker that reaches them sooner (at one shared speed) passes by.
     struct Brushes {
         std::vector<size_t> brushed;  ///< indices into `others`, ascending
         bool penalty = false;
     };
     static Brushes Forecast(const Floor& floor, const Group& group, const std::vector<int>& seats,
-                            const std::vector<platform::Vec2>& others);
+                            const std::vector<platform::Vec2>& others,
+                            const std::vector<float>& arrivesAfter = {});
 
     /// The walk of one person through the door at `doorX`: waiting spot, the door crossing, the seat.
     static std::array<platform::Vec2, 3> Walk(const Floor& floor, platform::Vec2 from, platform::Vec2 seat,

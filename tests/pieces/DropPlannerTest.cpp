@@ -110,17 +110,22 @@ TEST(DropPlannerTest, TheForecastFollowsTheRouteItIsGivenAndCountsThePenaltyOnly
     struct Case {
         const char* name;
         Vec2 standing;
-        bool bent;  ///< the route bends round (x - 1.5, 4) on its way
+        bool bent;           ///< the route bends round (x - 1.5, 4) on its way
+        float arrivesAfter;  ///< how far they still walk to where they stand
         bool brushed, penalty;
     };
-    for (const Case& c : {Case{"on the way", {x, 4.0f}, false, true, true},
-                          Case{"on the way, walked round", {x, 4.0f}, true, false, false},
-                          Case{"passed after the first arrival", {x + 0.2f, 12.6f}, false, true, false}}) {
+    for (const Case& c :
+         {Case{"on the way", {x, 4.0f}, false, 0, true, true},
+          Case{"on the way, walked round", {x, 4.0f}, true, 0, false, false},
+          Case{"on the way, still walking there when passed", {x, 4.0f}, false, 20, false, false},
+          Case{"on the way, there before them", {x, 4.0f}, false, 3, true, true},
+          Case{"passed after the first arrival", {x + 0.2f, 12.6f}, false, 0, true, false}}) {
         floor.route = [&c, x](Vec2 from, Vec2 seat) {
             if (c.bent) return std::vector<Vec2>{from, {x - 1.5f, 4.0f}, seat};
             return std::vector<Vec2>{from, seat};
         };
-        DropPlanner::Brushes b = DropPlanner::Forecast(floor, column, {5, 15}, {c.standing});
+        DropPlanner::Brushes b =
+            DropPlanner::Forecast(floor, column, {5, 15}, {c.standing}, {c.arrivesAfter});
         EXPECT_EQ(b.brushed.size(), c.brushed ? 1u : 0u) << c.name;
         EXPECT_EQ(b.penalty, c.penalty) << c.name;
     }
