@@ -133,7 +133,11 @@ void AdsManager::RequestRewardedVideo() {
     Replace(
         rewardedVideo, network->CreateRewarded(REWARDED_VIDEO_ANDROID),
         platform::RewardedEvents{
-            .loaded = [this] { HandleOnAdLoaded(); },
+            .loaded =
+                [this] {
+                    rewardedNoFill = false;
+                    HandleOnAdLoaded();
+                },
             .failedToLoad = [this](const std::string& message) { HandleRewardedOnAdFailedToLoad(message); },
             .opening = [this] { HandleOnAdOpened(); },
             .failedToShow = [this](const std::string& message) { HandleRewardedOnAdFailedToShow(message); },
@@ -152,6 +156,7 @@ void AdsManager::ShowRewardedVideo(std::function<void()> earned, std::function<v
     if (!current) return;
     actionEarnReward = std::move(earned);
     actionCancelReward = std::move(cancelled);
+    rewardedShowFailed = false;
     current->Show();
 }
 
@@ -195,8 +200,17 @@ void AdsManager::HandleRewardedOnAdClosed() {
     RequestRewardedVideo();
 }
 
-void AdsManager::HandleRewardedOnAdFailedToLoad(const std::string&) { RequestRewardedVideo(); }
+// Set before the next request, whose load clears it: a caller that asks between the two learns that
+// the network had nothing, not that an ad is on its way.
+void AdsManager::HandleRewardedOnAdFailedToLoad(const std::string&) {
+    rewardedNoFill = true;
+    RequestRewardedVideo();
+}
 
-void AdsManager::HandleRewardedOnAdFailedToShow(const std::string&) { RequestRewardedVideo(); }
+void AdsManager::HandleRewardedOnAdFailedToShow(const std::string&) {
+    rewardedNoFill = true;
+    rewardedShowFailed = true;
+    RequestRewardedVideo();
+}
 
 }  // namespace game

@@ -44,6 +44,8 @@ private:
     // Written by the SDK's thread, read and cleared by the frame loop.
     std::atomic<bool> claimRewarded{false};
     std::atomic<bool> closeRewarded{false};
+    std::atomic<bool> rewardedNoFill{false};
+    std::atomic<bool> rewardedShowFailed{false};
 
 public:
     void Start() override;
@@ -59,6 +61,11 @@ public:
     bool IsLoadedInterstitial();
     void RequestRewardedVideo();
     bool IsRewardedVideoReady();
+    /// The latest rewarded ad failed to load or to show: none is coming soon (the next one is already
+    /// being asked for). False while one is loading, and once one has loaded.
+    bool IsRewardedVideoNoFill() const { return rewardedNoFill.load(); }
+    /// The latest ShowRewardedVideo failed to show the ad: neither of its callbacks will run.
+    bool HasRewardedShowFailed() const { return rewardedShowFailed.load(); }
     /// With a rewarded ad object: stores the two callbacks and shows it. Without one: nothing.
     void ShowRewardedVideo(std::function<void()> earned, std::function<void()> cancelled);
 

@@ -19,9 +19,8 @@ Routine HintPilot::Frames(int n) {
     for (int i = 0; i < n; ++i) co_await Wait::NextFrame();
 }
 
-Routine HintPilot::Tap() {
-    UIHint* hint = UIHint::Instance;
-    auto* rect = hint && hint->button ? hint->button->GetComponent<platform::RectTransform>() : nullptr;
+Routine HintPilot::Tap(platform::Button* button) {
+    auto* rect = button ? button->GetComponent<platform::RectTransform>() : nullptr;
     if (!rect) {
         failure_ = "the HUD has no hint button";
         co_return;
@@ -39,9 +38,12 @@ Routine HintPilot::Ask() {
     failure_.clear();
     slot_ = -1;
     seats_.clear();
-    co_await owner_.StartRoutine(Tap());
+    co_await owner_.StartRoutine(Tap(UIHint::Instance ? UIHint::Instance->button : nullptr));
     if (!failure_.empty()) co_return;
     UIHint& hint = *UIHint::Instance;
+    // A paid hint asks first: a player who came for it says yes.
+    if (hint.asking()) co_await owner_.StartRoutine(Tap(hint.watch));
+    if (!failure_.empty()) co_return;
     const platform::Time& clock = owner_.time();
     const double until = clock.realtimeSinceStartup + kAnswerSeconds;
     auto* network = owner_.scene().GetSystem<platform::SimulatedAdNetwork>();
@@ -50,7 +52,7 @@ Routine HintPilot::Ask() {
         if (network && network->showing() == platform::SimulatedAdNetwork::Showing::Rewarded &&
             network->rewardedSecondsLeft() <= 0)
             network->CloseShownAd();
-        if (!hint.buying() && !hint.showing()) break;
+        if (!hint.buying() && !hint.waitingForAd() && !hint.showing()) break;
         co_await Wait::NextFrame();
     }
     co_await owner_.StartRoutine(Frames(2));  // the reward's callback runs in a frame of its own

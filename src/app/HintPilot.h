@@ -1,6 +1,7 @@
 #pragma once
 // Asks the game for a hint as a player does: a tap on the HUD's hint button through the real input
-// queue, then, when the hint costs a rewarded ad, watching the ad to its end and closing it. The
+// queue, then, when the hint costs a rewarded ad, a yes to its question, and watching the ad to its end
+// and closing it. The
 // autoplayer's --by-hints drops are the hints it reads back; --show-hint asks one for a picture.
 
 #include <string>
@@ -9,8 +10,9 @@
 #include "platform/routine/Routine.h"
 
 namespace platform {
+class Button;
 class Component;
-}
+}  // namespace platform
 
 namespace app {
 
@@ -19,7 +21,8 @@ public:
     /// The routines run on `owner`, which must outlive them.
     explicit HintPilot(platform::Component& owner) : owner_(owner) {}
 
-    /// Taps the hint button and waits until the hint shows (through an ad when one plays). Run it with
+    /// Taps the hint button and waits until the hint shows (through its question and an ad when one
+    /// plays). Run it with
     /// owner.StartRoutine and await it, then look at failure().
     platform::Routine Ask();
     /// The hinted drop: the waiting slot (0..5) and its seats in the order of its people.
@@ -31,7 +34,8 @@ public:
     static constexpr double kAnswerSeconds = 20;  ///< real seconds an answer may take, ad included
 
 private:
-    platform::Routine Tap();
+    /// Taps the middle of `button`'s rectangle, as a finger does.
+    platform::Routine Tap(platform::Button* button);
     platform::Routine Frames(int n);
 
     platform::Component& owner_;

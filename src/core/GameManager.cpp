@@ -68,16 +68,23 @@ platform::Routine GameManager::Loading() {
     co_await Wait::FixedStep();
 
     // The piece pool fills on its own from here; the bystanders are made at once.
-    if (stages) StartRoutine(stages->PreLoad(&gameObject()));
+    platform::RoutineHandle pool;
+    if (stages) pool = StartRoutine(stages->PreLoad(&gameObject()));
     if (mobs) mobs->Fill();
     if (stages) stages->ReferObj();
     if (cameraMainMenu) cameraMainMenu->SetActive(true);
     if (mainMenuPropCopy) mainMenuPropCopy->SetActive(true);
     co_await Wait::RealSeconds(2.2);
+    // The pool fills on fixed steps, and a device slower than the catch-up cap (or a game the SDK's
+    // screens hold at time scale 0) fills it in more real time than the wait above: the menu, and with
+    // it every stage start, waits for the last copy (or for the pool to stop short at a missing template).
+    while (stages && pool.IsRunning() && !stages->IsPoolComplete()) co_await Wait::NextFrame();
 
     // The menu comes up under the loading screen and the screen goes a moment later, so that the
-    // player never sees a frame with neither.
+    // player never sees a frame with neither. Under it, not over it: the screens draw in their order,
+    // and the menu shows its scene through, so over the loading screen both titles would show.
     UIManager* ui = UIManager::Instance();
+    if (ui && ui->loadingScreen) ui->loadingScreen->transform().SetAsLastSibling();
     if (ui && ui->mainMenu) ui->mainMenu->SetActive(true);
     co_await Wait::RealSeconds(0.3);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/AudioManager.h"
 #include "platform/scene/Object.h"
 #include "platform/time/Time.h"
 
@@ -10,11 +11,17 @@ namespace game {
 
 void StarPop::OnEnable() {
     clock = 0;
+    landed = false;
     transform().SetLocalScale({0, 0, 1});
 }
 
 void StarPop::Update() {
     clock += time().unscaledDeltaTime;
+    if (!landed && clock >= delay) {
+        landed = true;
+        if (landSound >= 0)
+            if (AudioManager* audio = AudioManager::Instance()) audio->PlaySFX(landSound);
+    }
     float s = ScaleAt(clock - delay, duration);
     transform().SetLocalScale({s, s, 1});
 }

@@ -9,8 +9,11 @@
 #include "pieces/Drags.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/scene/Object.h"
+#include "platform/scene/Scene.h"
+#include "platform/time/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "screens/DimmedLook.h"
 #include "screens/StarRating.h"
 #include "screens/UIManager.h"
 #include "stages/Json.h"
@@ -44,7 +47,26 @@ void UIGameplay::OnEnable() {
     ShowTrain();
 }
 
-void UIGameplay::Update() { ShowTrain(); }
+void UIGameplay::Update() {
+    ShowTrain();
+    if (auto* look = undo ? undo->gameObject().GetComponent<DimmedLook>() : nullptr)
+        look->Show(!WhyNoUndo().empty());
+    if (noteLeft > 0) {
+        noteLeft -= time().unscaledDeltaTime;
+        if (noteLeft <= 0 && noteStrip) noteStrip->SetActive(false);
+    }
+}
+
+void UIGameplay::Say(const std::string& why) {
+    if (!note || !noteStrip || why.empty()) return;
+    note->text = why;
+    noteStrip->SetActive(true);
+    noteLeft = noteSeconds;
+}
+
+std::string UIGameplay::saidNow() const {
+    return note && noteStrip && noteStrip->activeInHierarchy() ? note->text : std::string();
+}
 
 // The text changes only when the train does, so the label is not rebuilt every frame.
 void UIGameplay::ShowTrain() {
@@ -54,7 +76,11 @@ void UIGameplay::ShowTrain() {
     trainText->text = "Train " + std::to_string(train) + " of 3";
 }
 
-void UIGameplay::OnDisable() { ResetStars(); }
+void UIGameplay::OnDisable() {
+    ResetStars();
+    noteLeft = 0;
+    if (noteStrip) noteStrip->SetActive(false);
+}
 
 void UIGameplay::ResetStars() {
     undoCount = 0;
@@ -71,12 +97,24 @@ void UIGameplay::PauseGame() {
     if (audio && audio->audioSourceBGM) audio->audioSourceBGM->SetPitch(1);
 }
 
+// The same test as the button's own: the look before the tap follows what the tap then does.
+std::string UIGameplay::WhyNoUndo() const {
+    MouseStatus* record = MouseStatus::Instance;
+    GameManager* gm = GameManager::Instance();
+    if (!record || !gm || record->moved < 1) return "Nothing to undo";
+    if (!gm->canUndo || record->checkWin != record->moved) return "Wait for everyone to sit";
+    return {};
+}
+
 void UIGameplay::UndoButton() {
     Click();
     MouseStatus* record = MouseStatus::Instance;
     GameManager* gm = GameManager::Instance();
     if (!record || !gm) return;
-    if (record->moved < 1 || !gm->canUndo || record->checkWin != record->moved) return;
+    if (std::string why = WhyNoUndo(); !why.empty()) {
+        Say(why);
+        return;
+    }
     ++undoCount;
     --record->checkWin;
     gm->Undo();

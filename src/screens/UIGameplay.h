@@ -6,6 +6,7 @@
 // says which of the three trains is at the platform.
 
 #include <array>
+#include <string>
 #include <vector>
 
 #include "platform/scene/Component.h"
@@ -33,6 +34,9 @@ public:
     platform::Text* currLevel = nullptr;
     platform::Object* rushHour = nullptr;
     platform::Text* trainText = nullptr;    ///< which of the stage's three trains is at the platform
+    platform::Text* note = nullptr;         ///< a short line: why a tapped control cannot act (template)
+    platform::Object* noteStrip = nullptr;  ///< what shows and hides with the line (template)
+    float noteSeconds = 1.5f;               ///< how long the line stays, in real seconds
     int current = 0;                        ///< index in `pieces` of the selected piece
     std::vector<platform::Object*> pieces;  ///< the train's spawned pieces, in spawn order
     std::vector<int> lastCurrent;           ///< `current` at each placement by release
@@ -46,6 +50,13 @@ public:
 
     void PauseGame();
     void UndoButton();
+    /// Why undo cannot act now, empty when it can: it is dimmed while it cannot.
+    std::string WhyNoUndo() const;
+    /// Shows `why` in the short line for `noteSeconds`.
+    void Say(const std::string& why);
+    bool saying() const { return noteLeft > 0; }
+    /// The line shown now, empty when none shows.
+    std::string saidNow() const;
     void LeftButton();
     void RightButton();
     /// Recomputes the shown stars from `undoCount` and the stage's thresholds; stars only go down.
@@ -62,6 +73,7 @@ private:
     void ShowTrain();
     int star = 3;
     int shownTrain = 0;
+    float noteLeft = 0;
 };
 
 }  // namespace game

@@ -18,6 +18,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "screens/DimmedLook.h"
+#include "screens/UIGameplay.h"
+#include "screens/UIManager.h"
 #include "stages/Json.h"
 #include "stages/StageManager.h"
 
@@ -64,6 +67,8 @@ void UIHint::OnDestroy() {
 
 void UIHint::Start() {
     if (button) button->onClick.AddListener([this] { HintButton(); });
+    if (watch) watch->onClick.AddListener([this] { Watch(); });
+    if (decline) decline->onClick.AddListener([this] { Decline(); });
 }
 
 // Not on the screen's activation: the leave confirmation hides the gameplay screen, and coming back
@@ -78,13 +83,22 @@ void UIHint::BeginStage() {
 
 void UIHint::OnEnable() { Hide(); }
 
-void UIHint::OnDisable() { Hide(); }
+void UIHint::OnDisable() {
+    CloseQuestion();
+    Hide();
+}
 
-bool UIHint::CanAsk() const {
+bool UIHint::CanAsk() const { return WhyNot().empty(); }
+
+std::string UIHint::WhyNot() const {
     GameManager* gm = GameManager::Instance();
-    MouseStatus* record = MouseStatus::Instance;
-    if (!gm || !record || !Json::Instance || !StageManager::Instance()) return false;
-    return gm->isGameplay && !gm->isDrag && gm->checkDrop == gm->hasArrived && !showing_ && !buying_;
+    if (!gm || !MouseStatus::Instance || !Json::Instance || !StageManager::Instance()) return "No hint now";
+    if (gm->checkDrop != gm->hasArrived) return "Wait for everyone to sit";
+    if (!gm->isGameplay) return "Wait for the train";
+    if (gm->isDrag) return "Let go of the group first";
+    if (showing_) return "One hint at a time";
+    if (buying_ || asking_) return "The video comes first";
+    return {};
 }
 
 HintFinder::Answer UIHint::Ask() const {
@@ -123,18 +137,72 @@ HintFinder::Answer UIHint::Ask() const {
     return HintFinder().Find(PlacementSolver::kAllSeats & ~taken, waiting, seated, planner);
 }
 
+namespace {
+
+AdsManager* Ads() {
+    GameManager* gm = GameManager::Instance();
+    return gm ? gm->adsManager : nullptr;
+}
+
+}  // namespace
+
 void UIHint::HintButton() {
     if (AudioManager* audio = AudioManager::Instance()) audio->PlaySFX(0);
-    if (!CanAsk()) return;
-    GameManager* gm = GameManager::Instance();
-    AdsManager* ads = gm ? gm->adsManager : nullptr;
-    if (!freeUsed_ || !ads || !ads->IsRewardedVideoReady()) {
-        // The free hint, or a paid one with no ad to play: the player is not made to wait for a fill.
+    if (std::string why = WhyNot(); !why.empty()) {
+        UIManager* ui = UIManager::Instance();
+        if (ui && ui->uiGameplay) ui->uiGameplay->Say(why);
+        return;
+    }
+    AdsManager* ads = Ads();
+    // The free hint, or a paid one that no network can pay for: nothing to ask.
+    if (!freeUsed_ || !ads || !ads->network || ads->IsRewardedVideoNoFill()) {
         Give();
         return;
     }
+    asking_ = true;
+    waitingForAd_ = false;
+    if (questionText) questionText->text = kQuestion;
+    if (watch) watch->interactable = true;
+    if (question) question->SetActive(true);
+}
+
+void UIHint::Watch() {
+    if (!asking_) return;
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlaySFX(0);
+    waitingForAd_ = true;
+    if (questionText) questionText->text = kLoading;
+    if (watch) watch->interactable = false;
+    FollowTheAd();
+}
+
+void UIHint::Decline() {
+    if (!asking_) return;
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlaySFX(0);
+    CloseQuestion();
+}
+
+void UIHint::CloseQuestion() {
+    asking_ = false;
+    waitingForAd_ = false;
+    if (question) question->SetActive(false);
+}
+
+// After a yes: the ad plays once it has loaded (right after an early close the next one is still
+// loading), and only a network with nothing to give hands the hint over for free.
+void UIHint::FollowTheAd() {
+    AdsManager* ads = Ads();
+    if (!ads || ads->IsRewardedVideoNoFill()) {
+        CloseQuestion();
+        Give();
+    } else if (ads->IsRewardedVideoReady()) {
+        CloseQuestion();
+        Buy();
+    }
+}
+
+void UIHint::Buy() {
     buying_ = true;
-    ads->ShowRewardedVideo(
+    Ads()->ShowRewardedVideo(
         [this] {
             buying_ = false;
             Give();
@@ -210,8 +278,21 @@ void UIHint::Hide() {
 }
 
 void UIHint::Update() {
-    if (!showing_) return;
     GameManager* gm = GameManager::Instance();
+    if (asking_ && (!gm || !gm->isGameplay)) CloseQuestion();
+    if (waitingForAd_) FollowTheAd();
+    // An ad that fails to show never closes: its network had nothing to give.
+    if (buying_ && Ads() && Ads()->HasRewardedShowFailed()) {
+        buying_ = false;
+        Give();
+    }
+    if (auto* look = button ? button->gameObject().GetComponent<DimmedLook>() : nullptr)
+        look->Show(!CanAsk());
+    UIManager* ui = UIManager::Instance();
+    const bool saying = ui && ui->uiGameplay && ui->uiGameplay->saying();
+    if (!showing_) return;
+    // The line of a hint without a seating makes room while a short line from the HUD shows there.
+    if (line) line->gameObject().SetActive(answer_.kind != HintFinder::Answer::Kind::Drop && !saying);
     MouseStatus* record = MouseStatus::Instance;
     Json* data = Json::Instance;
     // A drop hint answers one state of the train: any placement or take-back ends it. A take-back hint

@@ -7,11 +7,15 @@
 // its marked group is off the train (picking it up takes it and every later group back at no cost, where
 // each undo press costs a penalty); either when play closes.
 //
-// The first hint of a stage is free; every later one plays a rewarded ad and shows when the reward is
-// earned (no ad ready: the hint is given at once; the ad closed early: no hint). Hints cost no star;
-// `hintsUsed` counts them for the result screen. Main thread.
+// The first hint of a stage is free; a later one first asks whether the player will watch a short
+// video, then plays a rewarded ad and shows when the reward is earned. An ad closed before its reward
+// gives nothing; a yes while the next ad still loads waits for it, saying so; only a network that had
+// no ad to give (a failed load or show) gives the hint free. Hints cost no star; `hintsUsed` counts
+// them for the result screen. While the button cannot act it looks dimmed, and a tap on it says why.
+// Main thread.
 
 #include <array>
+#include <string>
 #include <vector>
 
 #include "pieces/HintFinder.h"
@@ -37,6 +41,10 @@ public:
     platform::Object* adMark = nullptr;    ///< on the button once the free hint is spent (template)
     platform::Text* line = nullptr;        ///< the short line of a hint without a seating (template)
     platform::Object* outlines = nullptr;  ///< parent of the person outlines, one screen overlay (template)
+    platform::Object* question = nullptr;  ///< the paid hint's question, over the HUD (template)
+    platform::Text* questionText = nullptr;
+    platform::Button* watch = nullptr;                                     ///< yes: play the video (template)
+    platform::Button* decline = nullptr;                                   ///< no: back to play (template)
     std::array<platform::Object*, PieceFootprints::kMaxPeople> outline{};  ///< one per person (template)
     float pulseAmplitude = 0.12f;  ///< fraction of a person's size added at the peak of the pulse
     float pulsePeriod = 0.8f;      ///< seconds per pulse, on real time
@@ -54,13 +62,21 @@ public:
 
     /// The button: gives, or buys with a rewarded ad, a hint when one may be asked now.
     void HintButton();
-    /// Play is open, nothing is held, nobody walks, no hint shows and no ad for one is playing.
+    /// The question's two answers; the back key declines too.
+    void Watch();
+    void Decline();
+    /// Play is open, nothing is held, nobody walks, no hint shows and no ad for one is asked or playing.
     bool CanAsk() const;
+    /// Why the button cannot act now, for the short line a tap on it shows; empty when it can.
+    std::string WhyNot() const;
     /// The finder's answer from the current state of the train.
     HintFinder::Answer Ask() const;
 
     bool showing() const { return showing_; }
     bool buying() const { return buying_; }
+    bool asking() const { return asking_; }
+    /// The player said yes and the ad is still loading.
+    bool waitingForAd() const { return waitingForAd_; }
     bool freeHintLeft() const { return !freeUsed_; }
     const HintFinder::Answer& shown() const { return answer_; }
     /// The group the shown hint marks: the one to move, or the seated one to take back.
@@ -68,8 +84,14 @@ public:
     /// Hides the hint and restores the marked group's people.
     void Hide();
 
+    static constexpr const char* kQuestion = "Watch a short video for a hint?";
+    static constexpr const char* kLoading = "Loading the video...";
+
 private:
     void Give();
+    void Buy();
+    void CloseQuestion();
+    void FollowTheAd();
     void Show(const HintFinder::Answer& answer);
     void MarkPiece(platform::Object* piece);
     void PlaceOutlines(const std::vector<int>& seats);
@@ -79,6 +101,8 @@ private:
 
     bool showing_ = false;
     bool buying_ = false;
+    bool asking_ = false;
+    bool waitingForAd_ = false;
     bool freeUsed_ = false;
     HintFinder::Answer answer_;
     platform::Object* marked_ = nullptr;

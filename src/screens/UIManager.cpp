@@ -17,6 +17,7 @@
 #include "platform/ui/Text.h"
 #include "screens/StageButton.h"
 #include "screens/UIGameplay.h"
+#include "screens/UIHint.h"
 #include "screens/UIResult.h"
 #include "screens/UISettings.h"
 #include "screens/UIStageSelect.h"
@@ -185,6 +186,8 @@ void UIManager::UIState(int state) {
         if (StageManager* stages = StageManager::Instance()) stages->stageClear = StoredLevelClear(scene());
     }
     if (look.hidesAds) HideAds();
+    // The tutorial's stage ends where the tutorial is put away.
+    if (look.screens[5] == 'h') tutorialAgain = false;
     curState = state;
     if (look.restartsUnlocking) j = 0;
     if (look.timeScale != kKeepsTime) scene().time().timeScale = look.timeScale;
@@ -236,8 +239,16 @@ void UIManager::LoadStages(int level) {
         if (platform::KeyValueStore* store = scene().store()) store->SetInt("Tutorial", 1);
         Show(tutorial, true);
         isTutorial = true;
+        tutorialAgain = true;
         gm->startDevice = false;
     }
+}
+
+void UIManager::DropRefused() {
+    if (!tutorialAgain || curState != kGameplay || isTutorial) return;
+    tutorialAgain = false;
+    Show(tutorial, true);
+    isTutorial = true;
 }
 
 // ---------------------------------------------------------------- per frame and pause
@@ -254,6 +265,11 @@ void UIManager::Update() {
 // and the pause screen's resume button.
 void UIManager::HandleBackKey() {
     static constexpr int kBackTo[] = {kLeaveConfirm, kPaused, -1, kMainMenu, kGameplay, kMainMenu};
+    // The hint's question is on top of play: the key declines it and goes no further.
+    if (UIHint::Instance && UIHint::Instance->asking()) {
+        UIHint::Instance->Decline();
+        return;
+    }
     // An open settings panel is on top of its screen: the key closes it and goes no further.
     if (canvas)
         for (UISettings* settings : canvas->GetComponentsInChildren<UISettings>())

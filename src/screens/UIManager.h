@@ -61,6 +61,7 @@ private:
 public:
     platform::Object* canvas = nullptr;  ///< parent of every screen (scene)
     bool isTutorial = false;             ///< the tutorial overlay is up and waits for a touch
+    bool tutorialAgain = false;  ///< the tutorial's stage: its first refused drop shows the hand again
 
     /// Switches to a screen state; values outside 0..5 do nothing.
     void UIState(int state);
@@ -76,6 +77,10 @@ public:
     void Update() override;
     /// Going to the background while pieces are being placed pauses the game.
     void OnApplicationPause(bool pausedNow) override;
+
+    /// A drop was refused and its group sent home; in the tutorial's stage, the first brings the
+    /// tutorial back, so the hand shows the short move again.
+    void DropRefused();
 
     // Forwarders and accessors.
     void SaveStar();

@@ -10,7 +10,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "screens/Pulse.h"
 #include "screens/ScrollSnapping.h"
+#include "screens/StageButton.h"
 #include "screens/UIManager.h"
 
 namespace game {
@@ -64,7 +66,11 @@ void UIStageSelect::StageSelectStar() {
 // Turns to the page that holds the marked stage. The pages are panelStage[1..], in the snapper's page
 // order; the stage buttons all hang under panelStage[0], so the page is found by where the button is.
 void UIStageSelect::GoToCurrentStage() {
-    if (!currentStage || !scroller) return;
+    if (!currentStage) return;
+    // The marked stage beats, so the button shows what it did even when that stage was in view already.
+    if (auto* stage = currentStage->GetComponent<StageButton>(); stage && stage->selectPanel)
+        if (auto* pulse = stage->selectPanel->GetComponent<Pulse>()) pulse->Burst();
+    if (!scroller) return;
     const platform::Vec2 target = platform::RectTransform::Of(*currentStage).screenRect().center();
     for (size_t p = 1; p < panelStage.size(); ++p) {
         if (!panelStage[p]) continue;

@@ -1,5 +1,7 @@
 #include "stages/RushHour.h"
 
+#include <algorithm>
+
 #include "platform/scene/Scene.h"
 #include "stages/Json.h"
 #include "stages/RushHourDraw.h"
@@ -22,7 +24,9 @@ void RushHour::RushStart() {
     Json* data = Json::Instance;
     StageManager* stages = StageManager::Instance();
     if (!data || !stages || !data->rushHour) return;
+    if (data->train == 1) givenThisStage.clear();
     RushPool(stages->currStage);
+    givenThisStage.push_back(stagePool);
     if (data->train == 1)
         data->RMiniStage1();
     else if (data->train == 2)
@@ -43,6 +47,13 @@ void RushHour::RushPool(int index) {
         if (pool >= range.belowRoll) continue;
         stagePool = scene().random().Range(listStage[static_cast<size_t>(range.first)],
                                            listStage[static_cast<size_t>(range.end)]);
+        // Three trains seeing one layout twice read as a repeat, not as rush hour.
+        if (std::find(givenThisStage.begin(), givenThisStage.end(), stagePool) == givenThisStage.end())
+            return;
+        const std::vector<int> others = RushHourDraw::NotYetGiven(range, givenThisStage);
+        if (!others.empty())
+            stagePool =
+                others[static_cast<size_t>(scene().random().Range(0, static_cast<int>(others.size())))];
         return;
     }
 }

@@ -4,6 +4,7 @@
 // layout's pieces as an ordinary train does. Main thread.
 
 #include <array>
+#include <vector>
 
 #include "platform/scene/Component.h"
 
@@ -17,6 +18,7 @@ public:
     std::array<int, 20> listStage{};  ///< layout index bounds of the draw; entry i holds i
     int stagePool = 0;                ///< the drawn layout index, read by Json::RRushhour()
     int pool = 0;                     ///< the last roll, 0..9
+    std::vector<int> givenThisStage;  ///< the layouts the stage's earlier trains were given
 
     void Awake() override;
     void Start() override;
@@ -24,7 +26,8 @@ public:
 
     /// Loads and lays out the current train of a rush-hour stage; nothing in an ordinary stage.
     void RushStart();
-    /// Draws stagePool for the stage index; an index that does not draw keeps the last one.
+    /// Draws stagePool for the stage index; an index that does not draw keeps the last one. A layout in
+    /// givenThisStage is drawn again among its range's others.
     void RushPool(int index);
 };
 

@@ -36,4 +36,11 @@ std::vector<int> RushHourDraw::Reachable(int stageIndex) {
     return layouts;
 }
 
+std::vector<int> RushHourDraw::NotYetGiven(const Range& range, std::span<const int> given) {
+    std::vector<int> layouts;
+    for (int layout = range.first; layout < range.end; ++layout)
+        if (std::find(given.begin(), given.end(), layout) == given.end()) layouts.push_back(layout);
+    return layouts;
+}
+
 }  // namespace game

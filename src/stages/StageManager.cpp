@@ -1,5 +1,7 @@
 #include "stages/StageManager.h"
 
+#include <memory>
+
 #include "core/AudioManager.h"
 #include "core/GameManager.h"
 #include "core/MobManager.h"
@@ -63,22 +65,40 @@ platform::Routine StageManager::Init() {
     }
 }
 
+// A variant's copies load side by side and are waited for on fixed steps, so the pool fills in about
+// eighty fixed steps on any device. Waiting for each copy's routine in turn costs a frame apiece (a
+// routine that awaits another goes on in the frame pass), and a device at a few frames a second was
+// still filling the pool, a copy standing on the platform each frame, long after the loading screen.
 platform::Routine StageManager::PreLoad(Object* pieceParent) {
     co_await StartRoutine(Init());
     int variant = 1;
     for (const PieceStruct& e : piecePool) {
-        std::deque<Object*> queue;
-        for (int k = 0; k < e.size; ++k) {
-            Object* stored = nullptr;
-            co_await StartRoutine(Load(
-                std::string(PIECE_PATH) + "Piece_" + std::to_string(variant),
-                [&stored](Object* copy) { stored = copy; }, pieceParent));
-            if (!stored) co_return;  // a missing template stops the pool here (logged by Instantiate)
-            stored->SetActive(false);
-            queue.push_back(stored);
-        }
+        // Shared with the loads: they outlive this routine if it is stopped first.
+        struct Arrivals {
+            std::deque<Object*> queue;
+            int pending = 0;
+            bool missing = false;
+        };
+        auto arrivals = std::make_shared<Arrivals>();
+        arrivals->pending = e.size;
+        const std::string path = std::string(PIECE_PATH) + "Piece_" + std::to_string(variant);
+        for (int k = 0; k < e.size; ++k)
+            StartRoutine(Load(
+                path,
+                [arrivals](Object* copy) {
+                    --arrivals->pending;
+                    if (!copy) {
+                        arrivals->missing = true;
+                        return;
+                    }
+                    copy->SetActive(false);
+                    arrivals->queue.push_back(copy);
+                },
+                pieceParent));
+        while (arrivals->pending > 0) co_await Wait::FixedStep();
+        if (arrivals->missing) co_return;  // a missing template stops the pool here (logged by Instantiate)
         ++variant;
-        pieceDict[e.tag] = std::move(queue);
+        pieceDict[e.tag] = std::move(arrivals->queue);
         co_await Wait::FixedStep();
     }
     co_await Wait::FixedStep();
@@ -267,10 +287,11 @@ void StageManager::MiniStageClear() {
     MouseStatus* record = MouseStatus::Instance;
     if (!data || !gm || !record) return;
     if (data->train == 3) {
+        if (lastTrainLeaving) return;  // the win check may ask again while the train pulls out
         gm->isGameplay = false;
         if (anim) anim->Play("LastTrainDepart");
-        gm->EndGame();
-        SetMusicPitch(1);
+        lastTrainLeaving = true;
+        StartRoutine(EndAfterLastDeparture(++departures));
         return;
     }
     bool complete = data->rushHour ? data->toTiles == gm->limitToTiles : data->limitPlace == record->moved;
@@ -281,6 +302,15 @@ void StageManager::MiniStageClear() {
     PlaySfx(3);
     MiniStageReset();
     MiniStageStart();
+}
+
+// The stage is rated once the last train is out of sight, unless it was left in the meantime.
+platform::Routine StageManager::EndAfterLastDeparture(int departure) {
+    if (lastDepartureSeconds > 0) co_await Wait::Seconds(lastDepartureSeconds);
+    if (departure != departures || !lastTrainLeaving) co_return;
+    lastTrainLeaving = false;
+    if (GameManager* gm = GameManager::Instance()) gm->EndGame();
+    SetMusicPitch(1);
 }
 
 void StageManager::MiniStageReset() {
@@ -308,6 +338,7 @@ void StageManager::ResetPieceList() {
 }
 
 void StageManager::StageReset() {
+    lastTrainLeaving = false;
     MiniStageReset();
     if (anim) anim->Play("IdleTrain");
     if (Json* data = Json::Instance) data->train = 1;

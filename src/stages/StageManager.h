@@ -39,8 +39,10 @@ public:
     std::map<int, std::deque<platform::Object*>> pieceDict;  ///< the copies of each variant, by tag
 
     // --- the cycle ---
-    int currStage = 1;                                   ///< stage in play, 0-based (stage n shown is n - 1)
-    int stageClear = 0;                                  ///< copy of the stored "LevelClear"
+    int currStage = 1;   ///< stage in play, 0-based (stage n shown is n - 1)
+    int stageClear = 0;  ///< copy of the stored "LevelClear"
+    /// Game seconds the last train takes to leave: the result waits for it, so the player sees it go.
+    float lastDepartureSeconds = 0;
     platform::Animator* anim = nullptr;                  ///< the train's animator, set at boot
     std::array<platform::Vec3, kSlots> piecePos{};       ///< waiting positions of the six slots (scene)
     std::array<platform::Vec3, kSlots> piecePosSpawn{};  ///< where each slot's piece comes in from (scene)
@@ -79,6 +81,10 @@ private:
     void DespawnFront(std::deque<platform::Object*>& queue);
     void SetCell(int cellIndex, bool taken, platform::Material* material, platform::NavObstacle* obstacle);
     void PlaceBystanders();
+    platform::Routine EndAfterLastDeparture(int departure);
+
+    bool lastTrainLeaving = false;
+    int departures = 0;  ///< counts last departures, so a stage left meanwhile never ends twice
 
     std::array<platform::Material*, 10> dropcolor1{}, dropcolor2{}, dropcolor3{};
     std::array<platform::NavObstacle*, 10> drop1{}, drop2{}, drop3{};

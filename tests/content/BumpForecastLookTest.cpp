@@ -33,7 +33,12 @@ protected:
         store.SetInt("Tutorial", 1);
         GameFixture::SetUp();
         pictures.Attach(scene());
-        StartStage(1);  // train 1: a column of two (variant 3) and a row of two (variant 2)
+        // A column of two (variant 3) and a row of two (variant 2); bystanders on seats 1 and 15.
+        StartStageWithFirstTrain(1, {{3, 2},
+                                     {0, 1, 1, 1, 1, 1, 1, 1, 1, 1},
+                                     {1, 1, 1, 1, 0, 1, 1, 1, 1, 1},
+                                     {1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
+                                     2});
     }
     void TearDown() override {
         scene_.reset();

@@ -75,6 +75,37 @@ TEST_P(TutorialGesture, CopyingTheHandPlacesTheGroupOnTheSeatsItShows) {
         EXPECT_EQ(group->whereTo[i], gm().gridDrops[static_cast<size_t>(seats[i] - 1)]) << "person " << i;
 }
 
+// A player who reads "onto the seats" as "carry the people onto the seats" takes the group so far that
+// its previews pass the seats, and the drop is refused: the hand comes back once to show the short
+// move again, and copying it then places the group.
+TEST_P(TutorialGesture, TheFirstRefusedDropShowsTheHandAgain) {
+    game::Drags* group = game::TutorialHand::WaitingGroup();
+    ASSERT_NE(group, nullptr);
+    const platform::Camera& camera = *platform::Camera::main(scene());
+    auto onScreen = [&](platform::Vec3 p) {
+        const platform::Vec3 s = camera.WorldToScreenPoint(p);
+        return Vec2{s.x, s.y};
+    };
+    const Vec2 personToSeat =
+        onScreen(gm().gridDrops[static_cast<size_t>(hand->seats[0] - 1)]->transform().position()) -
+        onScreen(group->child[0]->transform().position());
+    const Vec2 from = hand->from;
+
+    Drag(from, from + personToSeat);
+    ASSERT_FALSE(group->isPlaced) << "carrying the people onto the seats was accepted";
+    EXPECT_TRUE(ui->tutorial->activeSelf()) << "the refusal did not bring the hand back";
+    RunSeconds(1.5);  // the group walks home
+    ASSERT_TRUE(hand->ready);
+
+    Drag(from, from + personToSeat);
+    ASSERT_FALSE(group->isPlaced);
+    EXPECT_FALSE(ui->tutorial->activeSelf()) << "the hand comes back for the first refusal only";
+    RunSeconds(1.5);
+
+    Drag(hand->from, hand->to);
+    EXPECT_TRUE(group->isPlaced);
+}
+
 TEST_P(TutorialGesture, TheWordsCoverNoSeatAndNoWaitingPerson) {
     platform::Object* band = ui->tutorial->transform().Find("Band")
                                  ? &ui->tutorial->transform().Find("Band")->gameObject()

@@ -26,7 +26,12 @@ protected:
     void SetUp() override {
         store.SetInt("Tutorial", 1);
         GameFixture::SetUp();
-        StartStage(1);  // train 1: a column of two (variant 3) and a row of two (variant 2)
+        // A column of two (variant 3) and a row of two (variant 2); bystanders on seats 1 and 15.
+        StartStageWithFirstTrain(1, {{3, 2},
+                                     {0, 1, 1, 1, 1, 1, 1, 1, 1, 1},
+                                     {1, 1, 1, 1, 0, 1, 1, 1, 1, 1},
+                                     {1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
+                                     2});
         forecast = BumpForecast::Instance;
         ASSERT_NE(forecast, nullptr);
     }

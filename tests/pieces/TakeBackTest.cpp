@@ -19,6 +19,7 @@
 #include "screens/UIGameplay.h"
 #include "screens/UIManager.h"
 #include "stages/Json.h"
+#include "stages/StageDoor1.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -31,13 +32,27 @@ const platform::Color kWhite{1, 1, 1, 1};
 
 class TakeBackTest : public testing_support::GameFixture {
 protected:
-    // The fourth stage's first train wants four pieces, so three placements do not send it off, and it
-    // leaves the cells used below free.
+    static constexpr int kCellsUsed[] = {1, 2, 3, 4, 22, 29, 30};
+    // The first ordinary stage whose first train wants four pieces or more, so three placements do not
+    // send it off, and leaves the cells used below free.
     void SetUp() override {
         GameFixture::SetUp();
-        StartStage(4);
-        for (int n : {1, 2, 3, 4, 22, 29, 30}) ASSERT_FALSE(Taken(Cell(n))) << n;
+        const game::Json& data = *game::Json::Instance;
+        for (size_t k = 0; k < data.stageDoor1.size() && stage == 0; ++k) {
+            const game::StageDoor1& train = data.stageDoor1[k];
+            auto free = [&](int n) {
+                const auto& row = n <= 10 ? train.isPlaced1 : n <= 20 ? train.isPlaced2 : train.isPlaced3;
+                return row[static_cast<size_t>((n - 1) % 10)] != 0;
+            };
+            if (data.stageMain[k].rushHour == 0 && train.LimitPlace >= 4 &&
+                std::ranges::all_of(kCellsUsed, free))
+                stage = static_cast<int>(k) + 1;
+        }
+        ASSERT_NE(stage, 0) << "no stage leaves the cells these tests use free";
+        StartStage(stage);
+        for (int n : kCellsUsed) ASSERT_FALSE(Taken(Cell(n))) << n;
     }
+    int stage = 0;  ///< the stage played, as shown
 
     Drags& Spawn(int variant, Vec3 at) {
         platform::Object* piece = stages().SpawnPiece(variant, at, platform::Quat::Identity());
@@ -277,9 +292,9 @@ TEST_F(TakeBackTest, AStickPressOnTheLastGroupOnceSeatedUndoesItForOnePenalty) {
     const int slot = data.limitPlace - 1;
     Drags& last = *stages().pieceList[static_cast<size_t>(slot)]->GetComponent<Drags>();
     const Snapshot before = Take();
-    const int penalties = hud.undoCount;
     Place(last, SeatingOf(slot));
     WaitUntilSeated();
+    const int penalties = hud.undoCount;  // after the walk, which may have bumped someone
 
     PressTheStick();
     EXPECT_EQ(Take(), before) << "the record is as it was before the last drop";

@@ -11,6 +11,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
+#include "screens/StarRating.h"
 #include "screens/UIGameplay.h"
 #include "screens/UIPaused.h"
 #include "stages/Json.h"
@@ -42,12 +43,21 @@ protected:
         Step();
     }
     game::Drops* Cell(int n) { return gm().gridDrops[static_cast<size_t>(n - 1)]; }
-    /// A three-person row seated on cells 3, 12 and 13, which the first train of stage 1 leaves free.
-    Drags& SeatRowOfThree() {
+    /// The first three seats the train arrived with free.
+    std::vector<int> FreeSeats() {
+        std::vector<int> seats;
+        const auto& taken = record().whereToDrop;
+        for (int n = 1; n <= 30 && seats.size() < 3; ++n)
+            if (std::count(taken.begin(), taken.end(), Cell(n)) == 0) seats.push_back(n);
+        return seats;
+    }
+    /// A three-person row seated on `seats`.
+    Drags& SeatRowOfThree(const std::vector<int>& seats) {
         platform::Object* piece = stages().SpawnPiece(4, {5.3f, -0.5f, -10}, platform::Quat::Identity());
         Step(2);
         Drags& drag = *piece->GetComponent<Drags>();
-        record().whereToDropTemp = {Cell(13), Cell(12), Cell(3)};
+        record().whereToDropTemp.clear();
+        for (int n : seats) record().whereToDropTemp.push_back(Cell(n));
         drag.Up();
         return drag;
     }
@@ -60,12 +70,16 @@ protected:
 
 TEST_F(Restart, StartsTheStageAgainFromItsFirstTrainWithNothingCounted) {
     game::UIGameplay& hud = *ui().uiGameplay;
-    ASSERT_TRUE(SeatRowOfThree().isPlaced);
+    const std::vector<int> seats = FreeSeats();
+    ASSERT_EQ(seats.size(), 3u);
+    ASSERT_TRUE(SeatRowOfThree(seats).isPlaced);
     ASSERT_TRUE(RunUntil([this] { return gm().checkDrop == gm().hasArrived && gm().canUndo; }, 30));
-    ui().PlusUndo();  // two bumps
-    ui().StarCountGameplay();
-    ui().PlusUndo();
-    ui().StarCountGameplay();
+    const auto thresholds = game::StarRating::OfStageInPlay();
+    ASSERT_TRUE(thresholds);
+    for (int bump = 0; bump <= (*thresholds)[0]; ++bump) {  // one more than the third star allows
+        ui().PlusUndo();
+        ui().StarCountGameplay();
+    }
     ASSERT_EQ(StarsShown(), 2);
 
     Tap(hud.pause);
@@ -85,11 +99,11 @@ TEST_F(Restart, StartsTheStageAgainFromItsFirstTrainWithNothingCounted) {
     // The first train comes in again and the same seats take a group again.
     ASSERT_TRUE(RunUntil([this] { return gm().isGameplay; }, 20));
     RunSeconds(1.2);
-    for (int n : {3, 12, 13}) {
+    for (int n : seats) {
         auto& taken = record().whereToDrop;
         EXPECT_EQ(std::count(taken.begin(), taken.end(), Cell(n)), 0) << "seat " << n << " is free again";
     }
-    EXPECT_TRUE(SeatRowOfThree().isPlaced);
+    EXPECT_TRUE(SeatRowOfThree(seats).isPlaced);
     EXPECT_EQ(record().moved, 1);
 }
 

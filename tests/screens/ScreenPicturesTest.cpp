@@ -13,6 +13,7 @@
 #include "platform/render/Image.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/Toggle.h"
 #include "platform/window/OffscreenContext.h"
 #include "screens/ScreensFixture.h"
@@ -115,7 +116,8 @@ TEST_F(ScreenPictures, EveryScreenDrawsInItsColours) {
     ASSERT_NE(settings, nullptr);
     settings->Open();
     shot = Picture("settings");
-    ExpectColour(LeftInside(shot, settings->music->gameObject(), 16), palette::kTeal, "music switch, on");
+    ExpectColour(LeftInside(shot, settings->music->targetGraphic->gameObject(), 16), palette::kTeal,
+                 "music switch, on");
     settings->Close();
 
     ui->UIState(UIManager::kPaused);

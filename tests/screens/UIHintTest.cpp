@@ -25,7 +25,9 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"
+#include "screens/DimmedLook.h"
 #include "screens/HintCount.h"
+#include "screens/StarRating.h"
 #include "screens/UIGameplay.h"
 #include "screens/UIHint.h"
 #include "screens/UIManager.h"
@@ -43,13 +45,14 @@ using Kind = HintFinder::Answer::Kind;
 
 class UIHintTest : public testing_support::SceneFixture {
 protected:
-    void Boot(const std::string& fill = "always", int width = 1080, int height = 1920) {
+    void Boot(const std::string& fill = "always", int width = 1080, int height = 1920,
+              double loadDelay = 0.1) {
         input().SetScreenSize(width, height);
         store.SetInt("Tutorial", 1);  // the tutorial's overlay is another test's business
         scene().SetStore(&store);
         platform::SdkSettings settings;
         settings.simulatedAds.fill = fill;
-        settings.simulatedAds.loadDelay = 0.1;
+        settings.simulatedAds.loadDelay = loadDelay;
         settings.simulatedAds.rewardedSeconds = 1;
         settings.simulatedAds.workerThread = false;
         content::AssembleScene(scene(), settings, 0);
@@ -77,17 +80,23 @@ protected:
     game::StageManager& stages() { return *game::StageManager::Instance(); }
     game::Json& data() { return *game::Json::Instance; }
 
-    void TapAt(platform::Vec2 at) {
-        input().InjectMouseMove(at);
-        Step();
-        input().InjectMouseButton(0, true);
-        Step();
-        input().InjectMouseButton(0, false);
-        Step(2);
-    }
     void PressHint() {
         TapAt(platform::RectTransform::Of(hint().button->gameObject()).screenRect().center());
     }
+    void Tap(platform::Object& o) { TapAt(platform::RectTransform::Of(o).screenRect().center()); }
+    void PressBack() {
+        input().InjectKey(platform::Key::Back, true);
+        Step();
+        input().InjectKey(platform::Key::Back, false);
+        Step(2);
+    }
+    game::UIGameplay& hud() { return *game::UIManager::Instance()->uiGameplay; }
+    static bool Dimmed(platform::Button* control) {
+        auto* look = control->gameObject().GetComponent<game::DimmedLook>();
+        return look && look->dimmed();
+    }
+    /// The short line the HUD shows now, empty when none shows.
+    std::string Note() { return hud().saidNow(); }
 
     Drags& Slot(int k) { return *stages().pieceList[static_cast<size_t>(k)]->GetComponent<Drags>(); }
     game::Drops* Cell(int n) { return gm().gridDrops[static_cast<size_t>(n - 1)]; }
@@ -274,7 +283,7 @@ TEST_F(UIHintTest, AfterABadDropTheHintMarksTheGroupToTakeBack) {
     EXPECT_TRUE(Solvable(WaitingSlots(), FreeSeats()));
 }
 
-TEST_F(UIHintTest, TheFirstHintIsFreeAndLaterOnesAreBoughtWithARewardedAd) {
+TEST_F(UIHintTest, TheFirstHintIsFreeAndALaterOneAsksBeforeItPlaysARewardedAd) {
     Boot("always");
     StartStage(12);
     ASSERT_TRUE(RunUntil([this] { return gm().adsManager && gm().adsManager->IsRewardedVideoReady(); }, 5));
@@ -282,6 +291,7 @@ TEST_F(UIHintTest, TheFirstHintIsFreeAndLaterOnesAreBoughtWithARewardedAd) {
 
     PressHint();
     EXPECT_TRUE(hint().showing()) << "the first hint of the stage is free";
+    EXPECT_FALSE(hint().asking());
     EXPECT_EQ(network->rewardedShown(), adsBefore);
     EXPECT_TRUE(hint().adMark->activeSelf()) << "the next one costs an ad";
     FollowHint();
@@ -292,28 +302,132 @@ TEST_F(UIHintTest, TheFirstHintIsFreeAndLaterOnesAreBoughtWithARewardedAd) {
     game::UIManager::Instance()->UIState(game::UIManager::kGameplay);
     Step();
 
+    // The question first; no, by its button and by the back key, plays nothing and stays in play.
     PressHint();
+    ASSERT_TRUE(hint().asking());
+    EXPECT_TRUE(hint().question->activeInHierarchy());
+    EXPECT_EQ(hint().questionText->text, UIHint::kQuestion);
+    EXPECT_EQ(network->showing(), SimulatedAdNetwork::Showing::None) << "the video before the answer";
+    Tap(hint().decline->gameObject());
+    EXPECT_FALSE(hint().asking());
+    EXPECT_FALSE(hint().question->activeInHierarchy());
+    PressHint();
+    ASSERT_TRUE(hint().asking());
+    PressBack();
+    EXPECT_FALSE(hint().asking());
+    EXPECT_EQ(game::UIManager::Instance()->currentState(), game::UIManager::kGameplay)
+        << "the back key only declines";
+    EXPECT_EQ(network->rewardedShown(), adsBefore);
+    EXPECT_FALSE(hint().showing());
+
+    PressHint();
+    Tap(hint().watch->gameObject());
     EXPECT_FALSE(hint().showing()) << "the second hint waits for the reward";
     EXPECT_TRUE(hint().buying());
     EXPECT_EQ(network->rewardedShown(), adsBefore + 1);
     WatchAdToTheEnd();
     EXPECT_TRUE(hint().showing());
     EXPECT_EQ(hint().hintsUsed, 2);
-    FollowHint();
-    WaitUntilSeated();
-
-    // An ad closed before its reward gives no hint.
-    ASSERT_TRUE(RunUntil([this] { return gm().adsManager->IsRewardedVideoReady(); }, 5));
-    PressHint();
-    ASSERT_EQ(network->showing(), SimulatedAdNetwork::Showing::Rewarded);
-    network->CloseShownAd();
-    Step(3);
-    EXPECT_FALSE(hint().showing());
-    EXPECT_FALSE(hint().buying());
-    EXPECT_EQ(hint().hintsUsed, 2);
 
     const int stars = game::UIManager::Instance()->uiGameplay->shownStars();
     EXPECT_EQ(stars, 3) << "hints cost no star";
+}
+
+// The ad's countdown is 1 s and the next ad takes 1 s to load. Closed at any moment before the
+// countdown ends, by its close button or by the back key, the ad gives nothing; a yes right after,
+// while the next ad loads, waits for it and then plays it, never giving the hint free. Watched to the
+// end, it gives the hint once.
+enum class Close { Button, BackKey };
+class UIHintCloseTest : public UIHintTest, public testing::WithParamInterface<Close> {
+protected:
+    void CloseTheAd() {
+        ASSERT_EQ(network->showing(), SimulatedAdNetwork::Showing::Rewarded);
+        if (GetParam() == Close::BackKey) {
+            PressBack();
+        } else {
+            platform::Object* close = scene().Find("AdRewardedClose");
+            ASSERT_NE(close, nullptr);
+            Tap(*close);
+        }
+        ASSERT_EQ(network->showing(), SimulatedAdNetwork::Showing::None);
+    }
+};
+
+TEST_P(UIHintCloseTest, AnAdClosedBeforeItsRewardGivesNothingAndAYesWhileTheNextLoadsWaitsForIt) {
+    Boot("always", 1080, 1920, 1.0);
+    StartStage(12);
+    PressHint();  // the free one
+    FollowHint();
+    WaitUntilSeated();
+    ASSERT_TRUE(RunUntil([this] { return gm().adsManager->IsRewardedVideoReady(); }, 5));
+    PressHint();
+    Tap(hint().watch->gameObject());
+
+    for (double closeAt : {0.0, 0.2, 0.4, 0.6, 0.75}) {
+        ASSERT_TRUE(
+            RunUntil([this] { return network->showing() == SimulatedAdNetwork::Showing::Rewarded; }, 5))
+            << "the ad after a close at " << closeAt << " s never played";
+        RunSeconds(closeAt);
+        // A tap takes a few frames to land: the close comes well before the countdown's end.
+        ASSERT_GT(network->rewardedSecondsLeft(), 0.15) << closeAt;
+        CloseTheAd();
+        EXPECT_FALSE(hint().showing()) << "a close at " << closeAt << " s gave the hint";
+        EXPECT_EQ(hint().hintsUsed, 1) << closeAt;
+        EXPECT_FALSE(hint().buying());
+
+        PressHint();
+        ASSERT_TRUE(hint().asking()) << "a tap right after a close is taken for no fill";
+        EXPECT_FALSE(gm().adsManager->IsRewardedVideoReady()) << "the next ad loaded at once";
+        Tap(hint().watch->gameObject());
+        EXPECT_TRUE(hint().waitingForAd());
+        EXPECT_EQ(hint().questionText->text, UIHint::kLoading) << "the wait is said";
+        EXPECT_FALSE(hint().showing()) << "given free while the next ad loads";
+    }
+    ASSERT_TRUE(RunUntil([this] { return network->showing() == SimulatedAdNetwork::Showing::Rewarded; }, 5));
+    EXPECT_FALSE(hint().asking());
+    WatchAdToTheEnd();
+    EXPECT_TRUE(hint().showing());
+    EXPECT_EQ(hint().hintsUsed, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(By, UIHintCloseTest, testing::Values(Close::Button, Close::BackKey),
+                         [](const testing::TestParamInfo<Close>& info) {
+                             return info.param == Close::Button ? std::string("CloseButton")
+                                                                : std::string("BackKey");
+                         });
+
+TEST_F(UIHintTest, UndoAndTheHintAreDimmedWhilePeopleWalkAndATapSaysWhy) {
+    Boot("never");
+    StartStage(12);
+    game::UIGameplay& gameplay = hud();
+    EXPECT_TRUE(Dimmed(gameplay.undo)) << "nothing to undo yet";
+    EXPECT_FALSE(Dimmed(hint().button));
+    Tap(gameplay.undo->gameObject());
+    EXPECT_EQ(Note(), "Nothing to undo");
+
+    PressHint();
+    FollowHint();
+    Step();
+    ASSERT_NE(gm().checkDrop, gm().hasArrived) << "nobody walks";
+    EXPECT_TRUE(Dimmed(gameplay.undo));
+    EXPECT_TRUE(Dimmed(hint().button));
+    for (platform::Object* control : {&gameplay.undo->gameObject(), &hint().button->gameObject()}) {
+        Tap(*control);
+        EXPECT_EQ(Note(), "Wait for everyone to sit") << control->name;
+    }
+    EXPECT_EQ(gameplay.undoCount, 0) << "the dimmed undo took a placement back";
+    EXPECT_EQ(hint().hintsUsed, 1);
+    EXPECT_FALSE(hint().showing());
+
+    WaitUntilSeated();
+    Step();
+    EXPECT_FALSE(Dimmed(gameplay.undo));
+    EXPECT_FALSE(Dimmed(hint().button));
+    RunSeconds(gameplay.noteSeconds);
+    EXPECT_EQ(Note(), "") << "the line stays";
+    Tap(gameplay.undo->gameObject());
+    EXPECT_EQ(gameplay.undoCount, 1);
+    EXPECT_EQ(Note(), "");
 }
 
 // A rewarded ad covers the stage while it plays; the stage's penalties and lost stars are still there
@@ -326,18 +440,22 @@ TEST_F(UIHintTest, AHintBoughtWithAnAdKeepsTheStagesPenalties) {
     PressHint();  // the free one
     FollowHint();
     WaitUntilSeated();
-    for (int k = 0; k < 4; ++k) {  // thresholds 3, 4, 5: the fourth penalty costs the third star
+    const auto thresholds = game::StarRating::OfStageInPlay();
+    ASSERT_TRUE(thresholds);
+    const int penalties = (*thresholds)[0] + 1;  // the penalty past t0 costs the third star
+    for (int k = 0; k < penalties; ++k) {
         ui.PlusUndo();
         ui.StarCountGameplay();
     }
     ASSERT_EQ(ui.uiGameplay->shownStars(), 2);
 
     PressHint();
+    Tap(hint().watch->gameObject());
     ASSERT_TRUE(hint().buying());
     WatchAdToTheEnd();
     ASSERT_TRUE(hint().showing());
-    EXPECT_EQ(ui.UndoCount(), 4);
-    EXPECT_EQ(ui.uiGameplay->bumpCount, 4);
+    EXPECT_EQ(ui.UndoCount(), penalties);
+    EXPECT_EQ(ui.uiGameplay->bumpCount, penalties);
     EXPECT_EQ(ui.uiGameplay->shownStars(), 2);
     int shown = 0;
     for (platform::Object* s : ui.uiGameplay->starCount) shown += s->activeSelf() ? 1 : 0;
@@ -352,6 +470,7 @@ TEST_F(UIHintTest, WithNoFillALaterHintIsGivenAtOnce) {
     FollowHint();
     WaitUntilSeated();
     PressHint();
+    EXPECT_FALSE(hint().asking()) << "a network with no ad to give asks nothing";
     EXPECT_TRUE(hint().showing());
     EXPECT_EQ(network->rewardedShown(), 0);
     EXPECT_EQ(hint().hintsUsed, 2);
@@ -476,12 +595,33 @@ TEST_P(UIHintAspectTest, TheButtonAndTheLineCoverNoSeatAndNoWaitingGroup) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Portrait, UIHintAspectTest,
-                         testing::Values(Aspect{"NineBySixteen", 1080, 1920},
-                                         Aspect{"NineByNineteenAndAHalf", 1080, 2340},
-                                         Aspect{"NineByTwentyOne", 1080, 2520}),
-                         [](const testing::TestParamInfo<Aspect>& info) {
-                             return std::string(info.param.name);
-                         });
+// A thumb's size: 48 dp, a phone 1080 pixels wide being 360 dp; and clear of the top row's other
+// controls, which close in on it as the canvas narrows on taller phones.
+TEST_P(UIHintAspectTest, TheButtonIsThumbSizedAndClearOfTheTopRow) {
+    Boot("never", GetParam().width, GetParam().height);
+    StartStage(20);  // "Stage 20": the widest stage chip
+    const platform::UiRect button = platform::RectTransform::Of(hint().button->gameObject()).screenRect();
+    const float dp = static_cast<float>(GetParam().width) / 360;
+    EXPECT_GE(button.max.x - button.min.x, 48 * dp - 0.5f);
+    EXPECT_GE(button.max.y - button.min.y, 48 * dp - 0.5f);
+    game::UIGameplay& gameplay = hud();
+    const std::pair<const char*, platform::Object*> row[] = {
+        {"pause", &gameplay.pause->gameObject()},
+        {"stage chip", &gameplay.currLevel->transform().parent()->gameObject()},
+        {"stars", &gameplay.starCount[0]->transform().parent()->gameObject()},
+    };
+    for (auto [name, o] : row) {
+        const platform::UiRect r = platform::RectTransform::Of(*o).screenRect();
+        EXPECT_FALSE(Overlap(button, r)) << "the button overlaps the " << name;
+        EXPECT_GE(r.min.x, 0);
+        EXPECT_LE(r.max.x, static_cast<float>(GetParam().width)) << name << " is cut off";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Portrait, UIHintAspectTest,
+    testing::Values(Aspect{"NineBySixteen", 1080, 1920}, Aspect{"NineByNineteenAndAHalf", 1080, 2340},
+                    Aspect{"NineByTwenty", 1080, 2400}, Aspect{"NineByTwentyOne", 1080, 2520}),
+    [](const testing::TestParamInfo<Aspect>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -2,6 +2,7 @@
 // rewarded video worth three stars, the banner after three stars, and the way on to the stage select.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "screens/ScreensFixture.h"
+#include "screens/StarPop.h"
 #include "screens/StarRating.h"
 #include "screens/UIGameplay.h"
 #include "screens/UIResult.h"
@@ -83,6 +85,32 @@ TEST_F(Result, RatesThePenaltyCountAndStoresTheRating) {
         ++stage;
     }
     EXPECT_EQ(game::StarRating::Rate(4, {1, 3, 5}), 2);
+}
+
+// The stars pop in one after another, each with its own chime as it lands; a lower rating lands fewer.
+TEST_F(Result, EachStarChimesAsItLands) {
+    BootWithAds();
+    const auto chimes = [this] {
+        const std::vector<std::string> sounds = Sounds();
+        return std::count(sounds.begin(), sounds.end(), Sfx(9));
+    };
+    const auto delayOf = [this](int k) {
+        return result->starRes[static_cast<size_t>(k)]->GetComponent<game::StarPop>()->delay;
+    };
+    Clear(0, 0);
+    ASSERT_EQ(StarsShown(), 3);
+    EXPECT_EQ(chimes(), 0) << "no star has landed yet";
+    for (int k = 0; k < 3; ++k) {
+        RunSeconds(delayOf(k) - (k == 0 ? 0 : delayOf(k - 1)) + 0.05);
+        EXPECT_EQ(chimes(), k + 1) << "star " << k + 1;
+    }
+    RunSeconds(1);
+    EXPECT_EQ(chimes(), 3) << "one chime a star";
+
+    Clear(1, 9);
+    ASSERT_EQ(StarsShown(), 1);
+    RunSeconds(delayOf(2) + 0.5);
+    EXPECT_EQ(chimes(), 1);
 }
 
 TEST_F(Result, ProgressGrowsOnlyInOrderAndABestRatingIsNeverLowered) {

@@ -9,6 +9,7 @@
 #include "core/VibrateController.h"
 #include "platform/sdk/Vibrator.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiImage.h"
 #include "screens/ScreensFixture.h"
@@ -49,6 +50,23 @@ protected:
         EXPECT_EQ(Menu()->soundToggle->isOn(), music || effects);
     }
 };
+
+// A thumb aims at the name as often as at the pill: the whole row, at least 48 dp high, is the switch.
+TEST_F(Settings, ATapAnywhereOnARowFlipsItsSwitch) {
+    Boot();
+    OpenFrom(ui->mainMenu);
+    game::UISettings* panel = Panel(ui->mainMenu);
+    const float dp = 1080.0f / 360;  // the fixture's phone is 1080 pixels wide
+    for (platform::Toggle* row : {panel->music, panel->effects, panel->vibration}) {
+        const platform::UiRect r = platform::RectTransform::Of(row->gameObject()).screenRect();
+        EXPECT_GE(r.max.y - r.min.y, 48 * dp) << row->gameObject().name;
+        for (float along : {0.05f, 0.5f, 0.95f}) {  // the name's start, the middle, the pill
+            const bool before = row->isOn();
+            TapAt({r.min.x + along * (r.max.x - r.min.x), r.center().y});
+            EXPECT_NE(row->isOn(), before) << row->gameObject().name << " at " << along << " of the row";
+        }
+    }
+}
 
 TEST_F(Settings, EachSwitchMutesItsOwnSoundAndTheMenuButtonKeepsInStep) {
     Boot();

@@ -172,6 +172,71 @@ TEST_F(StageSelect, SwipingShowsTheSecondPageAndItsStagesCanBeTapped) {
 
 // "Next Stage" turns the page through the snapper: afterwards the snapper's page, both arrows and the
 // content agree, and each arrow then turns the page it shows.
+// A swipe over the pages starts on a tile and lifts over another. No tile may stay tinted after it,
+// by a finger or by the pointer a browser makes of a finger, which stays where the finger lifted.
+TEST_F(StageSelect, AfterASwipeNoStageStaysTinted) {
+    store.SetInt("LevelClear", 19);
+    Open();
+    auto expectUntinted = [&](const char* after) {
+        ASSERT_TRUE(RunUntil([this] { return !select->scroller->gliding(); }, 3));
+        Step(2);  // the looks are brought up to date before drawing
+        for (int s = 0; s < 20; ++s) {
+            auto* button = ui->stageButton(s)->gameObject().GetComponent<platform::Button>();
+            const platform::Color tint = button->targetGraphic->stateTint();
+            EXPECT_TRUE(tint.r == 1 && tint.g == 1 && tint.b == 1) << "stage " << s + 1 << " after " << after;
+        }
+    };
+    const Vec2 from = Centre(ui->stageButton(0)->gameObject()), to = from - Vec2{500, 0};
+    input().InjectTouchDown(0, from);
+    Step();
+    for (int i = 1; i <= 6; ++i) {
+        input().InjectTouchMove(0, from + (to - from) * (i / 6.0f));
+        Step();
+    }
+    input().InjectTouchUp(0, to);
+    Step();
+    expectUntinted("a touch swipe");
+    EXPECT_EQ(select->scroller->page(), 1) << "the swipe turned no page";
+
+    input().InjectMouseMove(to);
+    input().InjectMouseButton(0, true);
+    Step();
+    for (int i = 1; i <= 6; ++i) {
+        input().InjectMouseMove(to + (from - to) * (i / 6.0f));
+        Step();
+    }
+    input().InjectMouseButton(0, false);
+    Step();
+    expectUntinted("a pointer swipe");
+    EXPECT_EQ(ui->currentState(), UIManager::kStageSelect) << "the swipe was taken for a tap";
+}
+
+// With the next stage already in view nothing scrolls: its mark beats instead, well past its gentle
+// breathing, and then breathes on.
+TEST_F(StageSelect, NextStageBeatsTheMarkWhenTheStageIsInViewAlready) {
+    store.SetInt("LevelClear", 3);
+    Open();
+    const platform::Vec2 before = select->contentPanel->anchoredPosition;
+    Object& mark = *ui->stageButton(3)->selectPanel;
+    auto scale = [&] { return mark.transform().localScale().x; };
+    float peak = 0;
+    for (int f = 0; f < 30; ++f) {
+        Step();
+        peak = std::max(peak, scale());
+    }
+    EXPECT_LT(peak, 1.1f) << "the mark breathes gently before";
+
+    Tap(select->goToCurrrentStage);
+    peak = 0;
+    for (int f = 0; f < 30; ++f) {  // 1 s
+        peak = std::max(peak, scale());
+        Step();
+    }
+    EXPECT_GT(peak, 1.25f) << "Next Stage shows nothing";
+    EXPECT_LT(scale(), 1.1f) << "the beat does not end";
+    EXPECT_EQ(select->contentPanel->anchoredPosition.x, before.x);
+}
+
 TEST_F(StageSelect, NextStageTurnsThePageThroughTheScroller) {
     struct Case {
         const char* name;

@@ -9,6 +9,7 @@
 
 #include "stages/Json.h"
 #include "stages/RushHour.h"
+#include "stages/RushHourDraw.h"
 #include "stages/StageDataFiles.h"
 #include "stages/StageManager.h"
 #include "support/SceneFixture.h"
@@ -159,7 +160,7 @@ TEST_F(JsonTest, TheShippedFilesAreFoundAndSound) {
         EXPECT_TRUE(shipped.IsStagePlayable(stage)) << stage;
         EXPECT_EQ(shipped.stageMain[stage].rushHour != 0, stage % 5 == 4) << stage;
     }
-    EXPECT_GE(shipped.stageRushHour.size(), 20u);
+    EXPECT_GE(shipped.stageRushHour.size(), static_cast<size_t>(game::RushHourDraw::kLayoutsNeeded));
 }
 
 struct BadData {

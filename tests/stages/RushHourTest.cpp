@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "stages/Json.h"
 #include "stages/RushHour.h"
+#include "stages/RushHourDraw.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -56,6 +58,32 @@ INSTANTIATE_TEST_SUITE_P(Stages, RushPoolTest,
                          ::testing::Values(DrawCase{4, 9, 14, 0.8}, DrawCase{9, 9, 14, 0.7},
                                            DrawCase{14, 9, 14, 0.6}, DrawCase{19, 15, 19, 0.5}),
                          [](const auto& info) { return "Stage" + std::to_string(info.param.index + 1); });
+
+// Played stage after stage, the three trains of a rush-hour stage never share a layout, and every layout
+// the stage can draw comes up.
+TEST_F(RushHourTest, TheTrainsOfAStageNeverRepeatALayoutAndEveryReachableOneIsDrawn) {
+    game::Json& data = *game::Json::Instance;
+    for (int index : {4, 9, 14, 19}) {
+        SCOPED_TRACE("stage index " + std::to_string(index));
+        std::set<int> drawn;
+        for (int stage = 0; stage < 150; ++stage) {
+            data.rushHour = true;
+            stages().currStage = index;
+            std::set<int> thisStage;
+            for (int train = 1; train <= 3; ++train) {
+                data.train = train;
+                rush().RushStart();
+                EXPECT_TRUE(thisStage.insert(rush().stagePool).second)
+                    << "train " << train << " got layout " << rush().stagePool << " again";
+                stages().MiniStageReset();
+            }
+            drawn.insert(thisStage.begin(), thisStage.end());
+        }
+        const std::vector<int> reachable = game::RushHourDraw::Reachable(index);
+        EXPECT_EQ(std::vector<int>(drawn.begin(), drawn.end()), reachable);
+    }
+    data.train = 1;
+}
 
 TEST_F(RushHourTest, AnIndexThatDoesNotDrawKeepsTheLastLayout) {
     rush().stagePool = 7;

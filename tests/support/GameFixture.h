@@ -45,6 +45,13 @@ protected:
         RunSeconds(1.2);
     }
 
+    /// The same, with the stage's first train laid out as `layout` instead of as its file says: for
+    /// tests that need one train whatever the stage files hold.
+    void StartStageWithFirstTrain(int stage, const game::StageDoor1& layout) {
+        game::Json::Instance->stageDoor1.at(static_cast<size_t>(stage - 1)) = layout;
+        StartStage(stage);
+    }
+
     game::GameManager& gm() { return *game::GameManager::Instance(); }
     game::MouseStatus& record() { return *game::MouseStatus::Instance; }
     game::StageManager& stages() { return *game::StageManager::Instance(); }

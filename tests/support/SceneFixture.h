@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 
+#include "platform/input/Input.h"
+#include "platform/math/Vec2.h"
 #include "platform/scene/Scene.h"
 
 namespace testing_support {
@@ -29,6 +31,15 @@ protected:
         return done();
     }
     void RunSeconds(double seconds) { Step(static_cast<int>(seconds / kFrame + 0.5)); }
+    /// A tap with the pointer: over the point, down, up, then two frames for what the click set off.
+    void TapAt(platform::Vec2 at) {
+        input().InjectMouseMove(at);
+        Step();
+        input().InjectMouseButton(0, true);
+        Step();
+        input().InjectMouseButton(0, false);
+        Step(2);
+    }
 
     void ResetScene(unsigned seed = 0) {
         scene_.reset();

@@ -11,10 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "pieces/PieceFootprints.h"
 #include "stages/JsonParser.h"
+#include "stages/RushHourDraw.h"
 #include "stages/StageDataFiles.h"
 #include "stages/StageDoor1.h"
 #include "stages/StageDoor2.h"
+#include "stages/StageDoor3.h"
 #include "stages/StageMain.h"
 #include "stages/StageRushHour.h"
 
@@ -71,7 +74,7 @@ TEST(StageCheckTest, TheShippedStagesPass) {
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(CountLines(run.output, "fault:"), 0) << run.output;
     EXPECT_EQ(CountLines(run.output, "stage "), 60) << "one line per train of the twenty stages";
-    EXPECT_GE(CountLines(run.output, "rush layout "), 20);
+    EXPECT_GE(CountLines(run.output, "rush layout "), RushHourDraw::kLayoutsNeeded);
     EXPECT_EQ(run.output.find(": 0 seatings"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("summary: 20 stages (20 playable), 60 train records"), std::string::npos)
         << run.output;
@@ -118,7 +121,8 @@ TEST(StageCheckTest, ABrokenCopyFails) {
         {"a fraction for a piece tag",
          [](const fs::path& dir) {
              std::string text = ReadText(dir / "Door1.json");
-             text.replace(text.find("\"piece\": [3,"), 13, "\"piece\": [2.5,");
+             const std::size_t first = text.find("\"piece\": [") + 10;  // the first tag of record 0
+             text.replace(first, text.find_first_of(",]", first) - first, "2.5");
              std::ofstream(dir / "Door1.json", std::ios::binary) << text;
          },
          "fault: stage data Door1.json, record 0, field piece: at /piece/0: type must be a whole number"},
@@ -156,6 +160,68 @@ TEST(StageCheckTest, ABrokenCopyFails) {
         EXPECT_EQ(run.status, 1) << run.output;
         EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
         EXPECT_EQ(run.output.find("; 0 faults"), std::string::npos) << run.output;
+    }
+}
+
+// The generator builds its trains from this table, so it must be the game's own, variant by variant.
+TEST(StageCheckTest, TheFootprintsPrintedAreTheGames) {
+    const ToolRun run = StageCheck("--footprints");
+    ASSERT_EQ(run.status, 0) << run.output;
+    for (int v = PieceFootprints::kFirstVariant; v <= PieceFootprints::kLastVariant; ++v) {
+        std::string cells;
+        for (const FootprintCell& c : PieceFootprints::Cells(v))
+            cells +=
+                (cells.empty() ? "[" : ", [") + std::to_string(c.row) + ", " + std::to_string(c.column) + "]";
+        EXPECT_NE(run.output.find("\"" + std::to_string(v) + "\": [" + cells + "]"), std::string::npos)
+            << "variant " << v << "\n"
+            << run.output;
+    }
+}
+
+/// The words of the line that starts with `first` (after leading blanks).
+std::vector<std::string> RowOf(const std::string& text, const std::string& first) {
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::vector<std::string> row;
+        for (std::string w; words >> w;) row.push_back(w);
+        if (!row.empty() && row[0] == first) return row;
+    }
+    return {};
+}
+
+// Stage 1 made of three small floors whose numbers are known: one person on an empty floor (30 seatings,
+// nothing forced, 29 spare), a column of three on the one free column (one seating, forced), and a pair
+// and a single on a row of three free seats, where a random player who seats the single first in the
+// middle is stuck: a half times a third of the orders.
+TEST(StageCheckTest, MeasuresSeatingsForcedGroupsSpareSeatsAndDeadEnds) {
+    testing_support::TempFolder folder;
+    ASSERT_FALSE(folder.path().empty());
+    fs::copy(kShipped, folder.path(), fs::copy_options::recursive);
+    const std::vector<int> all(10, 1), none(10, 0), first = {1, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    EditFile<StageDoor1>(folder.path(), "Door1.json", [&](auto& r) { r[0] = {{1}, all, all, all, 1}; });
+    EditFile<StageDoor2>(folder.path(), "Door2.json", [&](auto& r) { r[0] = {{5}, first, first, first, 1}; });
+    EditFile<StageDoor3>(folder.path(), "Door3.json", [&](auto& r) {
+        r[0] = {{2, 1}, {1, 1, 1, 0, 0, 0, 0, 0, 0, 0}, none, none, 2};
+    });
+    const ToolRun run = StageCheck("--measure '" + folder.path().string() + "'");
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::vector<std::string> stage1 = RowOf(run.output, "1");
+    ASSERT_EQ(stage1.size(), 12u) << run.output;
+    EXPECT_EQ(stage1[1], "plain");
+    EXPECT_EQ((std::vector<std::string>(stage1.begin() + 3, stage1.begin() + 6)),
+              (std::vector<std::string>{"30", "1", "2"}))
+        << "seatings";
+    EXPECT_EQ(stage1[6], "1/4") << "groups that stand on the same seats in every seating";
+    EXPECT_EQ((std::vector<std::string>(stage1.begin() + 7, stage1.begin() + 10)),
+              (std::vector<std::string>{"29", "0", "0"}))
+        << "spare seats";
+    EXPECT_NEAR(std::stod(stage1[10]), 100.0 / 6 / 3, 1.0)
+        << "a sixth of the orders stuck on one train of three";
+    for (const char* rush : {"5", "10", "15", "20"}) {
+        const std::vector<std::string> row = RowOf(run.output, rush);
+        ASSERT_GT(row.size(), 2u) << run.output;
+        EXPECT_EQ(row[1], "rush") << "stage " << rush << " is measured over the layouts it can draw";
     }
 }
 

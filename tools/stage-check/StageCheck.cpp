@@ -7,6 +7,9 @@
 #include <ostream>
 #include <sstream>
 
+#include "StageMeasure.h"
+#include "content/world/PieceTemplate.h"
+#include "content/world/World.h"
 #include "pieces/PieceFootprints.h"
 #include "pieces/PlacementSolver.h"
 #include "stages/JsonParser.h"
@@ -57,7 +60,7 @@ std::vector<T> StageCheck::ReadFile(StageFileId file, const std::filesystem::pat
     return game::StageFileReader::Read<T>(file, game::JsonParser::Wrap(text.str()), check_);
 }
 
-int StageCheck::Run(const std::filesystem::path& dir) {
+void StageCheck::ReadAll(const std::filesystem::path& dir) {
     main_ = ReadFile<game::StageMain>(StageFileId::Main, dir / "Main.json");
     check_.CheckMain(main_);
     door1_ = ReadFile<game::StageDoor1>(StageFileId::Door1, dir / "Door1.json");
@@ -68,7 +71,38 @@ int StageCheck::Run(const std::filesystem::path& dir) {
     check_.CheckTrains(StageFileId::Door3, door3_);
     rushHour_ = ReadFile<game::StageRushHour>(StageFileId::RushHour, dir / "RushHour.json");
     check_.CheckTrains(StageFileId::RushHour, rushHour_);
+}
 
+int StageCheck::Measure(const std::filesystem::path& dir) {
+    ReadAll(dir);
+    const int faults = static_cast<int>(check_.problems().size());
+    if (faults == 0) StageMeasure::Print(out_, main_, door1_, door2_, door3_, rushHour_);
+    return faults;
+}
+
+void StageCheck::PrintFootprints(std::ostream& out) {
+    out << "{";
+    for (int variant = game::PieceFootprints::kFirstVariant; variant <= game::PieceFootprints::kLastVariant;
+         ++variant) {
+        std::string cells;
+        for (const game::FootprintCell& cell : game::PieceFootprints::Cells(variant))
+            cells += fmt::format("{}[{}, {}]", cells.empty() ? "" : ", ", cell.row, cell.column);
+        out << fmt::format("{}\n  \"{}\": [{}]", variant == game::PieceFootprints::kFirstVariant ? "" : ",",
+                           variant, cells);
+    }
+    out << "\n}\n";
+}
+
+void StageCheck::PrintSlots(std::ostream& out) {
+    std::string slots;
+    for (const platform::Vec3& slot : content::World::kSlots)
+        slots += fmt::format("{}[{}, {}]", slots.empty() ? "" : ", ", slot.x, slot.z);
+    out << fmt::format("{{\n  \"slots\": [{}],\n  \"pitch\": [{}, {}]\n}}\n", slots,
+                       content::PieceTemplate::kSeatPitchX, content::PieceTemplate::kSeatPitchZ);
+}
+
+int StageCheck::Run(const std::filesystem::path& dir) {
+    ReadAll(dir);
     CheckMainContent();
     CheckTrainsContent(StageFileId::Door1, door1_);
     CheckTrainsContent(StageFileId::Door2, door2_);

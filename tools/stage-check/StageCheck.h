@@ -27,8 +27,19 @@ public:
     /// Checks Main.json, Door1.json, Door2.json, Door3.json and RushHour.json in `dir`; the number of
     /// faults found (0 when the data is sound).
     int Run(const std::filesystem::path& dir);
+    /// Reads the five files in `dir` and prints how hard each stage is (StageMeasure); the number of
+    /// faults found on reading, and nothing is measured when there are any.
+    int Measure(const std::filesystem::path& dir);
+    /// The formations of the piece variants as one JSON object, variant number to its (row, column)
+    /// cells in reading order: the table the stage generator builds its trains from.
+    static void PrintFootprints(std::ostream& out);
+    /// Where the six groups of a train wait on the platform, (x, z) world units in slot order, and the
+    /// spacing of the people in a group: what the generator needs to keep one group from hiding
+    /// another.
+    static void PrintSlots(std::ostream& out);
 
 private:
+    void ReadAll(const std::filesystem::path& dir);
     template <typename T>
     std::vector<T> ReadFile(game::StageFileId file, const std::filesystem::path& path);
     void CheckMainContent();

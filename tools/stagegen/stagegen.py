@@ -2,49 +2,57 @@
 """Writes the five stage files of Boarding (resources/TextAsset/Stage/*.json).
 
 Every train is built the way it will be solved: the pieces are first stood on the 3 x 10 floor without
-overlap, then bystanders take seats the pieces left, all but a few spare ones. So every train has at
-least one seating, and how many spare seats and how many seatings it has set its difficulty. A train
-is kept only when its count of seatings lies in the range its stage asks for; the ranges narrow from
-the first stage to the last. The same seed always writes the same files.
+overlap (after any walls of bystanders its plan asks for), then bystanders take seats the pieces left,
+all but the spare ones. So every train has at least one seating. A train is kept when its spare seats
+and its count of seatings lie in the ranges its plan asks for; of the first such trains, the one whose
+share of random drop orders that get stuck lies nearest the plan's aim is written, so the stages climb
+the curve the plans draw. Each train and each rush-hour layout is drawn from its own stream of the
+seed, so drawing one again leaves the others as they were. The same seed always writes the same files.
 
-  tools/stagegen/stagegen.py [--seed N] [--out DIR]
+  tools/stagegen/stagegen.py [--seed N] [--out DIR] [--stage-check build/stage-check]
 
-Standard library only. build/stage-check checks and solves what this writes.
+Standard library only. The piece formations come from build/stage-check --footprints, which then
+checks and solves what this writes.
 """
 
 import argparse
 import json
 import os
 import random
+import subprocess
 import sys
 
 ROWS, COLUMNS = 3, 10
 SEATS = ROWS * COLUMNS
 MAX_OF_ONE_VARIANT = 3
 
-# Formation of each variant: (row, column) cells in reading order; row 0 faces seat row 1.
-FOOTPRINTS = {
-    1: [(0, 0)],
-    2: [(0, 0), (0, 1)],
-    3: [(0, 0), (1, 0)],
-    4: [(0, 0), (0, 1), (0, 2)],
-    5: [(0, 0), (1, 0), (2, 0)],
-    6: [(0, 0), (0, 1), (1, 1)],
-    7: [(0, 0), (0, 1), (1, 0)],
-    8: [(0, 0), (1, 0), (1, 1)],
-    9: [(0, 1), (1, 0), (1, 1)],
-    10: [(0, 1), (1, 0), (1, 1), (1, 2), (2, 1)],
-    11: [(0, 0), (0, 1), (0, 2), (1, 1)],
-    12: [(0, 1), (1, 0), (1, 1), (2, 1)],
-    13: [(0, 1), (1, 0), (1, 1), (1, 2)],
-    14: [(0, 0), (1, 0), (1, 1), (2, 0)],
-    15: [(0, 0), (0, 1), (0, 2), (0, 3), (1, 1), (1, 2)],
-    16: [(0, 1), (0, 2), (1, 0), (1, 1), (1, 2), (1, 3)],
-    17: [(0, 0), (0, 1), (0, 2), (1, 0), (1, 1), (2, 0)],
-    18: [(0, 2), (1, 1), (1, 2), (2, 0), (2, 1), (2, 2)],
-    19: [(0, 0), (1, 0), (1, 1), (2, 0), (2, 1), (2, 2)],
-    20: [(0, 0), (0, 1), (0, 2), (1, 1), (1, 2), (2, 2)],
-}
+def read_footprints(stage_check):
+    """The formation of each variant, (row, column) cells in reading order (row 0 faces seat row 1), as
+    the game is built with them: stage-check prints its own table, so the two can never differ."""
+    try:
+        text = subprocess.run([stage_check, "--footprints"], check=True, capture_output=True, text=True).stdout
+    except (OSError, subprocess.CalledProcessError) as error:
+        sys.exit("stagegen: cannot read the footprints from %s (%s); build it first" % (stage_check, error))
+    return {int(variant): [tuple(cell) for cell in cells] for variant, cells in json.loads(text).items()}
+
+
+def read_slots(stage_check):
+    """The waiting slots (x, z) in slot order and the people's spacing (x, z), from the game's content."""
+    try:
+        text = subprocess.run([stage_check, "--slots"], check=True, capture_output=True, text=True).stdout
+    except (OSError, subprocess.CalledProcessError) as error:
+        sys.exit("stagegen: cannot read the slots from %s (%s); build it first" % (stage_check, error))
+    table = json.loads(text)
+    return [tuple(slot) for slot in table["slots"]], tuple(table["pitch"])
+
+
+FOOTPRINTS = {}  # filled by main() from stage-check before anything is built
+FOOTINGS = {}
+SLOTS = []
+PITCH = (0, 0)
+# Seen from the gameplay camera a waiting group covers its people's cells and, slanting away from the
+# camera, about one seat row beyond them: no other group may stand there, or it cannot be picked up.
+SLANT_ROWS = 0.5
 
 # Piece families, by how hard they are to fit.
 SMALL = [1, 2, 3, 4, 5]           # one to three people in a line
@@ -67,9 +75,6 @@ def footings(variant):
                 mask |= 1 << ((row + r) * COLUMNS + column + c)
             masks.append(mask)
     return masks
-
-
-FOOTINGS = {v: footings(v) for v in FOOTPRINTS}
 
 
 def count_seatings(pieces, free, cap):
@@ -103,13 +108,14 @@ def count_seatings(pieces, free, cap):
 
 
 class TrainPlan:
-    """What one train asks for: how many pieces of which families, bystanders, spare seats, seatings."""
+    """What one train asks for: its pieces by family, spare seats, seatings, how often random play sticks."""
 
-    def __init__(self, families, bystanders, spare, seatings):
-        self.families = families      # one list of variants per piece
-        self.bystanders = bystanders  # (least, most)
-        self.spare = spare            # (least, most) free seats left over after the pieces
-        self.seatings = seatings      # (least, most) distinct seatings; most may be None
+    def __init__(self, families, spare, seatings, dead_end=(0.0, 1.0), walls=0):
+        self.families = families  # one list of variants per piece
+        self.spare = spare        # (least, most) free seats left over once every piece is seated
+        self.seatings = seatings  # (least, most) distinct seatings; most may be None
+        self.dead_end = dead_end  # (least, most) share of random drop orders that get stuck
+        self.walls = walls        # columns filled with bystanders before the pieces, so lanes form between
 
 
 plan = TrainPlan
@@ -117,88 +123,110 @@ plan = TrainPlan
 
 S, C, T, X, L = SMALL, CORNER, TEE, CROSS, LARGE
 ANY3 = SMALL[3:] + CORNER         # any three-person formation
+ANY = S + C + T + X + L
 
-# Stage by stage, three trains each. Early: a few short lines on an almost empty floor. Then corners and
-# tees, the cross, the six-person blocks; fewer spare seats and fewer seatings as the stages go on, until
-# the last ones leave no seat spare and only one or two seatings.
+# Stage by stage, three trains each; the targets are the share of random drop orders that get stuck.
+# Early: short lines on an almost empty floor. Then corners and tees, the cross, the six-person blocks,
+# each rush-hour stage a peak above the stage before it and each stage after it a breather. The late game
+# changes from stage to stage: spare seats where the order of the drops and the walks decide the bumps
+# (16), lanes between walls of bystanders (12, 17, 19), and tight floors with two or three seatings (18,
+# 19), never one forced seating over and over.
 STAGES = [
-    [plan([S, S], (2, 3), (18, 30), (200, None)),
-     plan([S, S], (3, 4), (16, 30), (150, None)),
-     plan([S, S, S], (3, 4), (14, 30), (150, None))],
-    [plan([S, S, ANY3], (4, 5), (10, 30), (100, None)),
-     plan([S, ANY3, ANY3], (4, 6), (10, 30), (80, None)),
-     plan([S, ANY3, ANY3], (5, 6), (10, 30), (60, None))],
-    [plan([ANY3, ANY3, C], (6, 8), (8, 30), (40, None)),
-     plan([S, C, C], (6, 8), (8, 30), (30, None)),
-     plan([S, ANY3, C, C], (6, 8), (6, 30), (30, None))],
-    [plan([S, C, C, T], (7, 9), (6, 14), (20, 3000)),
-     plan([ANY3, C, T, T], (7, 9), (5, 12), (15, 2000)),
-     plan([S, C, T, T], (8, 10), (4, 10), (10, 1500))],
+    [plan([S, S], (18, 30), (200, None)),
+     plan([S, S], (16, 30), (150, None)),
+     plan([S, S, S], (14, 30), (150, None))],
+    [plan([S, S, ANY3], (12, 30), (100, None)),
+     plan([S, ANY3, ANY3], (10, 30), (80, None)),
+     plan([S, ANY3, ANY3], (10, 30), (60, None))],
+    [plan([ANY3, ANY3, C], (8, 30), (40, None)),
+     plan([S, C, C], (8, 30), (30, None)),
+     plan([S, ANY3, C, C], (6, 30), (30, None), (0.0, 0.2))],
+    [plan([S, C, C, T], (6, 12), (20, 3000), (0.25, 0.45)),
+     plan([ANY3, C, T, T], (5, 10), (15, 2000), (0.35, 0.55)),
+     plan([S, C, T, T], (4, 9), (10, 1500), (0.45, 0.6))],
     None,  # stage 5: rush hour
-    [plan([S, C, T, T], (8, 10), (4, 9), (10, 800)),
-     plan([ANY3, C, C, T, T], (7, 9), (3, 7), (8, 500)),
-     plan([S, C, T, T, T], (7, 9), (3, 6), (6, 400))],
-    [plan([S, C, T, X], (9, 11), (3, 6), (6, 300)),
-     plan([S, C, C, T, X], (8, 10), (3, 5), (5, 200)),
-     plan([ANY3, C, T, T, X], (7, 9), (2, 5), (4, 150))],
-    [plan([S, C, T, L], (9, 11), (3, 5), (4, 120)),
-     plan([S, C, T, T, L], (7, 9), (2, 4), (4, 100)),
-     plan([S, S, C, T, L], (8, 10), (2, 4), (3, 80))],
-    [plan([S, C, T, X, L], (6, 8), (2, 4), (3, 60)),
-     plan([S, C, C, T, L], (7, 9), (2, 4), (3, 50)),
-     plan([C, T, T, L, S], (6, 8), (2, 3), (2, 40))],
+    [plan([S, C, T, T], (5, 9), (20, 800), (0.35, 0.5)),
+     plan([ANY3, C, C, T], (4, 8), (15, 500), (0.4, 0.55)),
+     plan([S, C, T, T], (4, 7), (10, 400), (0.45, 0.6))],
+    [plan([S, C, T, X], (4, 6), (6, 300), (0.55, 0.65)),
+     plan([S, C, C, T, X], (3, 5), (5, 200), (0.55, 0.7)),
+     plan([ANY3, C, T, T, X], (2, 5), (4, 150), (0.6, 0.7))],
+    [plan([S, C, T, L], (3, 6), (4, 120), (0.6, 0.72)),
+     plan([S, C, T, T, L], (2, 5), (4, 100), (0.65, 0.75)),
+     plan([S, S, C, T, L], (2, 5), (3, 80), (0.68, 0.78))],
+    [plan([S, C, T, X, L], (3, 5), (3, 80), (0.7, 0.76)),
+     plan([S, C, C, T, L], (3, 5), (3, 60), (0.7, 0.78)),
+     plan([C, T, T, L, S], (3, 5), (2, 50), (0.72, 0.78))],
     None,  # stage 10: rush hour
-    [plan([S, C, T, L, L], (4, 7), (1, 3), (2, 30)),
-     plan([S, S, C, T, X, L], (4, 7), (1, 3), (2, 30)),
-     plan([S, C, T, T, L], (5, 8), (1, 3), (2, 24))],
-    [plan([S, C, C, T, L, L], (3, 6), (1, 2), (2, 20)),
-     plan([S, S, C, T, T, L], (5, 8), (1, 2), (2, 16)),
-     plan([S, C, T, X, L], (6, 9), (1, 2), (1, 12))],
-    [plan([S, S, C, T, L, L], (4, 7), (1, 2), (1, 10)),
-     plan([C, T, X, L, L], (5, 8), (0, 2), (1, 10)),
-     plan([S, C, C, T, L, L], (3, 6), (0, 2), (1, 8))],
-    [plan([S, C, T, L, L], (7, 10), (0, 1), (1, 6)),
-     plan([S, S, C, T, L, L], (5, 8), (0, 1), (1, 6)),
-     plan([S, C, T, X, L, L], (2, 5), (0, 1), (1, 6))],
+    [plan([S, C, T, L], (4, 7), (6, 200), (0.5, 0.62)),
+     plan([S, C, C, T, L], (4, 6), (5, 150), (0.55, 0.68)),
+     plan([S, C, T, T, L], (3, 6), (4, 120), (0.6, 0.7))],
+    [plan([S, C, T, L], (2, 4), (2, 40), (0.68, 0.76), walls=1),
+     plan([S, C, T, T, L], (2, 3), (2, 30), (0.7, 0.78), walls=1),
+     plan([S, S, C, T, L], (1, 3), (2, 30), (0.72, 0.8), walls=1)],
+    [plan([S, C, T, X, L], (2, 4), (2, 40), (0.74, 0.78)),
+     plan([S, C, C, T, L], (2, 4), (2, 40), (0.74, 0.8)),
+     plan([S, S, C, T, L], (2, 4), (2, 30), (0.75, 0.8))],
+    [plan([S, C, T, T, L], (2, 4), (2, 30), (0.76, 0.8)),
+     plan([ANY3, C, T, X, L], (2, 4), (2, 30), (0.76, 0.8)),
+     plan([S, C, T, L], (1, 3), (2, 24), (0.76, 0.82), walls=1)],
     None,  # stage 15: rush hour
-    [plan([S, C, T, L, L], (7, 10), (0, 1), (1, 4)),
-     plan([S, S, C, T, L, L], (5, 8), (0, 1), (1, 4)),
-     plan([C, T, X, L, L], (5, 8), (0, 1), (1, 4))],
-    [plan([S, C, T, L, L], (8, 10), (0, 0), (1, 3)),
-     plan([S, S, C, T, L, L], (6, 8), (0, 0), (1, 3)),
-     plan([S, C, C, T, L, L], (4, 7), (0, 0), (1, 3))],
-    [plan([C, T, X, L, L], (5, 8), (0, 0), (1, 2)),
-     plan([S, C, T, T, L, L], (3, 6), (0, 0), (1, 2)),
-     plan([S, S, T, X, L, L], (3, 6), (0, 0), (1, 2))],
-    [plan([C, T, T, L, L], (6, 9), (0, 0), (1, 1)),
-     plan([S, C, T, X, L, L], (2, 5), (0, 0), (1, 1)),
-     plan([S, C, T, T, L, L], (2, 5), (0, 0), (1, 1))],
+    [plan([S, C, T, L, L], (5, 8), (10, 600), (0.55, 0.68)),
+     plan([S, S, C, T, T, L], (4, 7), (8, 400), (0.6, 0.72)),
+     plan([C, T, X, L, S], (4, 6), (6, 300), (0.62, 0.75))],
+    [plan([S, C, T, L], (1, 2), (2, 12), (0.82, 0.88), walls=2),
+     plan([S, S, C, T, L], (1, 2), (2, 10), (0.84, 0.9), walls=2),
+     plan([S, C, T, L, L], (0, 2), (2, 8), (0.85, 0.9), walls=1)],
+    [plan([S, C, C, T, L], (1, 3), (2, 8), (0.87, 0.91)),
+     plan([S, S, C, T, T, L], (2, 3), (2, 8), (0.88, 0.92)),
+     plan([C, T, X, L, S], (1, 2), (2, 6), (0.89, 0.93))],
+    [plan([S, C, T, T, L], (0, 1), (2, 4), (0.9, 0.95), walls=1),
+     plan([S, S, C, T, L, L], (0, 1), (2, 4), (0.9, 0.96)),
+     plan([S, C, T, X, L], (0, 1), (2, 4), (0.91, 0.96), walls=2)],
     None,  # stage 20: rush hour
 ]
 
-# The rush-hour pool. Stage 5 draws mostly from 9..13, so those are the easiest; 0..8 come more often
-# as the rush-hour stages go on, and stage 20 draws from them or from the hardest, 15..18. Layouts 14 and
-# 19 are never drawn and sit at the middle.
-RUSH_EASY = [plan([S, C, T, T], (7, 9), (4, 8), (10, 1000))]
-RUSH_MID = [plan([S, C, T, X, L], (7, 9), (2, 4), (3, 100)),
-            plan([S, C, C, T, L], (7, 9), (2, 4), (3, 80))]
-RUSH_HARD = [plan([S, C, T, L, L], (7, 10), (0, 1), (1, 4))]
+# The rush-hour pool: the 19 layouts the draw reaches (stage 5 draws mostly from 9..13, stages 10 and 15
+# more and more often from 0..8, stage 20 from 0..8 or the hardest, 15..18; the draw never gives 14, which
+# is kept playable between them). Every range holds more layouts than a stage has trains, since a stage
+# never gives one twice. 9..13 are already a peak over stage 4; 0..8 lift stages 10 and 15 above the
+# stages before them; 15..18 make stage 20 the hardest of the game, with more than one seating each.
+RUSH_LAYOUTS = 19
+RUSH_EASY = [plan([S, C, T, T], (3, 6), (6, 600), (0.7, 0.76)),
+             plan([ANY3, C, T, X], (3, 6), (6, 400), (0.7, 0.76), walls=1)]
+RUSH_MID = [plan([S, C, T, X, L], (1, 2), (2, 20), (0.92, 0.97)),
+            plan([S, C, C, T, L, L], (0, 2), (2, 12), (0.92, 0.97), walls=1)]
+RUSH_MIDDLE = plan([S, C, T, T, L], (2, 4), (3, 60), (0.75, 0.85))
+RUSH_HARD = [plan([S, C, T, L, L, T], (0, 1), (2, 4), (0.97, 1.0)),
+             plan([C, T, X, L, L], (0, 1), (2, 6), (0.96, 1.0))]
+
+
+# Trains drawn again (stage, train): how many times, because the draw missed its stage's place on the
+# curve or the built-in player could not seat it without a bump (tools/stagegen/measure.py).
+TRAIN_REDRAWS = {(13, 1): 3, (14, 2): 1, (14, 3): 2}
+
+# Layouts drawn again (how many times), because the built-in player could not seat the first draw without
+# bumping someone: in a rush-hour stage every draw must leave the best play clean, or the stage's
+# thresholds would have to cover the worst draw and could not be tight.
+RUSH_REDRAWS = {1: 1, 2: 1, 3: 2, 5: 1, 16: 2}
 
 
 def rush_plan(index):
     if 9 <= index <= 13:
-        return RUSH_EASY[0]
+        return RUSH_EASY[index % 2]
+    if index == 14:
+        return RUSH_MIDDLE
     if 15 <= index <= 18:
-        return RUSH_HARD[0]
+        return RUSH_HARD[index % 2]
     return RUSH_MID[index % 2]
 
 
-# Star thresholds t0, t1, t2, one apart. The base t0 of the first stages forgives a slip; from stage 10
-# on it is what the built-in player (--autoplay, which plans every drop for the fewest bumps) pays on
-# the stage, plus one, since a bump more or less comes and goes with the crowd: the third star asks for
-# close to the best play. Stage 20 draws its trains from the rush-hour pool, so its base covers the
-# hardest draws.
-THRESHOLD_BASES = [1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 3, 3, 3, 4, 2, 3, 1, 2, 3, 5]
+# Star thresholds t0, t1, t2, one apart. t0 is the most the built-in player (--autoplay, which plans
+# every drop for the fewest bumps) paid on the stage over seeds 1..30 (tools/stagegen/measure.py), plus
+# two up to stage 9, which forgive a slip, and plus one from stage 10 on, where the third star asks for
+# close to the best play (a bump more or less that comes and goes with the crowd does not take it). The
+# rush-hour stages draw their trains, so theirs cover the worst draws.
+THRESHOLD_BASES = [2, 2, 2, 2, 2, 3, 2, 3, 2, 1, 1, 1, 1, 1, 1, 1, 1, 2, 3, 2]
 
 
 def thresholds(stage):
@@ -209,45 +237,114 @@ def thresholds(stage):
 RUSH_STAGES = {5, 10, 15, 20}
 
 
+def waiting_spots(variant, slot):
+    """Where a group's people stand waiting in its slot, anchored at its last person as the piece
+    templates anchor it."""
+    cells = FOOTPRINTS[variant]
+    last_row, last_column = cells[-1]
+    x, z = SLOTS[slot]
+    return [(x + (c - last_column) * PITCH[0], z + (last_row - r) * PITCH[1]) for r, c in cells]
+
+
+def waiting_box(spots):
+    """(x0, x1, z0, z1) a waiting group covers seen from the camera: its people with room around them,
+    and the slant towards the train."""
+    xs, zs = [x for x, _ in spots], [z for _, z in spots]
+    return (min(xs) - PITCH[0] / 2, max(xs) + PITCH[0] / 2, min(zs) - PITCH[1] / 2,
+            max(zs) + PITCH[1] / 2 + SLANT_ROWS * PITCH[1])
+
+
+def slots_clear(pieces):
+    """Every waiting group has a person that no other group covers, so a finger can pick it up."""
+    spots = [waiting_spots(v, k) for k, v in enumerate(pieces)]
+    boxes = [waiting_box(s) for s in spots]
+    for i, own in enumerate(spots):
+        def covered(spot):
+            return any(b[0] < spot[0] < b[1] and b[2] < spot[1] < b[3] for j, b in enumerate(boxes) if j != i)
+        if all(covered(spot) for spot in own):
+            return False
+    return True
+
+
 def pick_pieces(rng, families):
     while True:
         pieces = [rng.choice(family) for family in families]
-        if all(pieces.count(v) <= MAX_OF_ONE_VARIANT for v in pieces) and len(set(pieces)) >= len(pieces) - 1:
+        if not (all(pieces.count(v) <= MAX_OF_ONE_VARIANT for v in pieces) and len(set(pieces)) >= len(pieces) - 1):
+            continue
+        for _ in range(30):
             rng.shuffle(pieces)
-            return pieces
+            if slots_clear(pieces):
+                return pieces
 
 
-def stand_pieces(rng, pieces):
-    """Seats the pieces at random without overlap; the mask of their seats, or None when they jam."""
-    taken = 0
+def stand_pieces(rng, pieces, taken=0):
+    """Seats the pieces at random without overlap on seats not in `taken`; the mask of their seats, or
+    None when they jam."""
+    walls = taken
     for variant in sorted(pieces, key=lambda v: -len(FOOTPRINTS[v])):
         options = [m for m in FOOTINGS[variant] if m & taken == 0]
         if not options:
             return None
         taken |= rng.choice(options)
-    return taken
+    return taken & ~walls
 
 
-def build_train(rng, train_plan, cap):
-    """A train that meets the plan: (pieces, free seat mask, seatings counted up to cap)."""
-    for _ in range(20000):
+def dead_end_share(pieces, free, tries, rng):
+    """Share of random players who get stuck: pieces in a random order, each on a random place it fits."""
+    stuck = 0
+    for _ in range(tries):
+        left = free
+        order = pieces[:]
+        rng.shuffle(order)
+        for variant in order:
+            options = [m for m in FOOTINGS[variant] if m & left == m]
+            if not options:
+                stuck += 1
+                break
+            left &= ~rng.choice(options)
+    return stuck / tries
+
+
+def wall_mask(rng, walls):
+    """Full columns of bystanders, never side by side and never at the ends, so lanes form between."""
+    while True:
+        columns = sorted(rng.sample(range(1, COLUMNS - 1), walls))
+        if all(b - a > 1 for a, b in zip(columns, columns[1:])):
+            return sum(1 << (row * COLUMNS + column) for row in range(ROWS) for column in columns)
+
+
+def build_train(rng, train_plan, cap, candidates=80):
+    """A train that meets the plan: (pieces, free seat mask, seatings counted up to cap). Of the first
+    candidates that have the spare seats and seatings asked for, the one whose share of stuck random
+    play lies nearest the middle of the plan's range."""
+    target = sum(train_plan.dead_end) / 2
+    found = []
+    for _ in range(200000):
         pieces = pick_pieces(rng, train_plan.families)
-        people = sum(len(FOOTPRINTS[v]) for v in pieces)
-        seated = stand_pieces(rng, pieces)
+        walls = wall_mask(rng, train_plan.walls) if train_plan.walls else 0
+        seated = stand_pieces(rng, pieces, walls)
         if seated is None:
             continue
-        rest = [s for s in range(SEATS) if not seated >> s & 1]
-        bystanders = rng.randint(*train_plan.bystanders)
-        spare = len(rest) - bystanders
-        if not train_plan.spare[0] <= spare <= train_plan.spare[1]:
+        rest = [s for s in range(SEATS) if not (seated | walls) >> s & 1]
+        spare = rng.randint(*train_plan.spare)
+        if spare > len(rest):
             continue
-        taken = rng.sample(rest, bystanders)
-        free = ((1 << SEATS) - 1) & ~sum(1 << s for s in taken)
+        taken = rng.sample(rest, len(rest) - spare)
+        free = ((1 << SEATS) - 1) & ~walls & ~sum(1 << s for s in taken)
         least, most = train_plan.seatings
         seatings = count_seatings(pieces, free, cap if most is None else most + 1)
-        if seatings >= least and (most is None or seatings <= most):
+        if not (seatings >= least and (most is None or seatings <= most)):
+            continue
+        if train_plan.dead_end == (0.0, 1.0):
             return pieces, free, seatings
-    sys.exit("stagegen: no train meets the plan %r" % vars(train_plan))
+        share = dead_end_share(pieces, free, 400, rng)
+        found.append((abs(share - target), len(found), pieces, free, seatings))
+        if len(found) == candidates or found[-1][0] < 0.01:
+            break
+    if not found:
+        sys.exit("stagegen: no train meets the plan %r" % vars(train_plan))
+    _, _, pieces, free, seatings = min(found)
+    return pieces, free, seatings
 
 
 def rows_of(free):
@@ -279,8 +376,14 @@ def main():
     parser.add_argument("--out", default=os.path.join(os.path.dirname(__file__), "..", "..", "resources",
                                                        "TextAsset", "Stage"))
     parser.add_argument("--cap", type=int, default=5000, help="stop counting seatings here")
+    parser.add_argument("--stage-check", default=os.path.join(os.path.dirname(__file__), "..", "..", "build",
+                                                               "stage-check"))
     args = parser.parse_args()
-    rng = random.Random(args.seed)
+    FOOTPRINTS.update(read_footprints(args.stage_check))
+    FOOTINGS.update({v: footings(v) for v in FOOTPRINTS})
+    global PITCH
+    slots, PITCH = read_slots(args.stage_check)
+    SLOTS.extend(slots)
     door_keys = ("piece", ("isPlaced1", "isPlaced2", "isPlaced3"))
     rush_keys = ("Tiles", ("IsPlaced1", "IsPlaced2", "IsPlaced3"))
 
@@ -291,15 +394,21 @@ def main():
         # stage before, so every record of every file can be played.
         trains = stage if stage is not None else STAGES[number - 2]
         for train, train_plan in enumerate(trains):
-            pieces, free, seatings = build_train(rng, train_plan, args.cap)
+            # Each train from its own stream, so one can be drawn again without changing the others.
+            redraw = TRAIN_REDRAWS.get((number, train + 1), 0)
+            train_rng = random.Random("%d stage %d train %d draw %d" % (args.seed, number, train + 1, redraw))
+            pieces, free, seatings = build_train(train_rng, train_plan, args.cap)
             doors[train].append(train_record(pieces, free, *door_keys))
-            print("stage %2d train %d: %-20s %2d people, %2d free, %s seatings"
+            print("stage %2d train %d: %-20s %2d people, %2d free, %s seatings, %2.0f %% stuck"
                   % (number, train + 1, pieces, sum(len(FOOTPRINTS[v]) for v in pieces),
-                     bin(free).count("1"), "%d+" % seatings if seatings >= args.cap else seatings))
+                     bin(free).count("1"), "%d+" % seatings if seatings >= args.cap else seatings,
+                     100 * dead_end_share(pieces, free, 1000, random.Random(0))))
 
     rush_records = []
-    for index in range(20):
-        pieces, free, seatings = build_train(rng, rush_plan(index), args.cap)
+    for index in range(RUSH_LAYOUTS):
+        # Each layout from its own stream, so one can be drawn again without changing the others.
+        layout_rng = random.Random("%d rush %d draw %d" % (args.seed, index, RUSH_REDRAWS.get(index, 0)))
+        pieces, free, seatings = build_train(layout_rng, rush_plan(index), args.cap)
         rush_records.append(train_record(pieces, free, *rush_keys))
         print("rush layout %2d: %-20s %2d free, %d seatings" % (index, pieces, bin(free).count("1"), seatings))
 

@@ -41,9 +41,11 @@ void BuildGameplay(Object& root) {
 
     hud.pause = &IconButton(panel, "Pause", UiIcon::Pause, {0, 1}, {100, -70}, 140, kTerracotta);
 
-    Object& stage = Panel(panel, "StageChip", {0.5f, 1}, {-30, -70}, {320, 110}, kCream, 55);
-    hud.currLevel = &Label(stage, "Text", "Stage 1", {0.5f, 0.5f}, {0, 18}, {300, 64}, 50, kBrown);
-    hud.trainText = &Label(stage, "Train", "Train 1 of 3", {0.5f, 0.5f}, {0, -32}, {300, 40}, 32, kTealDark);
+    // The chip stands in the middle of the gap between the hint button and the stars, so it keeps
+    // clear of both as the canvas narrows on taller phones (943 units wide at 9:21).
+    Object& stage = Panel(panel, "StageChip", {0.5f, 1}, {16, -70}, {270, 124}, kCream, 55);
+    hud.currLevel = &Label(stage, "Text", "Stage 1", {0.5f, 0.5f}, {0, 22}, {250, 62}, 50, kBrown);
+    hud.trainText = &Label(stage, "Train", "Train 1 of 3", {0.5f, 0.5f}, {0, -32}, {260, 48}, 42, kTealDark);
 
     Object& stars = Panel(panel, "Stars", {1, 1}, {-165, -70}, {270, 110}, kCream, 55);
     for (int k = 0; k < 3; ++k) {
@@ -60,6 +62,13 @@ void BuildGameplay(Object& root) {
     hud.leftArrow = &IconButton(panel, "Left", UiIcon::ArrowLeft, {0, 0}, {90, 75}, 140, kTeal);
     hud.rightArrow = &IconButton(panel, "Right", UiIcon::ArrowRight, {0, 0}, {240, 75}, 140, kTeal);
     hud.undo = &IconButton(panel, "Undo", UiIcon::Undo, {1, 0}, {-95, 75}, 140, kApricot);
+    Dimmable(*hud.undo);
+    // On the platform between the train and the front waiting slots, where the hint's own line goes.
+    // On a dark strip, so it reads over the light platform; the strip shows and hides with the line.
+    Object& strip = Panel(panel, "Note", {0.5f, 1}, {0, -860}, {760, 84}, kDim, 42, false);
+    hud.note = &Label(strip, "Text", "", {0.5f, 0.5f}, {}, {740, 70}, 44, kWhite, true);
+    hud.noteStrip = &strip;
+    strip.SetActive(false);
     BuildBumpCount(panel);
     BuildHintControls(root, panel);
     // On the HUD's first child, so the stick hides with the HUD whenever play is not open.
@@ -74,8 +83,10 @@ void BuildTutorial(Object& root) {
     root.SetActive(false);
     Object& band = Panel(root, "Band", {0.5f, 0}, {0, kSafeBottom + 320}, {2400, 156},
                          Color::Bytes(40, 26, 18, 150), 0, false);
-    Label(band, "Text", "Drag a group onto free seats", {0.5f, 0.5f}, {0, 30}, {1040, 84}, 54, kWhite, true);
-    Label(band, "Start", "Touch anywhere to start", {0.5f, 0.5f}, {0, -40}, {1000, 64}, 40, kCream)
+    Label(band, "Text", "Move a group a little towards the train", {0.5f, 0.5f}, {0, 30}, {1040, 84}, 50,
+          kWhite, true);
+    Label(band, "Start", "Its shadows run ahead onto the seats", {0.5f, 0.5f}, {0, -40}, {1000, 64}, 42,
+          kCream)
         .gameObject()
         .AddComponent<game::Pulse>()
         .amplitude = 0.04f;

@@ -53,16 +53,30 @@ void BuildHintControls(Object& root, Object& hud) {
 
     // In the top bar between pause and the stage chip: the seats start below the bar, and waiting groups
     // reach down into the bottom row on some stages, at every portrait aspect.
-    hint.button = &IconButton(hud, "Hint", platform::UiIcon::None, {0, 1}, {260, -70}, 120, kTeal);
-    Label(hint.button->gameObject(), "Text", "?", {0.5f, 0.5f}, {0, 3}, {120, 120}, 80, kWhite, true);
-    Object& mark = Panel(hint.button->gameObject(), "AdMark", {1, 1}, {-4, -4}, {70, 44}, kTerracotta, 24);
-    Label(mark, "Text", "AD", {0.5f, 0.5f}, {}, {70, 44}, 30, kWhite);
+    // As large as a thumb needs (144 units: 48 dp on the reference phone, more on taller ones).
+    hint.button = &IconButton(hud, "Hint", platform::UiIcon::None, {0, 1}, {260, -70}, 144, kTeal);
+    Label(hint.button->gameObject(), "Text", "?", {0.5f, 0.5f}, {0, 3}, {144, 144}, 92, kWhite, true);
+    Dimmable(*hint.button);
+    Object& mark = Panel(hint.button->gameObject(), "AdMark", {1, 1}, {0, 0}, {86, 54}, kTerracotta, 27);
+    Label(mark, "Text", "AD", {0.5f, 0.5f}, {}, {86, 54}, 42, kWhite);
     mark.SetActive(false);
     hint.adMark = &mark;
 
     // On the platform between the train and the front waiting slots.
-    hint.line = &Label(hud, "HintLine", "", {0.5f, 1}, {0, -860}, {900, 70}, 40, kWhite, true);
+    hint.line = &Label(hud, "HintLine", "", {0.5f, 1}, {0, -860}, {900, 70}, 44, kWhite, true);
     hint.line->gameObject().SetActive(false);
+
+    // The paid hint's question, over the whole gameplay screen: a yes plays the video.
+    Object& question = Fill(root, "HintQuestion");
+    Object& card = Dialog(question, {940, 600});
+    hint.question = &question;
+    hint.questionText =
+        &Label(card, "Text", game::UIHint::kQuestion, {0.5f, 1}, {0, -170}, {880, 120}, 54, kBrown, false);
+    hint.watch = &CaptionButton(card, "Watch", "Watch", platform::UiIcon::Play, {0.5f, 0}, {-205, 150},
+                                {380, 160}, kTeal, 60);
+    hint.decline = &CaptionButton(card, "NotNow", "Not now", platform::UiIcon::None, {0.5f, 0}, {205, 150},
+                                  {380, 160}, kTerracotta, 54);
+    question.SetActive(false);
 }
 
 }  // namespace content::screens

@@ -70,20 +70,23 @@ void BuildSoundToggle(Object& root, game::UIMenu& menu) {
 }
 
 // One switch row of the settings panel: the name on the left, a pill on the right that is teal with a
-// check mark while on and grey while off, so the state reads without colour too.
+// check mark while on and grey while off, so the state reads without colour too. The whole row is the
+// switch (a tap on the name flips it too), 150 units high: more than a thumb's 48 dp.
 platform::Toggle& SettingsSwitch(Object& card, const char* name, const char* caption, float y) {
-    Label(card, std::string(name) + "Label", caption, {0.5f, 0.5f}, {-130, y}, {500, 110}, 58, kBrown)
-        .alignX = platform::UiAlign::Start;
-    Object& o = Element(card, name, {0.5f, 0.5f}, {260, y}, {200, 120});
-    auto& track = Paint(o, Sprite::Rounded(60, kTeal), true, true);
-    auto& toggle = o.AddComponent<platform::Toggle>();
+    Object& row = Element(card, name, {0.5f, 0.5f}, {0, y}, {760, 150});
+    Paint(row, Sprite::Shape(UiShape::Rect, kClear), false, true);  // takes the tap over the whole row
+    Label(row, std::string(name) + "Label", caption, {0.5f, 0.5f}, {-130, 0}, {500, 110}, 58, kBrown).alignX =
+        platform::UiAlign::Start;
+    Object& pill = Element(row, "Switch", {0.5f, 0.5f}, {260, 0}, {200, 120});
+    auto& track = Paint(pill, Sprite::Rounded(60, kTeal), true, false);
+    auto& toggle = row.AddComponent<platform::Toggle>();
     toggle.targetGraphic = &track;
     toggle.onSprite = Sprite::Rounded(60, kTeal);
     toggle.offSprite = Sprite::Rounded(60, Color::Bytes(150, 140, 130));
-    Object& check = Icon(o, "Check", UiIcon::Check, {0.5f, 0.5f}, {}, {80, 80}, kWhite);
+    Object& check = Icon(pill, "Check", UiIcon::Check, {0.5f, 0.5f}, {}, {80, 80}, kWhite);
     toggle.graphic = check.GetComponent<platform::UiImage>();
     toggle.SetIsOnWithoutNotify(true);
-    o.AddComponent<game::SqueezeAnimation>();
+    pill.AddComponent<game::SqueezeAnimation>();
     return toggle;
 }
 

@@ -1,5 +1,5 @@
-// The result: the stage's number, three stars that pop in one after another, the offer of a video
-// worth three stars, and Next.
+// The result: the stage's number, three stars that pop in one after another with a chime each, the offer of a
+// video worth three stars, and Next.
 #include "ScreenTemplates.h"
 #include "UiKit.h"
 #include "platform/scene/Object.h"
@@ -19,6 +19,10 @@ using namespace ui::palette;
 using platform::Object;
 using platform::UiIcon;
 
+namespace {
+constexpr int kStarLandSound = 9;  ///< the soft chime, once per star as it lands
+}  // namespace
+
 void BuildResult(Object& root) {
     MakeScreenRoot(root);
     root.SetActive(false);
@@ -31,7 +35,7 @@ void BuildResult(Object& root) {
     Panel(card, "Ribbon", {0.5f, 1}, {0, 0}, {700, 170}, kTerracotta, 85, true);
     result.levelCleared = &Label(card, "Stage", "Stage 1", {0.5f, 1}, {0, 0}, {660, 150}, 96, kWhite, true);
     Label(card, "Cleared", "Cleared!", {0.5f, 1}, {0, -180}, {700, 120}, 84, kTeal);
-    Label(card, "Hints", "", {0.5f, 1}, {0, -254}, {700, 40}, 34, kBrown)
+    Label(card, "Hints", "", {0.5f, 1}, {0, -250}, {700, 50}, 42, kBrown)
         .gameObject()
         .AddComponent<game::HintCount>();
 
@@ -42,7 +46,9 @@ void BuildResult(Object& root) {
     for (int k = 0; k < 3; ++k) {
         Star(stars, "Empty", {0.5f, 0.5f}, at[k], size[k], kStarEmpty);
         Object& star = Star(stars, "Star", {0.5f, 0.5f}, at[k], size[k], kStar);
-        star.AddComponent<game::StarPop>().delay = 0.3f + 0.35f * static_cast<float>(k);
+        auto& pop = star.AddComponent<game::StarPop>();
+        pop.delay = 0.3f + 0.35f * static_cast<float>(k);
+        pop.landSound = kStarLandSound;
         star.SetActive(false);
         result.starRes[static_cast<size_t>(k)] = &star;
     }

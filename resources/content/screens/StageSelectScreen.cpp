@@ -68,6 +68,9 @@ game::StageButton& BuildStageButton(Object& holder, int s) {
     auto& own = o.AddComponent<platform::Button>();
     own.targetGraphic = &card;
     own.colors.disabledColor = Color::Bytes(236, 226, 210);
+    // No hover look: on a phone the pointer a browser makes of a finger stays where the finger lifted,
+    // and a swipe would leave the tile under it tinted. A press still darkens the tile.
+    own.colors.highlightedColor = own.colors.normalColor;
     auto& stage = o.AddComponent<game::StageButton>();
     own.onClick.AddListener([&stage] { stage.Play(); });
 
@@ -79,7 +82,7 @@ game::StageButton& BuildStageButton(Object& holder, int s) {
     Object& mark = Element(o, "Mark", {0.5f, 1}, {0, -2}, {210, 58});
     Paint(mark, Sprite::Rounded(29, kTeal), true);
     Icon(mark, "Play", UiIcon::Play, {0, 0.5f}, {38, 0}, {30, 30}, kWhite);
-    Label(mark, "Text", "NEXT", {0.5f, 0.5f}, {14, 0}, {150, 58}, 40, kWhite);
+    Label(mark, "Text", "NEXT", {0.5f, 0.5f}, {14, 0}, {150, 58}, 42, kWhite);
     mark.AddComponent<game::Pulse>();
     stage.selectPanel = &mark;
 

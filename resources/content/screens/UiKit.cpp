@@ -6,6 +6,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
+#include "screens/DimmedLook.h"
 #include "screens/SqueezeAnimation.h"
 
 namespace content::ui {
@@ -95,6 +96,10 @@ platform::Button& IconButton(Object& parent, std::string name, platform::UiIcon 
     o.AddComponent<game::SqueezeAnimation>();
     Icon(o, "Icon", icon, {0.5f, 0.5f}, {}, {size * 0.55f, size * 0.55f}, iconColor);
     return button;
+}
+
+void Dimmable(platform::Button& button) {
+    button.gameObject().AddComponent<game::DimmedLook>().control = &button;
 }
 
 platform::Button& CaptionButton(Object& parent, std::string name, std::string caption, platform::UiIcon icon,

@@ -70,6 +70,8 @@ platform::Button& RoundedButton(platform::Object& parent, std::string name, Vec2
 /// A round button with an icon in the middle.
 platform::Button& IconButton(platform::Object& parent, std::string name, platform::UiIcon icon, Vec2 anchor,
                              Vec2 pos, float size, Color color, Color iconColor = palette::kWhite);
+/// Lets `button`'s owner show it dimmed while it cannot act (it still takes the tap, to say why).
+void Dimmable(platform::Button& button);
 /// A rounded button with a caption (and an icon before it when `icon` is not None).
 platform::Button& CaptionButton(platform::Object& parent, std::string name, std::string caption,
                                 platform::UiIcon icon, Vec2 anchor, Vec2 pos, Vec2 size, Color color,

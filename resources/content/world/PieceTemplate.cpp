@@ -26,6 +26,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
+#include "screens/UIManager.h"
 
 namespace content {
 
@@ -94,7 +95,9 @@ std::shared_ptr<const platform::AnimatorController> HintController() {
     return controller;
 }
 
-// Soft footprints under the people and a chevron beckoning towards the train.
+// Soft footprints under the people and a chevron beckoning towards the train. A footprint is a seat's
+// width less a little (1.0 across): a three-wide group in a side slot keeps its outer ones on a 9:16
+// screen.
 Object& MakeHint(Object& piece, const std::vector<Vec3>& spots, Color colour) {
     Object& hint = Child(piece, "Hint", {});
     Color tint{colour.r, colour.g, colour.b, 0.42f};
@@ -102,7 +105,7 @@ Object& MakeHint(Object& piece, const std::vector<Vec3>& spots, Color colour) {
     float minX = spots[0].x, maxX = spots[0].x, maxZ = spots[0].z;
     for (size_t i = 0; i < spots.size(); ++i) {
         Vec3 s = spots[i];
-        AddPart(hint, "Spot" + std::to_string(i + 1), MeshKind::Cylinder, {1.2f, 0.02f, 1.2f},
+        AddPart(hint, "Spot" + std::to_string(i + 1), MeshKind::Cylinder, {1.0f, 0.02f, 1.0f},
                 {s.x, PieceTemplate::kPersonLocalY + 0.02f, s.z - 0.2f}, Glowing(tint, glow));
         minX = std::min(minX, s.x);
         maxX = std::max(maxX, s.x);
@@ -155,6 +158,7 @@ void PieceTemplate::Build(Object& root, int variant) {
     drags.blink.push_back(&MakeHint(root, spots, Palette::PieceColour(variant)));
     drags.refused = [](game::Drags& group) {
         if (DragFeedback* feedback = DragFeedback::Of(group.scene())) feedback->Refused(group);
+        if (game::UIManager* ui = game::UIManager::Instance()) ui->DropRefused();
     };
     FitCollider(root, spots);
 }

@@ -60,8 +60,9 @@ std::shared_ptr<AnimationClip> Arrive() {
     auto clip = std::make_shared<AnimationClip>("TrainArrived", TrainAnimation::kArrivalSeconds);
     const float rolled = TrainAnimation::kRollInSeconds;
     clip->AddPositionKeys("Carriage", Roll(0, rolled, -TrainLayout::kAwayX, 0, EaseOutCubic));
-    Doors(*clip, rolled + 0.15f, rolled + 0.15f + TrainAnimation::kDoorsSeconds, 0, 1);
+    Doors(*clip, rolled + TrainAnimation::kDoorsPause, TrainAnimation::kArrivalSeconds, 0, 1);
     clip->AddEvent(0, "SoundTrainArrived");
+    clip->AddEvent(0, "AnnounceRushHour");
     clip->AddEvent(TrainAnimation::kArrivalSeconds, "UpperAppear");
     return clip;
 }
@@ -70,9 +71,11 @@ std::shared_ptr<AnimationClip> Depart(const char* name) {
     auto clip = std::make_shared<AnimationClip>(name, TrainAnimation::kDepartSeconds);
     const float doorsShut = TrainAnimation::kDoorsSeconds;
     Doors(*clip, 0, doorsShut, 1, 0);
-    clip->AddPositionKeys("Carriage", Roll(doorsShut + 0.15f, TrainAnimation::kDepartSeconds, 0,
-                                           TrainLayout::kAwayX, EaseInQuad));
+    clip->AddPositionKeys("Carriage",
+                          Roll(doorsShut + TrainAnimation::kDoorsPause, TrainAnimation::kDepartSeconds, 0,
+                               TrainLayout::kAwayX, EaseInQuad));
     clip->AddEvent(0, "UpperDis");
+    clip->AddEvent(0, "Celebrate");
     return clip;
 }
 

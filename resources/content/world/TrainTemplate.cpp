@@ -8,6 +8,7 @@
 #include "content/world/Palette.h"
 #include "content/world/Shapes.h"
 #include "content/world/TrainAnimation.h"
+#include "content/world/TrainCheerOverlay.h"
 #include "content/world/TrainLayout.h"
 #include "content/world/TrainRiders.h"
 #include "platform/anim/Animator.h"
@@ -156,6 +157,7 @@ void TrainTemplate::Build(Object& root) {
     root.AddComponent<game::EventAnim>();
     Riders(root, carriage);
     SetLayerRecursively(root, kLayer);
+    TrainCheerOverlay::Build(root);
 }
 
 }  // namespace content

@@ -14,6 +14,7 @@
 #include "content/world/PlanterTemplate.h"
 #include "content/world/Shapes.h"
 #include "content/world/StationScenery.h"
+#include "content/world/TrainAnimation.h"
 #include "content/world/TrainLayout.h"
 #include "content/world/TrainTemplate.h"
 #include "core/AudioManager.h"
@@ -35,6 +36,7 @@
 #include "platform/scene/Scene.h"
 #include "stages/Json.h"
 #include "stages/RushHour.h"
+#include "stages/RushHourLight.h"
 #include "stages/StageManager.h"
 
 namespace content {
@@ -93,6 +95,13 @@ void Sun(platform::Scene& scene) {
     light.intensity = 0.85f;
     light.ambientSky = Rgb(172, 180, 196);
     light.ambientGround = Rgb(110, 100, 96);
+    // Rush hour is the evening crowd: a low, warm sun and a peach sky.
+    auto& rush = o.AddComponent<game::RushHourLight>();
+    rush.light = &light;
+    rush.dayColor = light.color;
+    rush.dayAmbientSky = light.ambientSky;
+    rush.rushColor = Rgb(255, 228, 200);
+    rush.rushAmbientSky = Rgb(196, 176, 176);
 }
 
 /// The seat overlay: a calm panel under the seats that comes and goes with play, and the cells' parent.
@@ -174,6 +183,7 @@ WorldObjects BuildWorld(platform::Scene& scene) {
     auto& stages = Service<game::StageManager>(scene, "StageManager");
     stages.piecePos = World::kSlots;
     stages.piecePosSpawn = World::kSlotEntries;
+    stages.lastDepartureSeconds = TrainAnimation::kDepartSeconds;
     auto& data = Service<game::Json>(scene, "Json");
     data.piece.assign(game::StageManager::kSlots, 0);
     data.toTiles = World::kLimitToTiles;
