@@ -33,7 +33,7 @@ void BM_OneFrameInPlay(benchmark::State& state) {
 }
 BENCHMARK(BM_OneFrameInPlay)->Unit(benchmark::kMicrosecond);
 
-// The stage select over the world: twenty buttons with their stars, two pages in a scroller.
+// The stage select over the world: a button per shipped stage with its stars, ten to a page.
 void BM_OneFrameStageSelect(benchmark::State& state) {
     Game game;
     game.RunUntil(Game::Booted);

@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ReadAs<game::StageDoor2>(StageFileId::Door2, text, check);
     ReadAs<game::StageDoor3>(StageFileId::Door3, text, check);
     ReadAs<game::StageRushHour>(StageFileId::RushHour, text, check);
-    for (int stage = -1; stage <= game::StageDataCheck::kStages; ++stage) check.IsStagePlayable(stage);
+    for (int stage = -1; stage <= check.stages(); ++stage) check.IsStagePlayable(stage);
     for (const game::StageProblem& problem : check.problems()) problem.Describe();
     game::JsonParser::Indent(text);
     return 0;

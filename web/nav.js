@@ -330,7 +330,7 @@ export function makeNavigation(Raw) {
     requestMove(id, index, ref, x, y, z) { return meshes.get(id).crowd.requestMoveTarget(index, ref, [x, y, z]); },
     resetMove(id, index) { meshes.get(id).crowd.resetMoveTarget(index); },
     update(id, seconds) { meshes.get(id).crowd.update(seconds, null); },
-    // npos, vel, targetPos, state, targetState.
+    // npos, vel, targetPos, state, targetState, desiredSpeed.
     read(id, index, out) {
       const a = meshes.get(id).crowd.getAgent(index);
       for (let k = 0; k < 3; ++k) {
@@ -340,6 +340,7 @@ export function makeNavigation(Raw) {
       }
       out[9] = a.get_state();
       out[10] = a.get_targetState();
+      out[11] = a.get_desiredSpeed();
     },
     halt(id, index) {
       const a = meshes.get(id).crowd.getEditableAgent(index);

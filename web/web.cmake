@@ -8,6 +8,7 @@
 set(CMAKE_CXX_STANDARD 20)
 set(CMAKE_CXX_STANDARD_REQUIRED ON)
 set(CMAKE_CXX_EXTENSIONS OFF)
+set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
 option(BOARDING_WERROR "Treat warnings as errors (on in CI)" OFF)
 
 set(BOARDING_WEB_DEPS "$ENV{HOME}/.cache/boarding-web/bookworm" CACHE PATH "scripts/web/build-deps output")
@@ -32,31 +33,51 @@ set(CMAKE_C_FLAGS_RELEASE "-O2")
 # emcc's JavaScript optimiser at -O2 needs Debian's node modules (acorn) on its path.
 set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
 
-# Desktop-only backends and their browser replacements (*_web.cpp, compiled only here).
-file(GLOB_RECURSE PLATFORM_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/*.cpp)
-list(FILTER PLATFORM_SOURCES EXCLUDE REGEX
-  "/(nav/NavTileMesh|nav/NavWorld|nav/NavAgent|net/WebRequest|video/VideoPlayer|window/OffscreenContext)\\.cpp$")
+# One library per layer, as on the desktop, from the same list (layers.txt): the libraries and our shims
+# of them are platform's PRIVATE business, so a game, content or app source that includes a library
+# header fails to compile here too.
+include(${CMAKE_SOURCE_DIR}/cmake/Layers.cmake)
+# Every platform source is compiled: a backend twin (X.cpp on the desktop, X_web.cpp here) compiles
+# to nothing on the other side.
+set(PLATFORM_SOURCES ${BOARDING_LAYER_platform_SOURCES})
+set(APP_SOURCES ${BOARDING_LAYER_app_SOURCES})
+list(FILTER APP_SOURCES EXCLUDE REGEX "/src/app/main\\.cpp$")
 
-file(GLOB_RECURSE GAME_SOURCES CONFIGURE_DEPENDS
-  ${CMAKE_SOURCE_DIR}/src/core/*.cpp ${CMAKE_SOURCE_DIR}/src/stages/*.cpp ${CMAKE_SOURCE_DIR}/src/pieces/*.cpp
-  ${CMAKE_SOURCE_DIR}/src/input/*.cpp ${CMAKE_SOURCE_DIR}/src/screens/*.cpp ${CMAKE_SOURCE_DIR}/src/ads/*.cpp)
-file(GLOB_RECURSE CONTENT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/*.cpp)
-file(GLOB APP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/app/*.cpp)
+# The header-only libraries would be compiled again in every file: once per layer, ahead, instead.
+set(WEB_PRECOMPILED <algorithm> <functional> <map> <memory> <optional> <string> <vector>
+  <platform/json/JsonCodec.h> <platform/log/Log.h>)
 
-add_executable(boarding ${PLATFORM_SOURCES} ${GAME_SOURCES} ${CONTENT_SOURCES} ${APP_SOURCES})
-set_target_properties(boarding PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR} SUFFIX ".js")
-target_include_directories(boarding PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/resources)
+add_library(platform STATIC ${PLATFORM_SOURCES})
+target_include_directories(platform PUBLIC ${CMAKE_SOURCE_DIR}/src)
+# The standard library's shims (web/std: what the browser's libc++ 14 lacks) serve every layer, as the
+# standard library does.
+target_include_directories(platform SYSTEM BEFORE PUBLIC ${CMAKE_SOURCE_DIR}/web/std)
 # Our shims first (see web/include), then the libraries built from Debian's sources.
-target_include_directories(boarding SYSTEM BEFORE PRIVATE ${CMAKE_SOURCE_DIR}/web/include)
-target_include_directories(boarding SYSTEM PRIVATE
+target_include_directories(platform SYSTEM BEFORE PRIVATE ${CMAKE_SOURCE_DIR}/web/include)
+target_include_directories(platform SYSTEM PRIVATE
   ${DEPS_PREFIX}/include ${DEPS_PREFIX}/include/SDL2 ${DEPS_PREFIX}/include/bullet ${DEPS_PREFIX}/include/stb)
-# The header-only libraries would be compiled again in every file: once, ahead, instead.
-target_precompile_headers(boarding PRIVATE
-  <algorithm> <functional> <map> <memory> <optional> <string> <vector> <platform/json/JsonCodec.h>
-  <platform/log/Log.h>)
-target_compile_definitions(boarding PRIVATE
+target_precompile_headers(platform PRIVATE ${WEB_PRECOMPILED})
+target_compile_definitions(platform PRIVATE
   SPDLOG_HEADER_ONLY FMT_HEADER_ONLY
   BOARDING_SOURCE_RESOURCES="/resources" BOARDING_GENERATED_DIR="/generated")
+
+add_library(game STATIC ${BOARDING_LAYER_game_SOURCES})
+target_link_libraries(game PUBLIC platform)
+add_library(content STATIC ${BOARDING_LAYER_content_SOURCES})
+target_include_directories(content PUBLIC ${CMAKE_SOURCE_DIR}/resources)
+target_link_libraries(content PUBLIC game)
+add_library(app STATIC ${APP_SOURCES})
+target_link_libraries(app PUBLIC content)
+foreach(layer game content app)
+  target_precompile_headers(${layer} PRIVATE ${WEB_PRECOMPILED})
+endforeach()
+
+add_executable(boarding ${CMAKE_SOURCE_DIR}/src/app/main.cpp)
+set_target_properties(boarding PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR} SUFFIX ".js")
+target_link_libraries(boarding PRIVATE app)
+# The navigation bridge's functions are JavaScript (EM_JS), which no wasm symbol asks the linker for: the
+# whole platform library is linked, as its objects were when the page was one target.
+target_link_options(boarding PRIVATE "SHELL:-Wl,--whole-archive $<TARGET_FILE:platform> -Wl,--no-whole-archive")
 
 # The sounds are synthesised by the same tool as the desktop's, built for this machine.
 set(SOUND_NAMES

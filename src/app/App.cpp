@@ -13,6 +13,7 @@
 #include "app/StageStarter.h"
 #include "content/SceneAssembly.h"
 #include "content/world/Palette.h"
+#include "core/LevelManager.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/log/Log.h"
 #include "platform/render/Renderer.h"
@@ -59,6 +60,7 @@ int App::Run() {
 
     scene_ = std::make_unique<platform::Scene>(options_.seed);
     scene_->SetStore(store_.get());
+    if (!options_.resources.empty()) scene_->resources().SetRoot(options_.resources);
     // The screen's size is known before the content is built, so the interface lays out for it.
     if (!OpenDisplay()) return 1;
     AddDevices();
@@ -71,6 +73,7 @@ int App::Run() {
                                             ? platform::SdkSettings::DefaultFile()
                                             : std::filesystem::path(options_.settingsFile)),
             options_.seed);
+    if (!options_.testScene && !StagesExist()) return 2;
     AddDevelopmentDrivers();
     // Added last, the renderer draws after every other system's drawing-phase work.
     AddRenderer();
@@ -80,6 +83,23 @@ int App::Run() {
     platform::Log::Info("stopped after {:.2f} s of game time, {} frames", scene_->time().time,
                         scene_->time().frameCount);
     return good ? 0 : 1;
+}
+
+// The stage numbers asked for must be stages of the files just read.
+bool App::StagesExist() const {
+    const int stages = game::LevelManager::StageCount();
+    const int last = options_.lastStage > 0 ? options_.lastStage : stages;
+    if (options_.autoplay && (stages == 0 || options_.firstStage > last || last > stages)) {
+        std::fprintf(stderr, "boarding: --stages %d-%d: the stage files hold %d stages\n",
+                     options_.firstStage, last, stages);
+        return false;
+    }
+    if (!options_.autoplay && options_.startStage > stages) {
+        std::fprintf(stderr, "boarding: --start-stage %d: the stage files hold %d stages\n",
+                     options_.startStage, stages);
+        return false;
+    }
+    return true;
 }
 
 bool App::OpenDisplay() {
@@ -113,7 +133,7 @@ void App::AddDevelopmentDrivers() {
     if (options_.autoplay) {
         auto& player = scene_->CreateObject("AutoPlayer").AddComponent<AutoPlayer>();
         player.firstStage = options_.firstStage;
-        player.lastStage = options_.lastStage;
+        player.lastStage = options_.lastStage > 0 ? options_.lastStage : game::LevelManager::StageCount();
         player.joystick = options_.joystick;
         player.byHints = options_.byHints;
         player.tracePointer = options_.tracePointer;

@@ -26,6 +26,7 @@ public:
 
 private:
     bool OpenDisplay();
+    bool StagesExist() const;
     void AddDevices();
     /// --autoplay and --start-stage drive the game like a player would.
     void AddDevelopmentDrivers();

@@ -8,6 +8,7 @@
 #include "app/StageStarter.h"
 #include "core/GameManager.h"
 #include "core/MouseStatus.h"
+#include "input/CameraController.h"
 #include "pieces/BumpForecast.h"
 #include "pieces/Drags.h"
 #include "pieces/Drops.h"
@@ -419,6 +420,9 @@ Routine AutoPlayer::DropPiece(platform::Object& piece, std::vector<int> seats) {
         TracePointer("press", piece.name);
         input().InjectMouseButton(0, true);
         co_await StartRoutine(Frames(3));  // press, then drag steps: the ghosts cast
+        // Picking a group up brings the view home; the aim holds once it is there.
+        auto* view = cam->GetComponent<game::CameraController>();
+        for (int wait = 0; wait < 30 && view && view->easingHome(); ++wait) co_await Wait::NextFrame();
         if (auto aim = AimForSeat(*drags, *cam, seats[0])) co_await StartRoutine(MovePointer(*aim, 12));
         for (int wait = 0; wait < 10 && !GhostsOver(*drags, seats); ++wait) co_await Wait::NextFrame();
         std::string before = DescribeDrop(*drags, seats);

@@ -31,7 +31,7 @@ namespace app {
 class AutoPlayer : public platform::Component {
 public:
     int firstStage = 1;
-    int lastStage = 20;
+    int lastStage = 1;      ///< the last stage to play (App gives the stage files' last without --stages)
     bool joystick = false;  ///< steer with the HUD's arrows and the on-screen joystick instead of dragging
     bool byHints = false;   ///< every drop is the one the hint button shows
     int trainTimeoutFrames = 90 * 30;  ///< frames a train may take before the run counts as failed

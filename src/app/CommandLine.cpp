@@ -27,15 +27,21 @@ bool ToSeconds(const std::string& s, double& out) {
     }
 }
 
+// A stage number: positive and small enough to count in an int; whether the stage files hold it is
+// known only once they are read.
+constexpr long long kLargestStageNumber = 1'000'000;
+
 bool ToStageRange(const std::string& s, int& first, int& last) {
     size_t dash = s.find('-');
     long long a = 0, b = 0;
     if (dash == std::string::npos) {
-        if (!ToInt(s, 1, 20, a)) return false;
+        if (!ToInt(s, 1, kLargestStageNumber, a)) return false;
         first = last = static_cast<int>(a);
         return true;
     }
-    if (!ToInt(s.substr(0, dash), 1, 20, a) || !ToInt(s.substr(dash + 1), 1, 20, b) || a > b) return false;
+    if (!ToInt(s.substr(0, dash), 1, kLargestStageNumber, a) ||
+        !ToInt(s.substr(dash + 1), 1, kLargestStageNumber, b) || a > b)
+        return false;
     first = static_cast<int>(a);
     last = static_cast<int>(b);
     return true;
@@ -59,6 +65,7 @@ std::string Usage() {
            "  --headless                 no window and no audio device; virtual clock\n"
            "  --data-dir DIR             where progress is stored\n"
            "  --settings FILE            scene settings\n"
+           "  --resources DIR            the folder of the stage files (DIR/TextAsset/Stage)\n"
            "  --seed N                   random seed\n"
            "  --autoplay                 a built-in player plays, stage by stage\n"
            "  --joystick                 with --autoplay: steer with the arrows and the joystick\n"
@@ -67,7 +74,7 @@ std::string Usage() {
            "  --trace-pointer            with --autoplay: print each press and release, and the seats\n"
            "  --trace-forecast           with --autoplay: print each drop's bump forecast and its walk's "
            "bumps\n"
-           "  --stages A-B               with --autoplay: which stages (default 1-20)\n"
+           "  --stages A-B               with --autoplay: which stages (default: all)\n"
            "  --start-stage N            start stage N at once\n"
            "  --seconds S                stop after S seconds of game time\n"
            "  --screenshot FILE [--at S] draw one frame to a PNG\n"
@@ -97,7 +104,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
          }},
         {"--stages", [&](auto& v) { return ToStageRange(v, o.firstStage, o.lastStage); }},
         {"--start-stage",
-         [&](auto& v) { return ToInt(v, 1, 20, n) && (o.startStage = static_cast<int>(n)); }},
+         [&](auto& v) {
+             return ToInt(v, 1, kLargestStageNumber, n) && (o.startStage = static_cast<int>(n));
+         }},
+        {"--resources",
+         [&](auto& v) {
+             o.resources = v;
+             return !v.empty();
+         }},
         {"--seconds", [&](auto& v) { return ToSeconds(v, o.seconds); }},
         {"--screenshot",
          [&](auto& v) {

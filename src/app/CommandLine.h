@@ -12,6 +12,7 @@ struct Options {
     bool headless = false;
     std::string dataDir;       ///< empty: the per-user data folder
     std::string settingsFile;  ///< empty: resources/settings.json
+    std::string resources;     ///< the text resources' folder (the stage files); empty: the one found
     unsigned seed = 0;
     bool seedGiven = false;
     bool autoplay = false;
@@ -21,7 +22,9 @@ struct Options {
     bool tracePointer = false;  ///< with --autoplay: print each press and release and the seats' places
     bool traceForecast =
         false;  ///< with --autoplay: print each drop's bump forecast and what its walk bumped
-    int firstStage = 1, lastStage = 20;
+    /// Stage numbers are checked against the stage files once they are read (App): the command line
+    /// only knows they are positive. lastStage 0: through the last stage.
+    int firstStage = 1, lastStage = 0;
     int startStage = 0;  ///< 0: none
     double seconds = 0;  ///< 0: no limit
     std::string screenshot;

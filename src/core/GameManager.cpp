@@ -103,7 +103,7 @@ void GameManager::MakeCells() {
         cell->name = CellName(n);
         gridDrops[static_cast<size_t>(n - 1)] = cell->GetComponent<Drops>();
         x += cellPitch.x;
-        if (n % Json::kSeatsPerRow == 0) {
+        if (n % SeatGrid::kSeatsPerRow == 0) {
             x = firstCell.x;
             z -= cellPitch.y;
         }

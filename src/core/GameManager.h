@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/SeatGrid.h"
 #include "core/Singleton.h"
 #include "platform/math/Vec2.h"
 #include "platform/math/Vec3.h"
@@ -23,7 +24,7 @@ class VibrateController;
 
 class GameManager : public Singleton<GameManager> {
 public:
-    static constexpr int kCells = 30;
+    static constexpr int kCells = SeatGrid::kSeats;
 
     /// Where a decoration stands, and its turn about y in degrees.
     struct Placing {

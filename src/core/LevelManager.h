@@ -12,6 +12,12 @@ namespace game {
 class LevelManager : public Singleton<LevelManager> {
 public:
     std::vector<Level> levelList;
+
+    /// The stages the game has, as the scene listed them from the stage files; 0 without a stage list.
+    static int StageCount() {
+        const LevelManager* levels = Instance();
+        return levels ? static_cast<int>(levels->levelList.size()) : 0;
+    }
 };
 
 }  // namespace game

@@ -30,29 +30,29 @@ void WriteSound(platform::KeyValueStore* store, bool music, bool effects) {
 
 }  // namespace
 
-int SavedProgress::LevelClear(const platform::KeyValueStore* store) {
-    return std::clamp(Read(store, "LevelClear", 0), 0, kStages);
+int SavedProgress::LevelClear(const platform::KeyValueStore* store, int stages) {
+    return std::clamp(Read(store, "LevelClear", 0), 0, std::max(stages, 0));
 }
 
-void SavedProgress::SetLevelClear(platform::KeyValueStore* store, int value) {
-    Write(store, "LevelClear", std::clamp(value, 0, kStages));
+void SavedProgress::SetLevelClear(platform::KeyValueStore* store, int value, int stages) {
+    Write(store, "LevelClear", std::clamp(value, 0, std::max(stages, 0)));
 }
 
 std::string SavedProgress::StarKey(int stageNumber) { return "Level" + std::to_string(stageNumber); }
 
-int SavedProgress::Stars(const platform::KeyValueStore* store, int stageNumber) {
-    if (stageNumber < 1 || stageNumber > kStages) return 0;
+int SavedProgress::Stars(const platform::KeyValueStore* store, int stageNumber, int stages) {
+    if (stageNumber < 1 || stageNumber > stages) return 0;
     return std::clamp(Read(store, StarKey(stageNumber), 0), 0, kMaxStars);
 }
 
-void SavedProgress::SetStars(platform::KeyValueStore* store, int stageNumber, int stars) {
-    if (stageNumber < 1 || stageNumber > kStages) return;
+void SavedProgress::SetStars(platform::KeyValueStore* store, int stageNumber, int stars, int stages) {
+    if (stageNumber < 1 || stageNumber > stages) return;
     Write(store, StarKey(stageNumber), std::clamp(stars, 0, kMaxStars));
 }
 
-int SavedProgress::StarsUpTo(const platform::KeyValueStore* store, int count) {
+int SavedProgress::StarsUpTo(const platform::KeyValueStore* store, int count, int stages) {
     int total = 0;
-    for (int n = 1; n <= std::clamp(count, 0, kStages); ++n) total += Stars(store, n);
+    for (int n = 1; n <= std::clamp(count, 0, std::max(stages, 0)); ++n) total += Stars(store, n, stages);
     return total;
 }
 

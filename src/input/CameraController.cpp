@@ -1,12 +1,18 @@
 #include "input/CameraController.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/GameManager.h"
+#include "core/MouseStatus.h"
+#include "pieces/Drags.h"
+#include "pieces/DropCheck.h"
+#include "pieces/Drops.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
+#include "platform/time/Time.h"
 
 namespace game {
 
@@ -50,10 +56,67 @@ Vec3 WorldUnder(const platform::Camera& cam, Vec2 screen) {
 void CameraController::Update() {
     platform::Camera* cam = platform::Camera::main(scene());
     if (!cam) return;
+    WatchForHome();
     TakeAnchor();
     if (!Pinch()) Pan();
-    zoom(input().GetAxis("Mouse ScrollWheel"));
+    EaseHome();
+    zoom(WheelKeepingPreviews(input().GetAxis("Mouse ScrollWheel")));
     ApplyBounds();
+}
+
+void CameraController::WatchForHome() {
+    GameManager* gm = GameManager::Instance();
+    const bool held = gm && gm->isDrag, inPlay = gm && gm->isGameplay;
+    if ((held && !wasHeld_) || (inPlay && !wasInPlay_)) {
+        platform::Camera& cam = *platform::Camera::main(scene());
+        easeFrom_ = cam.transform().position();
+        easeFromSize_ = cam.orthographicSize;
+        easeLeft_ = kEaseSeconds;
+    }
+    wasHeld_ = held;
+    wasInPlay_ = inPlay;
+}
+
+void CameraController::EaseHome() {
+    if (easeLeft_ <= 0) return;
+    easeLeft_ = std::max(0.0f, easeLeft_ - time().unscaledDeltaTime);
+    const float t = 1 - easeLeft_ / kEaseSeconds;
+    const float k = 1 - (1 - t) * (1 - t);  // quadratic out, the game's easing
+    platform::Camera& cam = *platform::Camera::main(scene());
+    cam.transform().SetPosition(easeFrom_ + (home - easeFrom_) * k);
+    cam.orthographicSize = easeFromSize_ + (zoomOutMax - easeFromSize_) * k;
+}
+
+// The wheel still zooms while a group is held, but never so far in that a seat a preview is over leaves
+// the screen. A held group keeps its place under the finger (or, steered by the stick, in the world), so
+// zooming in moves its previews away from that point on the screen by the ratio of the sizes: the zoom
+// is cut to the ratio that keeps every previewed seat inside the margin.
+float CameraController::WheelKeepingPreviews(float increment) {
+    MouseStatus* record = MouseStatus::Instance;
+    if (increment <= 0 || !PieceHeld() || !record || !record->currentObject) return increment;
+    const Drags* group = record->currentObject->GetComponent<Drags>();
+    if (!group || !group->isActive) return increment;
+    platform::Camera& cam = *platform::Camera::main(scene());
+    const float w = static_cast<float>(cam.pixelWidth()), h = static_cast<float>(cam.pixelHeight());
+    const float mx = w * kMargin, my = h * kMargin;
+    const Primary finger = ReadPrimary(input());
+    const Vec3 centre = cam.WorldToScreenPoint(cam.transform().position());
+    const Vec2 fixed = finger.held ? finger.position : Vec2{centre.x, centre.y};
+    // The largest ratio of the sizes (old over new) along one screen axis for a point at p.
+    auto limit = [](float p, float a, float low, float high) {
+        if (p > a) return (high - a) / (p - a);
+        if (p < a) return (a - low) / (a - p);
+        return 1e9f;
+    };
+    float ratio = 1e9f;
+    for (const Drops* seat : DropCheck::Of(*group).seats) {
+        if (!seat) continue;
+        Vec3 p = cam.WorldToScreenPoint(seat->transform().position());
+        ratio = std::min({ratio, limit(p.x, fixed.x, mx, w - mx), limit(p.y, fixed.y, my, h - my)});
+    }
+    if (ratio >= 1e9f) return increment;
+    const float size = cam.orthographicSize;
+    return std::clamp(size - size / std::max(ratio, 1.0f), 0.0f, increment);
 }
 
 void CameraController::zoom(float increment) {
@@ -65,6 +128,7 @@ void CameraController::TakeAnchor() {
     Primary p = ReadPrimary(input());
     if (anchored_ && (!p.held || p.id != anchorPointer_)) anchored_ = false;
     if (!p.down || PieceHeld()) return;
+    easeLeft_ = 0;  // the player looks around again
     touchStart = WorldUnder(*platform::Camera::main(scene()), p.position);
     anchored_ = true;
     anchorPointer_ = p.id;

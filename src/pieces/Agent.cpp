@@ -97,7 +97,7 @@ void Agent::OnContactBegan(platform::Collider& other) {
         if (BumpForecast* forecast = BumpForecast::Instance; forecast && parentScript)
             forecast->NoteBrush(*parentScript, otherObject);
         gm->DoVibrate();
-        if (AudioManager* audio = AudioManager::Instance()) audio->PlaySFX(15);
+        if (AudioManager* audio = AudioManager::Instance()) audio->PlaySFX(AudioManager::kBump);
         if (tempAnim) tempAnim->SetTrigger("Squeeze");
         if (parentScript && parentScript->firstCheck) {
             parentScript->firstCheck = false;

@@ -1,12 +1,12 @@
 #include "pieces/Drags.h"
 
 #include <algorithm>
-#include <set>
 
 #include "core/AudioManager.h"
 #include "core/GameManager.h"
 #include "core/MouseStatus.h"
 #include "input/MoveAxes.h"
+#include "pieces/DropCheck.h"
 #include "pieces/Drops.h"
 #include "pieces/ObjectRayCast.h"
 #include "platform/anim/Animator.h"
@@ -218,14 +218,8 @@ void Drags::OnDisable() {
     }
 }
 
-bool Drags::DropAccepted() const {
-    MouseStatus* record = MouseStatus::Instance;
-    if (!record || record->whereToDropTemp.empty() || child.empty()) return false;
-    // Every person needs a seat of its own: two ghosts over one cell count once, so a formation
-    // squeezed onto fewer cells than it has people is sent home.
-    std::set<Drops*> distinct(record->whereToDropTemp.begin(), record->whereToDropTemp.end());
-    return distinct.size() >= child.size();
-}
+// The previews showed this answer in the frame the player let go on: nothing has cast since.
+bool Drags::DropAccepted() const { return DropCheck::Of(*this).fits; }
 
 void Drags::PlaceDrop(bool pointer) {
     MouseStatus& record = *MouseStatus::Instance;
@@ -239,8 +233,8 @@ void Drags::PlaceDrop(bool pointer) {
     for (Object* hint : blink) hint->SetActive(false);
     if (!pointer)
         if (UIGameplay* hud = Hud()) hud->AddLast();
-    PlaySfx(6);
-    PlaySfx(1);
+    PlaySfx(AudioManager::kThud);
+    PlaySfx(AudioManager::kPop);
 }
 
 void Drags::GoHome() {
@@ -262,8 +256,7 @@ void Drags::Check() {
     firstCheck = true;
     auto& candidates = record.whereToDropTemp;
     if (candidates.size() >= 2) {
-        std::stable_sort(candidates.begin(), candidates.end(),
-                         [](Drops* a, Drops* b) { return a->gameObject().name < b->gameObject().name; });
+        DropCheck::SortBySeat(candidates);
         // One seat per person: a cell two ghosts were over stands once.
         candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <functional>
 #include <unordered_set>
 
 #include "pieces/PieceFootprints.h"
@@ -16,6 +17,18 @@ namespace {
 class SeatSearch {
 public:
     using SeatMask = HintFinder::SeatMask;
+    /// A node: the groups left and the seats free, each whole, whatever the grid's size.
+    struct Key {
+        std::uint64_t left = 0;
+        SeatMask free = 0;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const {
+            return std::hash<std::uint64_t>{}(k.left * 0x9E3779B97F4A7C15ull ^
+                                              static_cast<std::uint64_t>(k.free));
+        }
+    };
 
     SeatSearch(std::span<const int> variants, long long budget) : budget_(budget) {
         for (int v : variants) {
@@ -41,7 +54,7 @@ private:
             outOfBudget_ = true;
             return false;
         }
-        const std::uint64_t key = (left << PlacementSolver::kSeats) | free;
+        const Key key{left, free};
         if (failed_.contains(key)) return false;
         if (PeopleOf(left) > std::popcount(free)) return Fail(key);
         int pick = -1;
@@ -65,7 +78,7 @@ private:
         return Fail(key);
     }
 
-    bool Fail(std::uint64_t key) {
+    bool Fail(const Key& key) {
         failed_.insert(key);
         return false;
     }
@@ -85,7 +98,7 @@ private:
     std::vector<std::vector<SeatMask>> footings_;
     std::vector<int> people_;
     std::vector<SeatMask> chosen_;
-    std::unordered_set<std::uint64_t> failed_;
+    std::unordered_set<Key, KeyHash> failed_;
     long long budget_;
     long long nodes_ = 0;
     bool outOfBudget_ = false;

@@ -6,6 +6,7 @@
 #include "core/MouseStatus.h"
 #include "input/MoveAxes.h"
 #include "pieces/Drags.h"
+#include "pieces/DropCheck.h"
 #include "pieces/Drops.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/MeshRenderer.h"
@@ -77,7 +78,10 @@ void ObjectRayCast::Update() {
     if (!drags) return;
     bool pointerDown = SteeringInputHeld(input());
     if (pointerDown && drags->isActive) Cast();
-    Look();
+}
+
+void ObjectRayCast::LateUpdate() {
+    if (drags) ShowLook();
 }
 
 void ObjectRayCast::Cast() {
@@ -129,20 +133,22 @@ void ObjectRayCast::HitNoCell() {
     isPeople = false;
 }
 
-void ObjectRayCast::Look() {
-    MouseStatus* record = MouseStatus::Instance;
-    size_t candidates = record ? record->whereToDropTemp.size() : 0;
-    if (drags->totalOnPeople > 0) {
-        ShowFigures(false);
-        Glow(&kRed);
-    } else if (drags->totalOnGrid == static_cast<int>(candidates) &&
-               drags->totalOnGrid == static_cast<int>(drags->child.size()) && drops) {
-        ShowFigures(true);
-        Glow(&kGreen);
-    } else {
-        ShowFigures(false);
-        Glow(nullptr);
-    }
+ObjectRayCast::Look ObjectRayCast::CurrentLook() const {
+    if (!drags) return Look::Plain;
+    const DropCheck check = DropCheck::Of(*drags);
+    if (check.fits) return Look::Fits;
+    size_t me = 0;
+    while (me < drags->ghostRayCast.size() && drags->ghostRayCast[me] != this) ++me;
+    if (check.Blocks(me)) return Look::Blocks;
+    return check.overTrain() && me < check.previews.size() && check.previews[me] == DropCheck::Preview::Free
+               ? Look::Waits
+               : Look::Plain;
+}
+
+void ObjectRayCast::ShowLook() {
+    const Look look = CurrentLook();
+    ShowFigures(look == Look::Fits && drops);
+    Glow(look == Look::Fits ? &kGreen : look == Look::Blocks ? &kRed : nullptr);
 }
 
 void ObjectRayCast::ShowFigures(bool onCell) {

@@ -1,7 +1,10 @@
 #pragma once
 // A ghost's cell finder: while its piece is moved, the ghost hovers at a fixed offset, casts a small
 // sphere along the pointer's ray for the cell under it, tells cells when it enters and leaves them, and
-// shows what a release would do (figure on the cell and green: accepted; red: over a taken cell).
+// shows what a release would do: figure on the cell and green when the drop fits; red when this preview
+// keeps the group off the train (off the seats, on a taken seat, on a seat another preview is over);
+// its own colours while it is fine but another one blocks. The cast runs in the frame's update, the look
+// late in the frame, once every preview of the group has cast, from the same check the release makes.
 
 #include <optional>
 #include <vector>
@@ -42,8 +45,22 @@ public:
     std::vector<platform::Vec3> childPos;
     int layerMask = ~(1 << kPeopleLayer);  ///< every layer but the people's: -513
 
+    /// What the preview shows, as the look and the shape marks read it.
+    enum class Look {
+        Plain,   ///< its own colours: the group is carried over the platform, or not held
+        Fits,    ///< on its seat, green: a release places the group
+        Blocks,  ///< red: this preview keeps the group off the train
+        Waits,   ///< its own colours over a free seat of its own, while another preview blocks
+    };
+
     void Start() override;
     void Update() override;
+    void LateUpdate() override;
+
+    /// The seat this preview is over after its latest cast (free or taken), or none.
+    Drops* cell() const { return isGrid ? drops : nullptr; }
+    /// The look for the group's state now; Plain before the ghost has started.
+    Look CurrentLook() const;
 
     void CheckStartPosition();
     /// Forgets the cell last entered without telling it (every press starts afresh). The cell goes with
@@ -60,7 +77,7 @@ private:
     void Cast();
     void HitSomething(platform::Object& object, const std::string& tag);
     void HitNoCell();
-    void Look();
+    void ShowLook();
     void ShowFigures(bool onCell);
     void Glow(const platform::Color* all);
 

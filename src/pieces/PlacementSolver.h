@@ -13,16 +13,18 @@
 #include <span>
 #include <vector>
 
+#include "core/SeatGrid.h"
+
 namespace game {
 
 class PlacementSolver {
 public:
-    static constexpr int kRows = 3;
-    static constexpr int kColumns = 10;
-    static constexpr int kSeats = kRows * kColumns;
+    static constexpr int kRows = SeatGrid::kRows;
+    static constexpr int kColumns = SeatGrid::kSeatsPerRow;
+    static constexpr int kSeats = SeatGrid::kSeats;
     /// A set of seats: bit n - 1 stands for seat n.
-    using SeatMask = std::uint32_t;
-    static constexpr SeatMask kAllSeats = (SeatMask{1} << kSeats) - 1;
+    using SeatMask = SeatGrid::SeatMask;
+    static constexpr SeatMask kAllSeats = SeatGrid::kAllSeats;
     /// For each piece in the order given to the solver, the seat numbers (1..30) its people take, in the
     /// order of its people (reading order of the formation, which is ascending seat order).
     using Placement = std::vector<std::vector<int>>;
@@ -44,7 +46,7 @@ public:
     /// Every seat set the variant's formation covers when it stands anywhere on the floor, unturned;
     /// ordered by the seat of its first person. Empty for a tag outside 1..20.
     static std::vector<SeatMask> Footings(int variant);
-    static int SeatNumber(int row, int column) { return row * kColumns + column + 1; }
+    static int SeatNumber(int row, int column) { return SeatGrid::SeatNumber(row, column); }
 
     /// Number of distinct seatings of all the pieces, stopping at `cap` (at least 1). Two seatings that
     /// differ only by swapping pieces of the same variant count once, since the player cannot tell them

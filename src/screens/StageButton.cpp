@@ -55,7 +55,7 @@ void StageButton::Locked() {
     platform::Text* label = LockedLabel(gameObject());
     Object* panel = MessagePanel(label);
     if (!panel || panel->activeSelf()) return;
-    if (AudioManager* audio = AudioManager::Instance()) audio->PlaySFX(10);
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlaySFX(AudioManager::kLocked);
     panel->SetActive(true);
     label->text = "Clear Stage " + std::to_string(unlockedLevel - 1) + " to Unlock";
     StartRoutine(LockedStage());

@@ -5,6 +5,7 @@
 
 #include "core/GameManager.h"
 #include "core/MouseStatus.h"
+#include "core/SeatGrid.h"
 #include "pieces/Drags.h"
 #include "pieces/Drops.h"
 #include "platform/render/Camera.h"
@@ -27,8 +28,7 @@ constexpr float kHover = 2.5f;        // a ghost hovers 2 above its person, and 
 constexpr float kSeatLook = 0.25f;    // a ghost on a seat stands at this height (its look)
 constexpr float kPressHeight = 0.9f;  // the middle of a group's box, where a press finds it
 constexpr float kAtHome = 0.01f;
-constexpr float kSeatPitchX = 1.6f, kSeatPitchZ = 2.0f;
-constexpr int kRows = 3, kColumns = 10;
+constexpr int kRows = SeatGrid::kRows, kColumns = SeatGrid::kSeatsPerRow;
 
 float SmoothStep(float x) {
     x = std::clamp(x, 0.0f, 1.0f);
@@ -108,15 +108,19 @@ bool TutorialHand::Plan() {
     middle = middle * (1.0f / static_cast<float>(people));
 
     float best = 1e30f;
+    // The formation's cells are its people's offsets in seat pitches, the pitch the scene laid the
+    // seats out with.
+    const platform::Vec2 pitch = gm->cellPitch;
+    if (pitch.x <= 0 || pitch.y <= 0) return false;
     std::vector<int> place(people);
     for (int r0 = 0; r0 < kRows; ++r0)
         for (int c0 = 0; c0 < kColumns; ++c0) {
             bool fits = true;
             for (size_t i = 0; i < people && fits; ++i) {
-                int c = c0 + static_cast<int>(std::lround((spots[i].x - spots[0].x) / kSeatPitchX));
-                int r = r0 - static_cast<int>(std::lround((spots[i].z - spots[0].z) / kSeatPitchZ));
+                int c = c0 + static_cast<int>(std::lround((spots[i].x - spots[0].x) / pitch.x));
+                int r = r0 - static_cast<int>(std::lround((spots[i].z - spots[0].z) / pitch.y));
                 fits = r >= 0 && r < kRows && c >= 0 && c < kColumns;
-                if (fits) place[i] = r * kColumns + c + 1;
+                if (fits) place[i] = SeatGrid::SeatNumber(r, c);
                 fits = fits && !Taken(gm->gridDrops[static_cast<size_t>(place[i] - 1)]);
             }
             if (!fits) continue;

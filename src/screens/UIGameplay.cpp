@@ -23,7 +23,7 @@ namespace game {
 namespace {
 
 void Click() {
-    if (AudioManager* audio = AudioManager::Instance()) audio->PlaySFX(0);
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlaySFX(AudioManager::kClick);
 }
 
 Drags* PieceAt(const std::vector<platform::Object*>& pieces, int i) {
@@ -92,7 +92,7 @@ void UIGameplay::ResetStars() {
 
 void UIGameplay::PauseGame() {
     AudioManager* audio = AudioManager::Instance();
-    if (audio) audio->PlaySFX(4);
+    if (audio) audio->PlaySFX(AudioManager::kPause);
     if (UIManager* ui = UIManager::Instance()) ui->UIState(UIManager::kPaused);
     if (audio && audio->audioSourceBGM) audio->audioSourceBGM->SetPitch(1);
 }

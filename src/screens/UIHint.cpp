@@ -16,6 +16,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "screens/DimmedLook.h"
@@ -69,6 +70,17 @@ void UIHint::Start() {
     if (button) button->onClick.AddListener([this] { HintButton(); });
     if (watch) watch->onClick.AddListener([this] { Watch(); });
     if (decline) decline->onClick.AddListener([this] { Decline(); });
+    for (Object* o : outline)
+        if (o)
+            for (auto* g : o->GetComponentsInChildren<platform::Graphic>(true))
+                outlineFills_.push_back({g, g->color});
+}
+
+void UIHint::FillOutlines(bool filled) {
+    // The faintest fill, not none: a graphic with no colour at all draws no edge either.
+    constexpr float kHollow = 1 / 255.0f;
+    for (auto& [graphic, colour] : outlineFills_)
+        graphic->color = filled ? colour : platform::Color{colour.r, colour.g, colour.b, kHollow};
 }
 
 // Not on the screen's activation: the leave confirmation hides the gameplay screen, and coming back
@@ -147,7 +159,7 @@ AdsManager* Ads() {
 }  // namespace
 
 void UIHint::HintButton() {
-    if (AudioManager* audio = AudioManager::Instance()) audio->PlaySFX(0);
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlaySFX(AudioManager::kClick);
     if (std::string why = WhyNot(); !why.empty()) {
         UIManager* ui = UIManager::Instance();
         if (ui && ui->uiGameplay) ui->uiGameplay->Say(why);
@@ -168,7 +180,7 @@ void UIHint::HintButton() {
 
 void UIHint::Watch() {
     if (!asking_) return;
-    if (AudioManager* audio = AudioManager::Instance()) audio->PlaySFX(0);
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlaySFX(AudioManager::kClick);
     waitingForAd_ = true;
     if (questionText) questionText->text = kLoading;
     if (watch) watch->interactable = false;
@@ -177,7 +189,7 @@ void UIHint::Watch() {
 
 void UIHint::Decline() {
     if (!asking_) return;
-    if (AudioManager* audio = AudioManager::Instance()) audio->PlaySFX(0);
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlaySFX(AudioManager::kClick);
     CloseQuestion();
 }
 
@@ -273,6 +285,7 @@ void UIHint::Hide() {
     outlineSeats_.clear();
     for (Object* o : outline)
         if (o) o->SetActive(false);
+    FillOutlines(true);
     if (line) line->gameObject().SetActive(false);
     showing_ = false;
 }
@@ -303,6 +316,8 @@ void UIHint::Update() {
         return;
     }
     Pulse();
+    const Drags* drags = marked_ ? marked_->GetComponent<Drags>() : nullptr;
+    FillOutlines(!(drags && drags->held()));
     PlaceOutlines(outlineSeats_);
 }
 

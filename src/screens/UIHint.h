@@ -13,18 +13,24 @@
 // no ad to give (a failed load or show) gives the hint free. Hints cost no star; `hintsUsed` counts
 // them for the result screen. While the button cannot act it looks dimmed, and a tap on it says why.
 // Main thread.
+//
+// The outlines lie over the scene; while the marked group is held they are drawn hollow (their edges
+// only), so its previews' look on the hinted seats (green with a tick, or a cross) shows through.
 
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pieces/HintFinder.h"
 #include "pieces/PieceFootprints.h"
+#include "platform/math/Color.h"
 #include "platform/math/Vec3.h"
 #include "platform/scene/Component.h"
 
 namespace platform {
 class Button;
+class Graphic;
 class Object;
 class Text;
 }  // namespace platform
@@ -95,6 +101,8 @@ private:
     void Show(const HintFinder::Answer& answer);
     void MarkPiece(platform::Object* piece);
     void PlaceOutlines(const std::vector<int>& seats);
+    /// Hollow while the marked group is held, filled as built otherwise.
+    void FillOutlines(bool filled);
     void Pulse();
     /// The train has moved on from the state the shown hint answered.
     bool Answered(const MouseStatus& record) const;
@@ -109,6 +117,7 @@ private:
     std::vector<platform::Object*> markedPeople_;
     std::vector<platform::Vec3> markedScales_;
     std::vector<int> outlineSeats_;
+    std::vector<std::pair<platform::Graphic*, platform::Color>> outlineFills_;  ///< as built
     size_t placementsAtHint_ = 0;
     int trainAtHint_ = 0;
     float clock_ = 0;

@@ -38,7 +38,9 @@ void Show(Object* screen, bool on) {
     if (screen) screen->SetActive(on);
 }
 
-int StoredLevelClear(const platform::Scene& scene) { return SavedProgress::LevelClear(scene.store()); }
+int StoredLevelClear(const platform::Scene& scene) {
+    return SavedProgress::LevelClear(scene.store(), LevelManager::StageCount());
+}
 
 void ShowPromotion(bool on) {
     SDKController* sdk = SDKController::Instance();
@@ -119,9 +121,11 @@ void UIManager::FillButtons() {
     LevelManager* levels = LevelManager::Instance();
     if (!levels || !uiStage) return;
     for (const Level& entry : levels->levelList) {
-        // The table and the template both hold at most 20 buttons; further entries have no button.
-        if (i >= kMaxStages || i >= static_cast<int>(uiStage->stages.size())) return;
+        // The stage select has a button per stage of the same files; an entry beyond its buttons (a
+        // list the scene set by hand) has none.
+        if (i >= static_cast<int>(uiStage->stages.size())) return;
         StageButton* b = uiStage->stages[static_cast<size_t>(i)];
+        if (button.size() <= static_cast<size_t>(i)) button.resize(static_cast<size_t>(i) + 1, nullptr);
         button[static_cast<size_t>(i)] = b;
         if (b) {
             if (b->levelText) b->levelText->text = std::to_string(entry.levelText);
@@ -206,10 +210,10 @@ void UIManager::UnlockPass() {
     LevelManager* levels = LevelManager::Instance();
     if (!levels) return;
     for (Level& entry : levels->levelList) {
-        // j counts on from where the last pass left it; a pass that would run past the table stops
-        // there instead of reading beyond it.
-        if (j >= kMaxStages) return;
-        StageButton* b = button[static_cast<size_t>(j)];
+        // j counts on from where the last pass left it; a pass that would run past the list stops
+        // there instead of reading beyond it. An entry without a button is still unlocked.
+        if (j >= static_cast<int>(levels->levelList.size())) return;
+        StageButton* b = stageButton(j);
         if (b) {
             Show(b->allStar, false);
             if (b->locked) b->locked->gameObject().SetActive(true);
@@ -230,7 +234,7 @@ void UIManager::UnlockPass() {
 }
 
 void UIManager::LoadStages(int level) {
-    PlaySfx(0);
+    PlaySfx(AudioManager::kClick);
     if (StageManager* stages = StageManager::Instance()) stages->currStage = level - 1;
     GameManager* gm = GameManager::Instance();
     if (gm) gm->StartGame();
@@ -282,7 +286,7 @@ void UIManager::HandleBackKey() {
         return;
     }
     if (curState < 0 || curState > 5) return;
-    PlaySfx(0);
+    PlaySfx(AudioManager::kClick);
     UIState(kBackTo[curState]);
 }
 
@@ -314,7 +318,8 @@ void UIManager::DeactiveLoading() { Show(loadingScreen, false); }
 platform::Text* UIManager::LockedStage() const { return uiStage ? uiStage->lockedStage : nullptr; }
 
 StageButton* UIManager::stageButton(int index) const {
-    return index >= 0 && index < kMaxStages ? button[static_cast<size_t>(index)] : nullptr;
+    return index >= 0 && index < static_cast<int>(button.size()) ? button[static_cast<size_t>(index)]
+                                                                 : nullptr;
 }
 
 }  // namespace game

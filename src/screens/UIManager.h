@@ -9,6 +9,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "core/Singleton.h"
 #include "platform/routine/Routine.h"
@@ -28,7 +29,6 @@ class UIStageSelect;
 class UIManager : public Singleton<UIManager> {
 public:
     static constexpr const char* ui = "Prefabs/UI/";
-    static constexpr int kMaxStages = 20;  ///< the button table's size
     enum State {
         kMainMenu = 0,
         kGameplay = 1,
@@ -56,7 +56,7 @@ public:
     platform::Object* stageSelect = nullptr;
 
 private:
-    std::array<StageButton*, kMaxStages> button{};  ///< stage buttons in stage-list order
+    std::vector<StageButton*> button;  ///< stage buttons in stage-list order, one per listed stage
 
 public:
     platform::Object* canvas = nullptr;  ///< parent of every screen (scene)

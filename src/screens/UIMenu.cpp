@@ -47,7 +47,7 @@ void UIMenu::ShowSound(bool on) {
 
 void UIMenu::MuteSound(bool value) {
     AudioManager* audio = AudioManager::Instance();
-    if (audio) audio->PlaySFX(0);
+    if (audio) audio->PlaySFX(AudioManager::kClick);
     SavedProgress::SetSound(scene().store(), value);
     if (audio) audio->SetSoundOn(value, value);
     ShowSound(value);
@@ -56,7 +56,7 @@ void UIMenu::MuteSound(bool value) {
 // On a device that has never shown the tutorial, Play goes straight into the first stage not yet
 // cleared (StageManager.currStage still holds "LevelClear" + 1 then, a 1-based stage number).
 void UIMenu::PlayButton() {
-    if (AudioManager* audio = AudioManager::Instance()) audio->PlaySFX(0);
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlaySFX(AudioManager::kClick);
     GameManager* gm = GameManager::Instance();
     UIManager* ui = UIManager::Instance();
     if (gm && gm->startDevice) {

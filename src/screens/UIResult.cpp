@@ -6,6 +6,7 @@
 #include "ads/AdsManager.h"
 #include "core/AudioManager.h"
 #include "core/GameManager.h"
+#include "core/LevelManager.h"
 #include "core/SavedProgress.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
@@ -34,8 +35,8 @@ int CurrentStage() {
 
 // The stored best rating only rises.
 void RaiseStars(platform::KeyValueStore* store, int rating) {
-    if (SavedProgress::Stars(store, CurrentStage() + 1) <= rating - 1)
-        SavedProgress::SetStars(store, CurrentStage() + 1, rating);
+    if (SavedProgress::Stars(store, CurrentStage() + 1, LevelManager::StageCount()) <= rating - 1)
+        SavedProgress::SetStars(store, CurrentStage() + 1, rating, LevelManager::StageCount());
 }
 
 AdsManager* Ads() {
@@ -54,7 +55,7 @@ void UIResult::Start() {
 // the two sounds overlap.
 void UIResult::OnEnable() {
     if (levelCleared) levelCleared->text = "Stage " + std::to_string(CurrentStage() + 1);
-    PlaySfx(7);
+    PlaySfx(AudioManager::kFanfare);
 }
 
 void UIResult::OnDisable() {
@@ -65,8 +66,9 @@ void UIResult::OnDisable() {
 // stages never move it.
 void UIResult::RaiseLevelClear() {
     platform::KeyValueStore* store = scene().store();
-    if (SavedProgress::LevelClear(store) == CurrentStage())
-        SavedProgress::SetLevelClear(store, CurrentStage() + 1);
+    const int stages = LevelManager::StageCount();
+    if (SavedProgress::LevelClear(store, stages) == CurrentStage())
+        SavedProgress::SetLevelClear(store, CurrentStage() + 1, stages);
 }
 
 void UIResult::SaveStar() {
@@ -116,7 +118,8 @@ void UIResult::StarCount(int star) {
     if (star < 1 || star > 3) return;
     for (int k = 0; k < star; ++k)
         if (starRes[static_cast<size_t>(k)]) starRes[static_cast<size_t>(k)]->SetActive(true);
-    static constexpr int kSound[] = {0, 8, 13, 14};
+    static constexpr int kSound[] = {AudioManager::kClick, AudioManager::kOneStar, AudioManager::kTwoStars,
+                                     AudioManager::kThreeStars};
     PlaySfx(kSound[star]);
     if (star == 2) {
         ShowOffer(false);
@@ -140,13 +143,13 @@ void UIResult::RewardVideo() {
 void UIResult::SaveStarAds() {
     RaiseLevelClear();
     StarCount(3);
-    SavedProgress::SetStars(scene().store(), CurrentStage() + 1, 3);
+    SavedProgress::SetStars(scene().store(), CurrentStage() + 1, 3, LevelManager::StageCount());
 }
 
 void UIResult::CancelVideo() { ShowOffer(false); }
 
 void UIResult::Next() {
-    PlaySfx(0);
+    PlaySfx(AudioManager::kClick);
     if (UIManager* ui = UIManager::Instance()) ui->UIState(UIManager::kStageSelect);
     if (GameManager* gm = GameManager::Instance()) gm->IntertisialAds();
 }

@@ -13,7 +13,7 @@ namespace game {
 namespace {
 
 void Click() {
-    if (AudioManager* audio = AudioManager::Instance()) audio->PlaySFX(0);
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlaySFX(AudioManager::kClick);
 }
 
 }  // namespace

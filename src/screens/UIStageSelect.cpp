@@ -34,15 +34,16 @@ void UIStageSelect::Start() {
 }
 
 void UIStageSelect::MainMenu() {
-    if (AudioManager* audio = AudioManager::Instance()) audio->PlaySFX(0);
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlaySFX(AudioManager::kClick);
     if (UIManager* ui = UIManager::Instance()) ui->UIState(UIManager::kMainMenu);
 }
 
 // The stars of the cleared stages and the next one. Both numbers are read clamped to their meaning,
-// so the sum has at most 20 terms of at most 3 whatever the store holds.
+// so the sum has at most one term of at most 3 per stage whatever the store holds.
 void UIStageSelect::TotalStar() {
     const platform::KeyValueStore* store = scene().store();
-    starTotal += SavedProgress::StarsUpTo(store, SavedProgress::LevelClear(store) + 1);
+    const int count = static_cast<int>(stages.size());
+    starTotal += SavedProgress::StarsUpTo(store, SavedProgress::LevelClear(store, count) + 1, count);
     if (totalStar) totalStar->text = std::to_string(starTotal);
 }
 
@@ -53,11 +54,12 @@ Object* UIStageSelect::EarnedStar(int s, int k) const {
 
 // A stored rating is read clamped to 0..3, the same value the total adds.
 void UIStageSelect::StageSelectStar() {
-    for (int s = 0; s < kStages; ++s)
+    const int count = static_cast<int>(stages.size());
+    for (int s = 0; s < count; ++s)
         for (int k = 0; k < 3; ++k)
             if (Object* star = EarnedStar(s, k)) star->SetActive(false);
-    for (int s = 0; s < kStages; ++s) {
-        const int rating = SavedProgress::Stars(scene().store(), s + 1);
+    for (int s = 0; s < count; ++s) {
+        const int rating = SavedProgress::Stars(scene().store(), s + 1, count);
         for (int k = 0; k < rating; ++k)
             if (Object* star = EarnedStar(s, k)) star->SetActive(true);
     }

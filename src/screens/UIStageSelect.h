@@ -25,14 +25,12 @@ class StageButton;
 
 class UIStageSelect : public platform::Component {
 public:
-    static constexpr int kStages = 20;
-
     platform::Button* mainMenu = nullptr;             ///< back to the main menu (template)
     platform::Button* goToCurrrentStage = nullptr;    ///< brings the next stage to play into view (template)
     platform::RectTransform* contentPanel = nullptr;  ///< the scrolled content (template)
     platform::Text* totalStar = nullptr;              ///< shows starTotal (template)
     platform::Text* lockedStage = nullptr;      ///< the locked message; its parent is the panel (template)
-    std::vector<StageButton*> stages;           ///< the stage buttons in stage order (template)
+    std::vector<StageButton*> stages;           ///< one button per stage, in stage order (template)
     std::vector<platform::Object*> panelStage;  ///< [0]: holds the stage buttons; then the pages (template)
     ScrollSnapping* scroller = nullptr;         ///< the page snapper of the scrolled view (template)
 
@@ -53,7 +51,8 @@ public:
     void SetCurreentStage(platform::Object* stage) { currentStage = stage; }
     platform::Object* current() const { return currentStage; }
 
-    /// The earned-star image of slot `k` (0..2) of stage index `s` (0..19); nullptr when absent.
+    /// The earned-star image of slot `k` (0..2) of stage index `s` (0..stages.size() - 1); nullptr when
+    /// absent.
     platform::Object* EarnedStar(int s, int k) const;
 };
 

@@ -32,7 +32,7 @@ void EventAnim::UpperAppear() {
 }
 
 void EventAnim::SoundTrainArrived() {
-    if (AudioManager* audio = AudioManager::Instance()) audio->PlaySFX(2);
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlaySFX(AudioManager::kArrival);
 }
 
 void EventAnim::NextStage() {

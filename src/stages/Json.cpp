@@ -4,6 +4,7 @@
 
 #include "platform/log/Log.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/TextResources.h"
 #include "stages/JsonParser.h"
 #include "stages/RushHour.h"
 #include "stages/StageFileReader.h"
@@ -20,6 +21,14 @@ std::string Json::LoadWrapped(std::string_view path) {
     platform::Scene* scene = platform::Scene::Current();
     std::optional<std::string> text = scene ? scene->resources().Load(path) : std::nullopt;
     return JsonParser::Wrap(text ? *text : "[]");
+}
+
+int Json::StageCount(const platform::TextResources& resources) {
+    const std::optional<std::string> text = resources.Load(kMainPath);
+    if (!text) return 0;
+    StageDataCheck quiet({std::string(kMainPath), {}, {}, {}, {}});
+    return static_cast<int>(
+        StageFileReader::Read<StageMain>(StageFileId::Main, JsonParser::Wrap(*text), quiet).size());
 }
 
 std::string Json::LoadMain() { return LoadWrapped(kMainPath); }

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/SeatGrid.h"
 #include "platform/scene/Component.h"
 #include "stages/StageDataCheck.h"
 #include "stages/StageDoor1.h"
@@ -18,11 +19,15 @@
 #include "stages/StageMain.h"
 #include "stages/StageRushHour.h"
 
+namespace platform {
+class TextResources;
+}
+
 namespace game {
 
 class Json : public platform::Component {
 public:
-    static constexpr int kSeatsPerRow = 10;
+    static constexpr int kSeatsPerRow = SeatGrid::kSeatsPerRow;
     static constexpr std::string_view kMainPath = "TextAsset/Stage/Main";
     static constexpr std::string_view kDoor1Path = "TextAsset/Stage/Door1";
     static constexpr std::string_view kDoor2Path = "TextAsset/Stage/Door2";
@@ -55,6 +60,12 @@ public:
     static std::string LoadDoor2();
     static std::string LoadDoor3();
     static std::string LoadRushHourMode();
+
+    /// The number of stages the game has: one per record of Main, broken records included (a broken
+    /// record is a stage that cannot start, not a stage less). 0 when Main is missing or not an array.
+    /// Everything that counts stages (the stage list, the stage select's pages, the stored progress'
+    /// limits, the command line, the built-in player) takes it from here.
+    static int StageCount(const platform::TextResources& resources);
 
     /// Registers the holder and reads the five files, logging every fault found.
     void Start() override;

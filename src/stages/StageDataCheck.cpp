@@ -25,8 +25,12 @@ void StageDataCheck::FileMissing(StageFileId file) {
 void StageDataCheck::CheckCount(StageFileId file, std::size_t count) {
     counts_[Slot(file)] = count;
     if (lost_[Slot(file)]) return;  // its one problem is already told
+    if (file == StageFileId::Main) {
+        if (count == 0) Add(file, StageProblem::kWholeFile, {}, "holds no records, one per stage is needed");
+        return;
+    }
     const bool layouts = file == StageFileId::RushHour;
-    const std::size_t needed = layouts ? RushHourDraw::kLayoutsNeeded : kStages;
+    const std::size_t needed = layouts ? RushHourDraw::kLayoutsNeeded : counts_[Slot(StageFileId::Main)];
     if (count >= needed) return;
     Add(file, StageProblem::kWholeFile, {},
         "holds " + std::to_string(count) + " records, " + std::to_string(needed) + " are needed (" +
@@ -73,7 +77,8 @@ void StageDataCheck::CheckTrain(StageFileId file, int record, const TrainSeating
         const std::size_t seats = layout.rows[row].size();
         if (seats < TrainSeating::kSeatsPerRow)
             Add(file, record, layout.rowKeys[row],
-                "has " + std::to_string(seats) + " entries, 10 seats per row are needed");
+                "has " + std::to_string(seats) + " entries, " + std::to_string(TrainSeating::kSeatsPerRow) +
+                    " seats per row are needed");
     }
 }
 

@@ -20,7 +20,6 @@ namespace game {
 
 class StageDataCheck {
 public:
-    static constexpr int kStages = 20;     ///< records each stage file needs, one per stage
     static constexpr int kMaxPieces = 6;   ///< a train has six waiting slots
     static constexpr int kThresholds = 3;  ///< star thresholds t0, t1, t2
     using Report = std::function<void(const StageProblem&)>;
@@ -43,6 +42,9 @@ public:
     /// tagged 1..20, every row at least ten seats.
     void CheckTrain(StageFileId file, int record, const TrainSeating& layout);
 
+    /// The stages the data makes: one per record of Main (0 before CheckMain). Each door file needs as
+    /// many records.
+    int stages() const { return static_cast<int>(counts_[Slot(StageFileId::Main)]); }
     bool IsRecordUsable(StageFileId file, int record) const;
     /// Whether the stage at this 0-based index can start: its main record is usable, and so are its three
     /// train records, or for a rush-hour stage every layout its draw can give.

@@ -4,9 +4,11 @@
 
 #include "core/AudioManager.h"
 #include "core/GameManager.h"
+#include "core/LevelManager.h"
 #include "core/MobManager.h"
 #include "core/MouseStatus.h"
 #include "core/SavedProgress.h"
+#include "core/SeatGrid.h"
 #include "pieces/Drags.h"
 #include "pieces/Drops.h"
 #include "pieces/ObjectHoldPosition.h"
@@ -52,10 +54,13 @@ void SetMusicPitch(float pitch) {
 
 }  // namespace
 
-void StageManager::Start() { currStage = SavedProgress::LevelClear(scene().store()) + 1; }
+void StageManager::Start() {
+    currStage = SavedProgress::LevelClear(scene().store(), LevelManager::StageCount()) + 1;
+}
 
 // ---------------------------------------------------------------- the pool
 
+// Each co_await below is one step of kPoolFixedSteps: a change here changes the loading budget.
 platform::Routine StageManager::Init() {
     piecePool.clear();
     co_await Wait::FixedStep();
@@ -182,13 +187,14 @@ void StageManager::ReferObj() {
     auto obstacleOf = [](Drops* cell) {
         return cell ? cell->GetComponent<platform::NavObstacle>() : nullptr;
     };
-    for (size_t i = 0; i < 10; ++i) {
+    constexpr size_t kRow = SeatGrid::kSeatsPerRow;
+    for (size_t i = 0; i < kRow; ++i) {
         dropcolor1[i] = materialOf(gm->gridDrops[i]);
-        dropcolor2[i] = materialOf(gm->gridDrops[i + 10]);
-        dropcolor3[i] = materialOf(gm->gridDrops[i + 20]);
+        dropcolor2[i] = materialOf(gm->gridDrops[i + kRow]);
+        dropcolor3[i] = materialOf(gm->gridDrops[i + 2 * kRow]);
         drop1[i] = obstacleOf(gm->gridDrops[i]);
-        drop2[i] = obstacleOf(gm->gridDrops[i + 10]);
-        drop3[i] = obstacleOf(gm->gridDrops[i + 20]);
+        drop2[i] = obstacleOf(gm->gridDrops[i + kRow]);
+        drop3[i] = obstacleOf(gm->gridDrops[i + 2 * kRow]);
     }
 }
 
@@ -202,7 +208,7 @@ void StageManager::StageStart() {
                              currStage + 1);
         return;
     }
-    PlaySfx(2);
+    PlaySfx(AudioManager::kArrival);
     data->CheckingBoolRushMode();
     if (UIHint* hint = UIHint::Instance) hint->BeginStage();
     MiniStageStart();
@@ -250,10 +256,12 @@ void StageManager::ResetGrid() {
     GameManager* gm = GameManager::Instance();
     if (!data || !gm) return;
     // Cells enter the taken list row by row within each column: 1, 11, 21, 2, 12, 22, ...
-    for (size_t i = 0; i < 10; ++i) {
+    constexpr size_t kRow = SeatGrid::kSeatsPerRow;
+    static_assert(SeatGrid::kRows == 3, "the stage data holds three seat rows, isPlaced1 .. isPlaced3");
+    for (size_t i = 0; i < kRow; ++i) {
         SetCell(static_cast<int>(i), data->isPlaced1[i] == 0, dropcolor1[i], drop1[i]);
-        SetCell(static_cast<int>(i + 10), data->isPlaced2[i] == 0, dropcolor2[i], drop2[i]);
-        SetCell(static_cast<int>(i + 20), data->isPlaced3[i] == 0, dropcolor3[i], drop3[i]);
+        SetCell(static_cast<int>(i + kRow), data->isPlaced2[i] == 0, dropcolor2[i], drop2[i]);
+        SetCell(static_cast<int>(i + 2 * kRow), data->isPlaced3[i] == 0, dropcolor3[i], drop3[i]);
     }
     PlaceBystanders();
 }
@@ -299,7 +307,7 @@ void StageManager::MiniStageClear() {
     gm->isGameplay = false;
     ++data->train;
     if (anim) anim->Play("TrainDepart");
-    PlaySfx(3);
+    PlaySfx(AudioManager::kWhistle);
     MiniStageReset();
     MiniStageStart();
 }

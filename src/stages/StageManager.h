@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "core/SeatGrid.h"
 #include "core/Singleton.h"
+#include "pieces/PieceFootprints.h"
 #include "platform/math/Quat.h"
 #include "platform/math/Vec3.h"
 #include "platform/routine/Routine.h"
@@ -29,10 +31,15 @@ namespace game {
 
 class StageManager : public Singleton<StageManager> {
 public:
-    static constexpr int MAX_PIECE_VARIANT = 20;
+    static constexpr int MAX_PIECE_VARIANT = PieceFootprints::kLastVariant;  ///< the pool holds every variant
     static constexpr const char* PIECE_PATH = "Prefabs/Pieces/";
     static constexpr int kSlots = 6;
     static constexpr int kCopiesPerVariant = 3;
+    /// The loading budget the pool spends at boot, in fixed steps (0.02 s of game time each): PreLoad
+    /// waits one before the plan, one per variant planned (Init), one per copy made (Load), one after
+    /// each variant and one at the end. The boot's loading screen must stay up longer than this
+    /// (StageStarter waits 2.6 s); every variant added costs kCopiesPerVariant + 2 steps more.
+    static constexpr int kPoolFixedSteps = 2 + MAX_PIECE_VARIANT * (kCopiesPerVariant + 2);
 
     // --- the pool ---
     std::vector<PieceStruct> piecePool;                      ///< the plan: one entry per variant
@@ -86,8 +93,8 @@ private:
     bool lastTrainLeaving = false;
     int departures = 0;  ///< counts last departures, so a stage left meanwhile never ends twice
 
-    std::array<platform::Material*, 10> dropcolor1{}, dropcolor2{}, dropcolor3{};
-    std::array<platform::NavObstacle*, 10> drop1{}, drop2{}, drop3{};
+    std::array<platform::Material*, SeatGrid::kSeatsPerRow> dropcolor1{}, dropcolor2{}, dropcolor3{};
+    std::array<platform::NavObstacle*, SeatGrid::kSeatsPerRow> drop1{}, drop2{}, drop3{};
 };
 
 }  // namespace game

@@ -7,13 +7,14 @@
 #include <array>
 #include <span>
 
+#include "core/SeatGrid.h"
 #include "stages/StageRushHour.h"
 
 namespace game {
 
 struct TrainSeating {
-    static constexpr int kRows = 3;
-    static constexpr int kSeatsPerRow = 10;
+    static constexpr int kRows = SeatGrid::kRows;
+    static constexpr int kSeatsPerRow = SeatGrid::kSeatsPerRow;
 
     std::span<const int> pieces;                   ///< every listed tag; the train uses the first limitPlace
     std::array<std::span<const int>, kRows> rows;  ///< entry i of rows[r] is seat 10 * r + i + 1; 0 taken

@@ -48,6 +48,7 @@ protected:
         ScreensFixture::SetUp();
         renderer_ = &scene().AddSystem<platform::Renderer>(scene(), platform::Renderer::Output::Offscreen);
         ASSERT_TRUE(renderer_->ok());
+        renderer_->enabled = false;  // only the frame pictured is drawn
     }
     void TearDown() override {
         ScreensFixture::TearDown();
@@ -123,7 +124,10 @@ TEST_P(PromotionPanelPicture, TheMainMenuPlaysAPromotedAppsClip) {
     }
     ASSERT_TRUE(video.videoPlayer->hasPicture());
     std::this_thread::sleep_for(std::chrono::milliseconds(300));  // a frame or two further into the clip
-    Step(3);
+    Step(2);
+    renderer_->enabled = true;
+    Step();
+    renderer_->enabled = false;
     platform::Image picture = renderer_->ReadPixels();
     if (const char* out = std::getenv("BOARDING_SCREEN_PICTURES"); out && GetParam() == Source::PromoServer) {
         std::filesystem::create_directories(out);

@@ -18,6 +18,8 @@
 #include "screens/StageButton.h"
 #include "screens/UIManager.h"
 #include "screens/UIStageSelect.h"
+#include "support/ShippedStages.h"
+#include "support/StageSelectBoot.h"
 
 namespace {
 
@@ -49,7 +51,8 @@ protected:
 };
 
 TEST_F(AutoplayTest, EveryStageIsClearedAndTheProgressIsStored) {
-    RunResult run = Autoplay(data, "1-20");
+    const int stages = testing_support::ShippedStages();
+    RunResult run = Autoplay(data, "1-" + std::to_string(stages));
     ASSERT_EQ(run.exitCode, 0) << run.out;
     std::regex stageLine(R"(stage (\d+): cleared, ([123]) stars, (\d+) penalties, (\d+) s)");
     int cleared = 0;
@@ -59,13 +62,13 @@ TEST_F(AutoplayTest, EveryStageIsClearedAndTheProgressIsStored) {
         // A player who plans every drop keeps the third star everywhere: no stage asks the impossible.
         EXPECT_EQ((*it)[2], "3") << (*it)[0];
     }
-    EXPECT_EQ(cleared, 20) << run.out;
-    EXPECT_NE(run.out.find("stage 20 train 3: departed"), std::string::npos);
+    EXPECT_EQ(cleared, stages) << run.out;
+    EXPECT_NE(run.out.find("stage " + std::to_string(stages) + " train 3: departed"), std::string::npos);
 
     auto store = platform::KeyValueStore::Open(data / platform::KeyValueStore::kFileName);
-    EXPECT_EQ(store.GetInt("LevelClear", 0), 20);
+    EXPECT_EQ(store.GetInt("LevelClear", 0), stages);
     int total = 0;
-    for (int stage = 1; stage <= 20; ++stage) {
+    for (int stage = 1; stage <= stages; ++stage) {
         int stars = store.GetInt("Level" + std::to_string(stage), 0);
         EXPECT_EQ(stars, 3) << "stage " << stage;
         total += stars;
@@ -75,18 +78,11 @@ TEST_F(AutoplayTest, EveryStageIsClearedAndTheProgressIsStored) {
     platform::Scene scene(7);
     scene.SetStore(&store);
     content::AssembleScene(scene, platform::SdkSettings{}, 7);
-    auto booted = [] {
-        auto* ui = game::UIManager::Instance();
-        return ui && ui->loadingScreen && !ui->loadingScreen->activeSelf();
-    };
-    for (int frame = 0; frame < 300 && !booted(); ++frame) scene.Frame(1.0 / 30);
-    ASSERT_TRUE(booted());
+    ASSERT_TRUE(testing_support::BootToStageSelect(scene));
     game::UIManager& ui = *game::UIManager::Instance();
-    ui.UIState(game::UIManager::kStageSelect);
-    scene.Frame(1.0 / 30);
     ASSERT_NE(ui.uiStage, nullptr);
     EXPECT_EQ(ui.uiStage->starTotal, total);
-    for (int k = 0; k < 20; ++k) {
+    for (int k = 0; k < stages; ++k) {
         game::StageButton* button = ui.stageButton(k);
         ASSERT_NE(button, nullptr) << k;
         auto* clickable = button->GetComponent<platform::Button>();
@@ -98,17 +94,20 @@ TEST_F(AutoplayTest, EveryStageIsClearedAndTheProgressIsStored) {
 // A returning player finds every page unlocked and the stage select wherever it was left: any range of
 // stages plays on that store, on the first page or the last, and the stars stay as good as they were.
 TEST_F(AutoplayTest, AnyRangeOfStagesPlaysOnAFullyPlayedStore) {
-    ASSERT_EQ(Autoplay(data, "1-20").exitCode, 0);
-    for (const char* range : {"11-12", "19-20", "3-4", "12"}) {
+    const int stages = testing_support::ShippedStages();
+    ASSERT_EQ(Autoplay(data, "1-" + std::to_string(stages)).exitCode, 0);
+    const std::string lastTwo = std::to_string(stages - 1) + "-" + std::to_string(stages);
+    for (const std::string& range : {std::string("11-12"), lastTwo, std::string("3-4"), std::string("12")}) {
         RunResult again = Autoplay(data, range);
         EXPECT_EQ(again.exitCode, 0) << range << "\n" << again.out;
-        std::string last = std::string(range).substr(std::string(range).find('-') + 1);
+        std::string last = range.substr(range.find('-') + 1);
         EXPECT_NE(again.out.find("stage " + last + ": cleared"), std::string::npos) << range << "\n"
                                                                                     << again.out;
     }
     auto store = platform::KeyValueStore::Open(data / platform::KeyValueStore::kFileName);
-    EXPECT_EQ(store.GetInt("LevelClear", 0), 20);
-    for (int stage = 1; stage <= 20; ++stage) EXPECT_GE(store.GetInt("Level" + std::to_string(stage), 0), 1);
+    EXPECT_EQ(store.GetInt("LevelClear", 0), stages);
+    for (int stage = 1; stage <= stages; ++stage)
+        EXPECT_GE(store.GetInt("Level" + std::to_string(stage), 0), 1);
 }
 
 TEST_F(AutoplayTest, ALockedStageIsNamedAndNothingIsStored) {

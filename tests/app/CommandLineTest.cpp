@@ -40,9 +40,8 @@ TEST(CommandLine, RejectsBadArgumentsNamingThem) {
     for (const Case& c :
          {Case{{"--frobnicate"}, "--frobnicate"}, Case{{"--seconds"}, "--seconds"},
           Case{{"--seconds", "-1"}, "-1"}, Case{{"--seed", "x"}, "x"}, Case{{"--stages", "5-2"}, "5-2"},
-          Case{{"--stages", "0-3"}, "0-3"}, Case{{"--start-stage", "21"}, "21"},
-          Case{{"--size", "432"}, "432"}, Case{{"--size", "10x960"}, "10x960"},
-          Case{{"--size", "432x960x2"}, "432x960x2"},
+          Case{{"--stages", "0-3"}, "0-3"}, Case{{"--start-stage", "0"}, "0"}, Case{{"--size", "432"}, "432"},
+          Case{{"--size", "10x960"}, "10x960"}, Case{{"--size", "432x960x2"}, "432x960x2"},
           Case{{"--settings", "/nonexistent/settings.json"}, "/nonexistent/settings.json: no such file"},
           Case{{"--settings", "/tmp"}, "/tmp: no such file"}}) {
         auto r = ParseCommandLine(c.args);

@@ -1,13 +1,12 @@
 // What a player sees while dragging a group with the real pointer, on stage 12 (taken seats, six
 // groups): the trail from the group to its previews, the previews' shape marks (a cross over a taken
-// seat, a tick where the drop fits), and a refused drop that flashes where it was let go while the
-// group shakes its heads. With BOARDING_SCREEN_PICTURES set to a folder, the moments are kept there.
+// seat, a ring over a free one meanwhile, a tick where the drop fits), and a refused drop whose previews
+// over taken seats flash where they were let go while the group shakes its heads. With
+// BOARDING_SCREEN_PICTURES set to a folder, the moments are kept there.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,10 +19,12 @@
 #include "platform/anim/Animator.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/render/Renderer.h"
-#include "platform/window/OffscreenContext.h"
+#include "platform/ui/Graphic.h"
 #include "screens/UIGameplay.h"
+#include "screens/UIHint.h"
 #include "support/GameFixture.h"
+#include "support/HoldPath.h"
+#include "support/PictureKeeper.h"
 
 namespace content_testing {
 namespace {
@@ -33,35 +34,20 @@ using platform::Object;
 using platform::Vec2;
 using platform::Vec3;
 
-class DragLook : public testing_support::GameFixture {
+class DragLook : public testing_support::SeenTutorialFixture {
 protected:
     void SetUp() override {
-        input().SetScreenSize(1080, 1920);
-        store.SetInt("Tutorial", 1);
-        GameFixture::SetUp();
-        if (const char* folder = std::getenv("BOARDING_SCREEN_PICTURES")) {
-            std::string why;
-            context_ = platform::OffscreenContext::Create(&why);
-            if (context_) {
-                renderer_ =
-                    &scene().AddSystem<platform::Renderer>(scene(), platform::Renderer::Output::Offscreen);
-                renderer_->enabled = false;  // only the frames kept are drawn
-                folder_ = folder;
-            }
-        }
+        SeenTutorialFixture::SetUp();
+        pictures_ = std::make_unique<testing_support::PictureKeeper>(scene());
         StartStage(12);
         feedback = content::DragFeedback::Of(scene());
         ASSERT_NE(feedback, nullptr);
     }
     void TearDown() override {
         scene_.reset();
-        context_.reset();
+        pictures_.reset();
     }
 
-    Vec2 Screen(Vec3 world) {
-        Vec3 p = platform::Camera::main(scene())->WorldToScreenPoint(world);
-        return {p.x, p.y};
-    }
     Drags& Group(size_t k) {
         return *game::UIManager::Instance()->uiGameplay->pieces.at(k)->GetComponent<Drags>();
     }
@@ -84,24 +70,10 @@ protected:
         return seats;
     }
     /// Presses the group where a player would and carries the pointer so that its first ghost comes
-    /// over `cell`: the ghosts hover 2.5 above the people over the yellow line, and move on the screen
-    /// as far as the finger does. The pointer stays down.
+    /// over `cell`. The pointer stays down.
     void HoldOver(Drags& group, int cell) {
-        Vec3 middle{};
-        for (Object* p : group.child) middle += p->transform().position();
-        middle = middle * (1.0f / static_cast<float>(group.child.size()));
-        Vec3 home = group.transform().TransformPoint(group.child[0]->transform().localPosition());
-        float line = gm().standingPoint->transform().position().z;
-        Vec2 hover = Screen({home.x, home.y + 2.5f, line + group.child[0]->transform().localPosition().z});
         Vec3 seat = gm().gridDrops[static_cast<size_t>(cell - 1)]->transform().position();
-        Vec2 from = Screen({middle.x, 0.9f, middle.z}), to = from + (Screen({seat.x, 0.25f, seat.z}) - hover);
-        input().InjectMouseMove(from);
-        input().InjectMouseButton(0, true);
-        Step();
-        for (int i = 1; i <= 20; ++i) {
-            input().InjectMouseMove(from + (to - from) * (static_cast<float>(i) / 20));
-            Step();
-        }
+        testing_support::HoldPath::Over(scene(), group, seat).Carry(input(), 20, [this] { Step(); });
         Step(2);
     }
     void Let() {
@@ -113,20 +85,13 @@ protected:
         return *group.ghost[i]->GetComponentInChildren<content::GhostMark>(true);
     }
     void KeepPicture(const std::string& name) {
-        if (!renderer_) return;
-        renderer_->enabled = true;
-        Step();
-        renderer_->enabled = false;
-        std::filesystem::create_directories(folder_);
-        renderer_->ReadPixels().SavePng((std::filesystem::path(folder_) / (name + ".png")).string());
+        pictures_->Keep(name, [this] { Step(); });
     }
 
     content::DragFeedback* feedback = nullptr;
 
 private:
-    std::unique_ptr<platform::OffscreenContext> context_;
-    platform::Renderer* renderer_ = nullptr;
-    std::string folder_;
+    std::unique_ptr<testing_support::PictureKeeper> pictures_;
 };
 
 // Finds, for group k, a first seat whose formation is all free and one whose first seat is taken.
@@ -147,8 +112,12 @@ TEST_F(DragLook, PreviewsCarryACrossOverTakenSeatsAndATickWhereTheyFitWithATrail
     ASSERT_TRUE(at.free && at.taken);
 
     HoldOver(group, at.taken);
+    // The previews over taken seats carry the cross; those over free seats only wait, with a ring.
+    const std::vector<int> under = Formation(group, at.taken);
+    ASSERT_EQ(under.size(), group.ghost.size());
     for (size_t i = 0; i < group.ghost.size(); ++i) {
-        EXPECT_TRUE(Shows(MarkOf(group, i).refused)) << "ghost " << i;
+        EXPECT_EQ(Shows(MarkOf(group, i).refused), Taken(under[i])) << "ghost " << i;
+        EXPECT_EQ(Shows(MarkOf(group, i).waits), !Taken(under[i])) << "ghost " << i;
         EXPECT_FALSE(Shows(MarkOf(group, i).fits)) << "ghost " << i;
         // The badge keeps its own colours whatever the ghost's look.
         if (Object* badge = MarkOf(group, i).refused) {
@@ -161,14 +130,14 @@ TEST_F(DragLook, PreviewsCarryACrossOverTakenSeatsAndATickWhereTheyFitWithATrail
     Let();
     RunSeconds(1);
     // Hidden again, the badges wait on the scene's shelf for the next preview that shows one. The shelf
-    // was stocked at boot with a tick and a cross for each person of the largest group, so no drag builds
-    // one.
+    // was stocked at boot with a tick, a cross and a ring for each person of the largest group, so no drag
+    // builds one.
     const int ghosts = static_cast<int>(group.ghost.size());
-    const int stocked = 2 * game::PieceFootprints::kMaxPeople;
+    const int stocked = 3 * game::PieceFootprints::kMaxPeople;
     content::MarkShelf& shelf = content::MarkShelf::Of(scene());
     auto allPutAway = [&] {
         for (size_t i = 0; i < group.ghost.size(); ++i)
-            if (MarkOf(group, i).refused || MarkOf(group, i).fits) return false;
+            if (MarkOf(group, i).refused || MarkOf(group, i).fits || MarkOf(group, i).waits) return false;
         return true;
     };
     EXPECT_TRUE(allPutAway());
@@ -203,8 +172,11 @@ TEST_F(DragLook, ARefusedDropFlashesWhereItWasLetGoWhileTheGroupShakesAndGoesHom
         if (!Formation(group, first).empty() && Taken(first)) taken = first;
     ASSERT_NE(taken, 0);
     HoldOver(group, taken);
+    // Only the previews over taken seats flash: they say which seats were wrong.
+    const std::vector<int> under = Formation(group, taken);
     std::vector<Vec3> where;
-    for (Object* ghost : group.ghost) where.push_back(ghost->transform().GetChild(0)->position());
+    for (size_t i = 0; i < group.ghost.size(); ++i)
+        if (Taken(under[i])) where.push_back(group.ghost[i]->transform().GetChild(0)->position());
     Let();
 
     EXPECT_FALSE(group.isPlaced);
@@ -216,9 +188,42 @@ TEST_F(DragLook, ARefusedDropFlashesWhereItWasLetGoWhileTheGroupShakesAndGoesHom
     ASSERT_TRUE(seen) << "the refused previews never flashed";
     for (size_t i = 0; i < where.size(); ++i)
         EXPECT_NEAR((feedback->flashes[i]->transform().position() - where[i]).Length(), 0, 1e-3) << i;
+    for (size_t i = where.size(); i < feedback->flashes.size(); ++i)
+        EXPECT_FALSE(feedback->flashes[i]->activeInHierarchy()) << "flash " << i << " has no culprit";
     KeepPicture("rejected-drop");
     RunSeconds(1);
     for (Object* flash : feedback->flashes) EXPECT_FALSE(flash->activeInHierarchy()) << "the flash is short";
+}
+
+TEST_F(DragLook, AHintedGroupHeldOverItsHintedSeatsShowsTheOutlinesAndItsTicksThroughThem) {
+    game::UIHint& hint = *game::UIHint::Instance;
+    ASSERT_TRUE(hint.CanAsk());
+    hint.HintButton();  // the stage's free hint
+    Step();
+    ASSERT_TRUE(hint.showing());
+    const game::HintFinder::Answer answer = hint.shown();
+    ASSERT_EQ(answer.kind, game::HintFinder::Answer::Kind::Drop);
+    auto fills = [&hint](size_t i) {
+        std::vector<float> alpha;
+        for (auto* g : hint.outline[i]->GetComponentsInChildren<platform::Graphic>(true))
+            alpha.push_back(g->color.a);
+        return alpha;
+    };
+    const std::vector<float> filled = fills(0);
+
+    Drags& group = *stages().pieceList[static_cast<size_t>(answer.slot)]->GetComponent<Drags>();
+    HoldOver(group, answer.seats[0]);
+    for (size_t i = 0; i < group.ghost.size(); ++i) {
+        EXPECT_TRUE(Shows(MarkOf(group, i).fits)) << "preview " << i << " on its hinted seat";
+        ASSERT_TRUE(hint.outline[i]->activeInHierarchy()) << "outline " << i << " still stands";
+        // Hollow: the edge draws, the fill no longer veils the preview's green.
+        for (float a : fills(i)) EXPECT_LT(a, 0.02f) << "outline " << i;
+    }
+    KeepPicture("hint-held");
+    Let();
+    EXPECT_TRUE(group.isPlaced);
+    EXPECT_FALSE(hint.showing()) << "the placement ends the hint";
+    EXPECT_EQ(fills(0), filled) << "the next hint's outlines are filled again";
 }
 
 }  // namespace

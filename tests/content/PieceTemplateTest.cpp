@@ -62,7 +62,7 @@ void ExpectGhost(Object& ghost, const std::string& what) {
     for (auto* r : renderers) EXPECT_TRUE(r->material.HasProperty(platform::Material::kEmission)) << what;
     auto* mark = ghost.GetComponentInChildren<content::GhostMark>(true);
     ASSERT_NE(mark, nullptr) << what << " has no shape marks";
-    EXPECT_NE(mark->look, nullptr) << what;
+    EXPECT_EQ(mark->preview, ghost.GetComponent<game::ObjectRayCast>()) << what;
     EXPECT_GT(mark->place.at.y, 1.0f) << what;
     EXPECT_GT(mark->place.diameter, 0.0f) << what;
 }

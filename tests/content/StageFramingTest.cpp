@@ -26,6 +26,7 @@
 #include "platform/window/OffscreenContext.h"
 #include "screens/UIGameplay.h"
 #include "support/GameFixture.h"
+#include "support/ShippedStages.h"
 
 namespace content_testing {
 namespace {
@@ -79,18 +80,19 @@ protected:
         context_.reset();
     }
 
-    /// The HUD's controls by name, as the screen shows them.
+    /// What the HUD shows over play, by name: every button shown anywhere under it (found by walking
+    /// it, so a control added to the HUD is measured without being listed here), the stick, and the two
+    /// readouts, the stage's title and its stars.
     std::vector<std::pair<std::string, UiRect>> Controls() {
         game::UIGameplay& hud = *game::UIManager::Instance()->uiGameplay;
         auto rect = [](Object& o) { return platform::RectTransform::Of(o).screenRect(); };
         std::vector<std::pair<std::string, UiRect>> controls = {
-            {"pause", rect(hud.pause->gameObject())},
             {"title", rect(hud.currLevel->transform().parent()->gameObject())},
             {"stars", rect(hud.starCount[0]->transform().parent()->gameObject())},
-            {"left arrow", rect(hud.leftArrow->gameObject())},
-            {"right arrow", rect(hud.rightArrow->gameObject())},
-            {"undo", rect(hud.undo->gameObject())},
         };
+        for (auto* button : hud.gameObject().GetComponentsInChildren<platform::Button>())
+            if (button->gameObject().activeInHierarchy())
+                controls.push_back({button->gameObject().name + " button", rect(button->gameObject())});
         for (auto* stick : scene().FindObjectsOfType<game::VirtualJoystick>())
             controls.push_back({"joystick", rect(stick->gameObject())});
         return controls;
@@ -139,7 +141,9 @@ TEST_P(HudLayout, ControlsKeepApartAndInsideTheSafeArea) {
         const auto& [name, r] = controls[i];
         EXPECT_TRUE(r.max.y <= top + 0.5f && r.min.y >= bottom - 0.5f) << name << " " << Describe(r);
         for (size_t j = i + 1; j < controls.size(); ++j)
-            EXPECT_FALSE(Overlap(r, controls[j].second)) << name << " and " << controls[j].first;
+            EXPECT_FALSE(Overlap(r, controls[j].second))
+                << name << " " << Describe(r) << " and " << controls[j].first << " "
+                << Describe(controls[j].second);
     }
 }
 
@@ -164,7 +168,7 @@ TEST_P(StageFraming, EverySeatAndWaitingPersonIsInViewAndClearOfTheHud) {
 // desktop windows.
 std::vector<Framing> Phones() {
     std::vector<Framing> cases = {{1080, 2400, 1}, {1080, 2400, 12}, {338, 600, 12}, {405, 720, 12}};
-    for (int stage = 1; stage <= 20; ++stage)
+    for (int stage = 1; stage <= testing_support::ShippedStages(); ++stage)
         for (int height : {1920, 2520}) cases.push_back({1080, height, stage});
     return cases;
 }

@@ -35,13 +35,16 @@ protected:
         input().SetScreenSize(kWidth, kHeight);
         renderer_ = &scene().AddSystem<platform::Renderer>(scene(), platform::Renderer::Output::Offscreen);
         ASSERT_TRUE(renderer_->ok());
+        renderer_->enabled = false;  // only the frame pictured is drawn: boot and play need no drawing
     }
     void TearDown() override {
         WorldFixture::TearDown();
         context_.reset();
     }
     platform::Image Picture() {
+        renderer_->enabled = true;
         Step();
+        renderer_->enabled = false;
         platform::Image image = renderer_->ReadPixels();
         if (const char* keep = std::getenv("BOARDING_WORLD_PICTURE")) image.SavePng(keep);
         return image;

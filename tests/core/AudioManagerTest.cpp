@@ -53,8 +53,8 @@ protected:
 };
 
 TEST_P(AudioManagerTest, ThePlacementPairStartedInOneFrameOverlapsOnTheEffectSource) {
-    manager().PlaySFX(6);
-    manager().PlaySFX(1);
+    manager().PlaySFX(game::AudioManager::kThud);
+    manager().PlaySFX(game::AudioManager::kPop);
     Step();
     AudioSource& effects = *manager().audioSourceSFX;
     EXPECT_EQ(effects.oneShotClips(),
@@ -102,9 +102,10 @@ TEST_P(AudioManagerTest, PlayingTheMusicAgainStartsItOverAndItLoops) {
 
 TEST_P(AudioManagerTest, MutingBothSourcesSilencesThemWithoutStoppingThem) {
     manager().PlayBGM(0);
-    manager().PlaySFX(0);
+    manager().PlaySFX(game::AudioManager::kClick);
     for (AudioSource* s : {manager().audioSourceBGM, manager().audioSourceSFX}) s->SetMute(true);
-    manager().PlaySFX(2);  // effects asked for while muted are kept count of, unheard
+    manager().PlaySFX(
+        game::AudioManager::kArrival);  // effects asked for while muted are kept count of, unheard
     RunSeconds(1);
     EXPECT_TRUE(manager().audioSourceBGM->isPlaying());
     EXPECT_NEAR(manager().audioSourceBGM->time(), 1.0, 1e-3);
@@ -120,7 +121,7 @@ TEST_P(AudioManagerTest, MutingBothSourcesSilencesThemWithoutStoppingThem) {
 
 TEST_P(AudioManagerTest, AnIndexTheSceneDidNotConfigureIsLoggedAndSkipped) {
     testing::internal::CaptureStderr();
-    manager().PlaySFX(16);
+    manager().PlaySFX(game::AudioManager::kSfxCount);
     manager().PlayBGM(1);
     std::string log = testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2) << log;

@@ -127,7 +127,8 @@ TEST_F(CameraControl, PinchingChangesTheSizeByOnePerHundredPixelsWithinTenToSixt
 }
 
 TEST_F(CameraControl, AHeldPieceBlocksPanAndPinchButNotTheWheelOrTheBounds) {
-    Place({0, 10, 0}, 13);
+    // At home already, so the way home of the pick-up moves nothing.
+    Place({0, 10, 0}, 16);
     Step();
     gm->isDrag = true;
     input().InjectTouchDown(0, {540, 960});
@@ -140,9 +141,10 @@ TEST_F(CameraControl, AHeldPieceBlocksPanAndPinchButNotTheWheelOrTheBounds) {
     Step();
 
     TwoFingers({540, 360}, {540, 1560}, {540, 160}, {540, 1760});
-    EXPECT_FLOAT_EQ(Size(), 13) << "no pinch";
+    EXPECT_FLOAT_EQ(Size(), 16) << "no pinch";
     LiftAll({540, 160}, {540, 1760});
 
+    RunSeconds(0.5);
     Place({8, 10, 0}, 10);
     input().InjectWheel(-100);  // far out
     Step();

@@ -86,7 +86,9 @@ TEST_F(PlacementTest, ReleasesWithTooFewSeatsAreSentHome) {
     };
     for (const Case& c :
          {Case{"no candidate at all (press and release without a drag)", {}},
-          Case{"one ghost over the platform", {12, 13}}, Case{"two ghosts over one seat", {12, 12, 13}}}) {
+          Case{"one ghost over the platform", {12, 13}}, Case{"two ghosts over one seat", {12, 12, 13}},
+          // The placement would give a person a seat that no preview shows.
+          Case{"more seats than people", {12, 13, 14, 3}}}) {
         Drags& piece = SpawnRowOfThree();
         int sentBefore = gm().checkDrop;
         Place(piece, c.cells);

@@ -20,7 +20,8 @@ using platform::Vec3;
 
 class WalkingTest : public testing_support::GameFixture {
 protected:
-    // The first stage's first train: two pieces send it off, cells 1 and 15 are taken.
+    // The first stage's first train: two pieces send it off, a pair and a single; cells 5, 11 and 21 are
+    // taken.
     void SetUp() override {
         GameFixture::SetUp();
         StartStage(1);
@@ -81,10 +82,12 @@ TEST_F(WalkingTest, EachArrivalCountsItselfAndOnlyTheFirstPersonCountsThePlaceme
 TEST_F(WalkingTest, TheTrainLeavesHalfASecondAfterTheLastPersonOfItsLastPieceSits) {
     Drags& first = *stages().pieceList[0]->GetComponent<Drags>();
     Drags& last = *stages().pieceList[1]->GetComponent<Drags>();
+    ASSERT_EQ(first.child.size(), 2u);
+    ASSERT_EQ(last.child.size(), 1u);
     Place(first, {2, 3});
     WaitUntilSeated();
     int train = game::Json::Instance->train;
-    Place(last, {12, 13});
+    Place(last, {12});
     ASSERT_TRUE(RunUntil([this] { return gm().hasArrived == gm().checkDrop; }, 30));
     EXPECT_EQ(game::Json::Instance->train, train) << "the first person's arrival did not send it off";
     double seatedAt = scene().time().time;

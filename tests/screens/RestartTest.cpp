@@ -16,6 +16,7 @@
 #include "screens/UIPaused.h"
 #include "stages/Json.h"
 #include "support/GameFixture.h"
+#include "support/ShippedStages.h"
 
 namespace {
 
@@ -94,7 +95,8 @@ TEST_F(Restart, StartsTheStageAgainFromItsFirstTrainWithNothingCounted) {
     EXPECT_EQ(game::Json::Instance->train, 1);
     EXPECT_EQ(record().moved, 0);
     EXPECT_TRUE(record().blockPlaced.empty());
-    EXPECT_FALSE(game::SavedProgress::LevelClear(&store)) << "nothing is stored";
+    EXPECT_FALSE(game::SavedProgress::LevelClear(&store, testing_support::ShippedStages()))
+        << "nothing is stored";
 
     // The first train comes in again and the same seats take a group again.
     ASSERT_TRUE(RunUntil([this] { return gm().isGameplay; }, 20));

@@ -42,6 +42,7 @@ protected:
         ScreensFixture::SetUp();
         renderer_ = &scene().AddSystem<platform::Renderer>(scene(), platform::Renderer::Output::Offscreen);
         ASSERT_TRUE(renderer_->ok());
+        renderer_->enabled = false;  // only the frames pictured are drawn
     }
     void TearDown() override {
         ScreensFixture::TearDown();
@@ -50,7 +51,10 @@ protected:
     }
 
     platform::Image Picture(const std::string& name) {
-        Step(2);  // overlays that other systems update in the animation phase show one frame later
+        Step();  // overlays that other systems update in the animation phase show one frame later
+        renderer_->enabled = true;
+        Step();
+        renderer_->enabled = false;
         platform::Image picture = renderer_->ReadPixels();
         if (const char* folder = std::getenv("BOARDING_SCREEN_PICTURES")) {
             std::filesystem::create_directories(folder);

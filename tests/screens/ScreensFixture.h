@@ -32,6 +32,7 @@
 #include "stages/Json.h"
 #include "stages/StageManager.h"
 #include "support/SceneFixture.h"
+#include "support/ShippedStages.h"
 
 namespace screens_testing {
 
@@ -157,11 +158,11 @@ private:
             &scene().CreateObject("Effects", &sound.transform()).AddComponent<platform::AudioSource>();
         audio->audioSourceBGM = musicSource;
         audio->audioSourceSFX = sfxSource;
-        for (int i = 0; i < 16; ++i) audio->SFX.push_back(Clip(Sfx(i)));
+        for (int i = 0; i < game::AudioManager::kSfxCount; ++i) audio->SFX.push_back(Clip(Sfx(i)));
         audio->BGM.push_back(Clip("music"));
 
         auto& levels = scene().CreateObject("LevelManager").AddComponent<game::LevelManager>();
-        for (int n = 1; n <= 20; ++n) levels.levelList.push_back({n, false});
+        for (int n = 1; n <= testing_support::ShippedStages(); ++n) levels.levelList.push_back({n, false});
 
         if (withAds) {
             network = &scene().AddSystem<platform::SimulatedAdNetwork>(scene(), adSettings);

@@ -170,7 +170,7 @@ TEST_F(Hud, UndoCountsOnlyAnUndoThatTakesEffect) {
         ClearSounds();
         Tap(hud->undo);
         EXPECT_EQ(hud->undoCount, c.countAfter);
-        EXPECT_EQ(Sounds(), std::vector<std::string>{Sfx(0)});
+        EXPECT_EQ(Sounds(), std::vector<std::string>{Sfx(game::AudioManager::kClick)});
         if (c.countAfter == 1) {
             EXPECT_EQ(record->moved, 0);
             EXPECT_TRUE(record->blockPlaced.empty()) << "the placement was taken back";
@@ -204,7 +204,7 @@ TEST_F(Hud, ArrowsWrapAroundAndSkipPlacedPieces) {
         ClearSounds();
         Tap(c.right ? hud->rightArrow : hud->leftArrow);
         EXPECT_EQ(hud->current, c.to);
-        EXPECT_EQ(Sounds(), std::vector<std::string>{Sfx(0)});
+        EXPECT_EQ(Sounds(), std::vector<std::string>{Sfx(game::AudioManager::kClick)});
         if (c.placed.size() < 4) {
             EXPECT_EQ(hud->tempPiece, hud->pieces[static_cast<size_t>(c.to)]->GetComponent<game::Drags>());
         }

@@ -153,7 +153,8 @@ TEST_F(ScreenManager, TheBackKeyGoesWhereEachStateSays) {
         ClearSounds();
         PressBack();
         EXPECT_EQ(State(), c.to);
-        EXPECT_EQ(Sounds(), std::vector<std::string>{Sfx(0)}) << "one click, and no pause sound";
+        EXPECT_EQ(Sounds(), std::vector<std::string>{Sfx(game::AudioManager::kClick)})
+            << "one click, and no pause sound";
     }
 }
 
@@ -256,7 +257,7 @@ TEST_F(ScreenManager, ALockedStageTellsWhichToClearAndAnOpenOneStarts) {
     EXPECT_EQ(State(), UIManager::kStageSelect);
     EXPECT_TRUE(ui->LockedStage()->transform().parent()->gameObject().activeSelf());
     EXPECT_EQ(ui->LockedStage()->text, "Clear Stage 6 to Unlock");
-    EXPECT_EQ(Sounds(), std::vector<std::string>{Sfx(10)});
+    EXPECT_EQ(Sounds(), std::vector<std::string>{Sfx(game::AudioManager::kLocked)});
 
     Tap(ui->stageButton(5)->gameObject());  // stage 6 is the next to clear
     EXPECT_EQ(State(), UIManager::kGameplay);

@@ -74,7 +74,7 @@ TEST_F(Menus, ThePauseScreenShowsTheBannerAndResumesARushHourStageAtDoublePitch)
     EXPECT_EQ(State(), UIManager::kPaused);
     EXPECT_EQ(scene().time().timeScale, 0);
     EXPECT_FLOAT_EQ(musicSource->pitch(), 1);
-    EXPECT_EQ(Sounds(), std::vector<std::string>{Sfx(4)});
+    EXPECT_EQ(Sounds(), std::vector<std::string>{Sfx(game::AudioManager::kPause)});
     EXPECT_TRUE(network->bannerVisible());
 
     Tap(PauseScreen()->resume);
@@ -127,7 +127,7 @@ TEST_F(Menus, TheLeaveConfirmationGoesBackOrQuits) {
     ClearSounds();
     Tap(Leave()->exit);
     EXPECT_TRUE(scene().quitRequested());
-    EXPECT_EQ(Sounds(), std::vector<std::string>{Sfx(0)});
+    EXPECT_EQ(Sounds(), std::vector<std::string>{Sfx(game::AudioManager::kClick)});
 }
 
 }  // namespace

@@ -67,7 +67,8 @@ TEST_F(Result, RatesThePenaltyCountAndStoresTheRating) {
         {{1, 3, 5}, 4, 2},
         {{1, 3, 5}, 5, 1},
     };
-    const int sound[] = {0, 8, 13, 14};
+    const int sound[] = {game::AudioManager::kClick, game::AudioManager::kOneStar,
+                         game::AudioManager::kTwoStars, game::AudioManager::kThreeStars};
     int stage = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
@@ -77,7 +78,8 @@ TEST_F(Result, RatesThePenaltyCountAndStoresTheRating) {
         EXPECT_EQ(State(), UIManager::kResult);
         EXPECT_EQ(StarsShown(), c.stars);
         EXPECT_EQ(Stored("Level" + std::to_string(stage + 1)), c.stars);
-        EXPECT_EQ(Sounds(), (std::vector<std::string>{Sfx(sound[c.stars]), Sfx(7)}))
+        EXPECT_EQ(Sounds(),
+                  (std::vector<std::string>{Sfx(sound[c.stars]), Sfx(game::AudioManager::kFanfare)}))
             << "the star sound, then the screen's";
         EXPECT_EQ(OfferShown(), c.stars < 3) << "a rewarded video is ready";
         EXPECT_EQ(result->levelCleared->text, "Stage " + std::to_string(stage + 1));
@@ -92,7 +94,7 @@ TEST_F(Result, EachStarChimesAsItLands) {
     BootWithAds();
     const auto chimes = [this] {
         const std::vector<std::string> sounds = Sounds();
-        return std::count(sounds.begin(), sounds.end(), Sfx(9));
+        return std::count(sounds.begin(), sounds.end(), Sfx(game::AudioManager::kSoftChime));
     };
     const auto delayOf = [this](int k) {
         return result->starRes[static_cast<size_t>(k)]->GetComponent<game::StarPop>()->delay;
@@ -147,7 +149,7 @@ TEST_F(Result, TheRewardedVideoWatchedToTheEndRaisesTheStageToThreeStars) {
     ASSERT_TRUE(network->CloseShownAd());
     Step(2);
     EXPECT_EQ(StarsShown(), 3);
-    EXPECT_EQ(Sounds(), std::vector<std::string>{Sfx(14)});
+    EXPECT_EQ(Sounds(), std::vector<std::string>{Sfx(game::AudioManager::kThreeStars)});
     EXPECT_EQ(Stored("Level1"), 3);
     EXPECT_FALSE(OfferShown());
     EXPECT_EQ(State(), UIManager::kResult);
@@ -212,7 +214,7 @@ TEST_F(Result, NextAndTheBackKeyLeadToTheStageSelectAndEveryThirdAsksForAnInters
         else
             Tap(result->next);
         EXPECT_EQ(State(), UIManager::kStageSelect);
-        EXPECT_EQ(Sounds(), std::vector<std::string>{Sfx(0)});
+        EXPECT_EQ(Sounds(), std::vector<std::string>{Sfx(game::AudioManager::kClick)});
         EXPECT_EQ(network->interstitialsShown(), round == 3 ? 1 : 0);
     }
 }

@@ -22,6 +22,7 @@
 #include "screens/StageButton.h"
 #include "screens/UIResult.h"
 #include "screens/UIStageSelect.h"
+#include "support/ShippedStages.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ protected:
     /// Earned stars shown per stage, as digits, stage 1 first.
     std::string StarsShown() const {
         std::string out;
-        for (int s = 0; s < 20; ++s) {
+        for (int s = 0; s < testing_support::ShippedStages(); ++s) {
             int n = 0;
             for (int k = 0; k < 3; ++k) n += select->EarnedStar(s, k)->activeSelf() ? 1 : 0;
             out += static_cast<char>('0' + n);
@@ -54,7 +55,7 @@ protected:
     /// The stages carrying the next-stage mark (1-based).
     std::vector<int> Marked() const {
         std::vector<int> out;
-        for (int s = 0; s < 20; ++s)
+        for (int s = 0; s < testing_support::ShippedStages(); ++s)
             if (ui->stageButton(s)->selectPanel->activeSelf()) out.push_back(s + 1);
         return out;
     }
@@ -103,12 +104,13 @@ TEST_F(StageSelect, ShowsTheStoredStarsTheirTotalAndTheNextStage) {
 }
 
 TEST_F(StageSelect, AfterTheLastStageEveryStageIsOpenAndNoneIsMarked) {
-    store.SetInt("LevelClear", 20);
-    for (int n = 1; n <= 20; ++n) store.SetInt("Level" + std::to_string(n), 1 + n % 3);
+    store.SetInt("LevelClear", testing_support::ShippedStages());
+    for (int n = 1; n <= testing_support::ShippedStages(); ++n)
+        store.SetInt("Level" + std::to_string(n), 1 + n % 3);
     Open();
     EXPECT_TRUE(Marked().empty());
     EXPECT_EQ(select->totalStar->text, "41");
-    for (int s = 0; s < 20; ++s)
+    for (int s = 0; s < testing_support::ShippedStages(); ++s)
         EXPECT_TRUE(ui->stageButton(s)->gameObject().GetComponent<platform::Button>()->interactable);
 }
 
@@ -145,7 +147,7 @@ TEST_F(StageSelect, TheMenuButtonGoesBackToTheMainMenu) {
     Tap(select->mainMenu);
     EXPECT_EQ(State(), UIManager::kMainMenu);
     EXPECT_TRUE(ui->mainMenu->activeSelf());
-    EXPECT_EQ(Sounds(), std::vector<std::string>{Sfx(0)});
+    EXPECT_EQ(Sounds(), std::vector<std::string>{Sfx(game::AudioManager::kClick)});
 }
 
 TEST_F(StageSelect, SwipingShowsTheSecondPageAndItsStagesCanBeTapped) {
@@ -441,21 +443,23 @@ TEST_F(StageSelect, StoredProgressIsReadWithinItsMeaningFromTheProgressFile) {
         {
             platform::KeyValueStore written = platform::KeyValueStore::Open(file);
             written.SetInt("LevelClear", c.levelClear);
-            for (int n = 1; n <= 20; ++n) written.SetInt("Level" + std::to_string(n), c.stars);
+            for (int n = 1; n <= testing_support::ShippedStages(); ++n)
+                written.SetInt("Level" + std::to_string(n), c.stars);
         }
         store = platform::KeyValueStore::Open(file);
         ASSERT_TRUE(store.IsPersistent());
         ScreensFixture::SetUp();
         Boot();
         select = ui->uiStage;
-        EXPECT_EQ(stages->currStage, std::min(std::max(c.levelClear, 0), 20) + 1)
+        EXPECT_EQ(stages->currStage,
+                  std::min(std::max(c.levelClear, 0), testing_support::ShippedStages()) + 1)
             << "the first stage to play";
         Open();
         EXPECT_EQ(select->totalStar->text, c.total);
         EXPECT_EQ(StarsShown(), c.shown);
         EXPECT_EQ(Marked(), c.marked);
         int open = 0;
-        for (int s = 0; s < 20; ++s)
+        for (int s = 0; s < testing_support::ShippedStages(); ++s)
             open += ui->stageButton(s)->gameObject().GetComponent<platform::Button>()->interactable ? 1 : 0;
         EXPECT_EQ(open, c.open);
 
@@ -463,7 +467,8 @@ TEST_F(StageSelect, StoredProgressIsReadWithinItsMeaningFromTheProgressFile) {
         ui->UIState(UIManager::kGameplay);
         json->train = 3;
         ui->SaveStar();
-        EXPECT_EQ(game::SavedProgress::LevelClear(&store), c.afterClearingStage1);
+        EXPECT_EQ(game::SavedProgress::LevelClear(&store, testing_support::ShippedStages()),
+                  c.afterClearingStage1);
     }
     store = platform::KeyValueStore::InMemory();
     std::filesystem::remove_all(folder);

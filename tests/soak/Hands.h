@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/GameManager.h"
+#include "input/CameraController.h"
 #include "input/VirtualJoystick.h"
 #include "pieces/Drags.h"
 #include "pieces/Drops.h"
@@ -179,6 +180,8 @@ public:
         Down(finger, *grab);
         Frames(3);
         if (!drags.isActive) return false;
+        // Picking a group up brings the view home; the aim holds once it is there.
+        SettleView();
         if (auto aim = AimFor(drags, finger, seats.front())) Glide(finger, *aim, 12);
         for (int wait = 0; wait < 10 && !GhostsOver(drags, seats); ++wait) frame_();
         return true;
@@ -192,6 +195,13 @@ public:
             if (!carried) Frames(10);
         }
         return drags.isPlaced;
+    }
+
+    /// Waits (a second at most) until the gameplay camera is home from a pick-up.
+    void SettleView() {
+        platform::Camera* cam = platform::Camera::main(scene_);
+        auto* view = cam ? cam->GetComponent<game::CameraController>() : nullptr;
+        for (int i = 0; i < 30 && view && view->easingHome(); ++i) frame_();
     }
 
 private:

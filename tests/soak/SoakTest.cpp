@@ -27,6 +27,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/sdk/SimulatedAdNetwork.h"
 #include "platform/ui/Button.h"
 #include "screens/UIGameplay.h"
 #include "screens/UIPaused.h"
@@ -34,6 +35,7 @@
 #include "soak/Hands.h"
 #include "stages/Json.h"
 #include "support/GameFixture.h"
+#include "support/ShippedStages.h"
 
 namespace {
 
@@ -56,6 +58,7 @@ struct Figures {
     int drops = 0;      ///< placements seen, random and finishing
     int replanned = 0;  ///< walks whose path was planned again after a stall
     int slid = 0;       ///< walks that ended sliding to the seat
+    int adsClosed = 0;  ///< ads a random tap brought up over play, closed to play on
     // The bump forecast made as each group was let go, against whom its walk then brushed.
     int forecastClear = 0, clearAndClear = 0;  ///< forecasts of 0, and of those walks none brushed
     int forecastSome = 0, someAndAsMany = 0;   ///< forecasts of k > 0, and walks that brushed k
@@ -340,15 +343,15 @@ protected:
         auto& pick = fitting.empty() ? footings : fitting;
         auto mask = pick[static_cast<size_t>(Rand(0, static_cast<int>(pick.size()) - 1))];
         std::vector<int> seats;
-        for (int n = 1; n <= 30; ++n)
-            if (mask & (1u << (n - 1))) seats.push_back(n);
+        for (int n = 1; n <= game::SeatGrid::kSeats; ++n)
+            if (mask & game::SeatGrid::Bit(n)) seats.push_back(n);
         return seats;
     }
     game::PlacementSolver::SeatMask FreeSeats() {
         game::PlacementSolver::SeatMask free = game::PlacementSolver::kAllSeats;
         for (Drops* cell : record().whereToDrop)
-            for (int n = 1; n <= 30; ++n)
-                if (gm().gridDrops[static_cast<size_t>(n - 1)] == cell) free &= ~(1u << (n - 1));
+            for (int n = 1; n <= game::SeatGrid::kSeats; ++n)
+                if (gm().gridDrops[static_cast<size_t>(n - 1)] == cell) free &= ~game::SeatGrid::Bit(n);
         return free;
     }
     void TapButton(int finger, platform::Button* b) {
@@ -539,6 +542,7 @@ protected:
         // A train the random part seated may leave meanwhile, the last one with the result screen
         // following a moment later: then it is the next train's, or the next stage's, turn.
         for (int tries = 0; tries < 4 && failure.empty(); ++tries) {
+            CloseAnyAd();
             if (State() == UIManager::kPaused) {
                 // A settings panel a random tap opened lies over the pause screen's buttons.
                 for (auto* settings :
@@ -559,8 +563,26 @@ protected:
         }
         Fail("play never opened" + Walkers());
     }
+    /// An ad a random tap brought up (the hint button's rewarded ad, or an interstitial) covers play:
+    /// closed as a player closes it, with its close button once it shows (an interstitial's after a
+    /// few seconds, a rewarded ad's at once, forgoing the reward).
+    void CloseAnyAd() {
+        auto* network = scene().GetSystem<platform::SimulatedAdNetwork>();
+        if (!network) return;
+        for (int second = 0; second < 30 && network->showing() != platform::SimulatedAdNetwork::Showing::None;
+             ++second) {
+            if (network->CloseShownAd()) {
+                ++figures.adsClosed;
+                hands.Frames(3);
+                continue;
+            }
+            hands.Frames(30);
+        }
+        if (network->showing() != platform::SimulatedAdNetwork::Showing::None)
+            Fail("an ad covering play never closed" + Walkers());
+    }
     void StartAnyStage() {
-        app::StageStarter::StartStage(Rand(1, 20));
+        app::StageStarter::StartStage(Rand(1, testing_support::ShippedStages()));
         hands.Frames(2);
     }
 
@@ -678,9 +700,10 @@ TEST_P(SoakTest, RandomInputKeepsThePlacementRecordWhole) {
     // train is seated on purpose, and both departures count.
     EXPECT_GE(figures.trains, trains) << "seed " << seed;
     std::printf(
-        "soak (%s): seed %u, %d trains, %ld frames, %d drops, %d walks planned again, %d slid to the seat\n",
+        "soak (%s): seed %u, %d trains, %ld frames, %d drops, %d walks planned again, %d slid to the seat, "
+        "%d ads closed\n",
         twoHands() ? "two hands" : "one hand", seed, figures.trains, figures.frames, figures.drops,
-        figures.replanned, figures.slid);
+        figures.replanned, figures.slid, figures.adsClosed);
     std::printf(
         "soak forecast: of %d forecasts of 0, %d walks bumped nobody; of %d forecasts of k > 0, %d bumped "
         "k; of %d walks that bumped nobody, %d were forecast 0; the penalty as forecast on %d\n",

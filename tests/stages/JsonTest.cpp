@@ -238,13 +238,13 @@ TEST_F(JsonTest, BrokenDataIsLoggedOnceAndRefusesOnlyTheStagesThatReadIt) {
          Edit(kDoor3, 13, "\"piece\":[", "\"piece\":[0,"),
          {"record 13, field piece: entry 0 is 0"},
          {13}},
-        {"nineteen stages",
+        {"a door file two records short of Main",  // the last stage is a rush-hour one: only 18 reads it
          [&sound](Texts& t) {
-             t[kMain] =
-                 StageDataFiles::Text(std::vector<StageMain>(sound.main.begin(), sound.main.end() - 1));
+             t[kDoor1] =
+                 StageDataFiles::Text(std::vector<StageDoor1>(sound.door1.begin(), sound.door1.end() - 2));
          },
-         {"TextAsset/Stage/Main: holds 19 records, 20 are needed"},
-         {19}},
+         {"TextAsset/Stage/Door1: holds 18 records, 20 are needed (one per stage, up to stage 20)"},
+         {18}},
         {"two star thresholds",
          Edit(kMain, 2, "\"undoCount\":[0,1,2]", "\"undoCount\":[0,1]"),
          {"TextAsset/Stage/Main, record 2, field undoCount: has 2 entries"},

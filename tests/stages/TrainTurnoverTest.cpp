@@ -19,6 +19,7 @@
 #include "stages/RushHourLight.h"
 #include "stages/TrainCheer.h"
 #include "support/GameFixture.h"
+#include "support/ShippedStages.h"
 
 namespace {
 
@@ -94,7 +95,7 @@ TEST_F(TrainTurnoverTest, TheLastTrainIsSeenLeavingBeforeTheResult) {
     stages().MiniStageClear();
     EXPECT_EQ(State(), UIManager::kGameplay);
     ASSERT_TRUE(RunUntil([this] { return State() == UIManager::kResult; }, stages().lastDepartureSeconds));
-    EXPECT_EQ(game::SavedProgress::LevelClear(&store), 1);
+    EXPECT_EQ(game::SavedProgress::LevelClear(&store, testing_support::ShippedStages()), 1);
     EXPECT_EQ(data().train, 1);
 }
 
@@ -105,7 +106,7 @@ TEST_F(TrainTurnoverTest, LeavingWhileTheLastTrainPullsOutRatesNothing) {
     gm().ResetGame();
     RunSeconds(stages().lastDepartureSeconds * 2);
     EXPECT_NE(State(), UIManager::kResult);
-    EXPECT_EQ(game::SavedProgress::LevelClear(&store), 0);
+    EXPECT_EQ(game::SavedProgress::LevelClear(&store, testing_support::ShippedStages()), 0);
 }
 
 TEST_F(TrainTurnoverTest, ARushHourStageIsAnnouncedAndLitWarmerAndAnOrdinaryOneIsNot) {

@@ -95,4 +95,14 @@ protected:
     platform::KeyValueStore store = platform::KeyValueStore::InMemory();
 };
 
+/// The game on the reference portrait screen (1080 × 1920) of a player who has seen the tutorial.
+class SeenTutorialFixture : public GameFixture {
+protected:
+    void SetUp() override {
+        input().SetScreenSize(1080, 1920);
+        store.SetInt("Tutorial", 1);
+        GameFixture::SetUp();
+    }
+};
+
 }  // namespace testing_support

@@ -39,7 +39,7 @@ inline std::vector<HintState> ShippedTrainStarts() {
         for (size_t k = 0; k < pieces.size(); ++k) s.waiting.push_back({static_cast<int>(k), pieces[k]});
         starts.push_back(std::move(s));
     };
-    for (size_t k = 0; k < data.stageDoor1.size() && k < 20; ++k) {
+    for (size_t k = 0; k < data.stageMain.size() && k < data.stageDoor1.size(); ++k) {
         const std::string stage = "stage " + std::to_string(k + 1);
         add(game::TrainSeating::Of(data.stageDoor1[k]), stage + " train 1");
         if (k < data.stageDoor2.size()) add(game::TrainSeating::Of(data.stageDoor2[k]), stage + " train 2");

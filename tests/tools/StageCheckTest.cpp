@@ -1,5 +1,6 @@
 // Runs the real build/stage-check on the shipped stage files and on broken copies of them.
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -20,6 +21,8 @@
 #include "stages/StageDoor3.h"
 #include "stages/StageMain.h"
 #include "stages/StageRushHour.h"
+#include "support/MoreStages.h"
+#include "support/ShippedStages.h"
 
 namespace game {
 namespace {
@@ -73,12 +76,28 @@ TEST(StageCheckTest, TheShippedStagesPass) {
     const ToolRun run = StageCheck("'" + kShipped.string() + "'");
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(CountLines(run.output, "fault:"), 0) << run.output;
-    EXPECT_EQ(CountLines(run.output, "stage "), 60) << "one line per train of the twenty stages";
+    const int stages = testing_support::ShippedStages();
+    EXPECT_EQ(CountLines(run.output, "stage "), 3 * stages) << "one line per train of every stage";
     EXPECT_GE(CountLines(run.output, "rush layout "), RushHourDraw::kLayoutsNeeded);
     EXPECT_EQ(run.output.find(": 0 seatings"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("summary: 20 stages (20 playable), 60 train records"), std::string::npos)
+    EXPECT_NE(run.output.find(
+                  fmt::format("summary: {0} stages ({0} playable), {1} train records", stages, 3 * stages)),
+              std::string::npos)
         << run.output;
     EXPECT_NE(run.output.find("; 0 faults"), std::string::npos) << run.output;
+}
+
+// The stage count is Main's: a stage added to all four files is checked and solved like the others.
+TEST(StageCheckTest, AnAddedStagePasses) {
+    testing_support::TempFolder folder;
+    ASSERT_FALSE(folder.path().empty());
+    const fs::path dir = testing_support::WriteStagesWithMore(folder.path(), 1);
+    const ToolRun run = StageCheck("'" + dir.string() + "'");
+    const int stages = testing_support::ShippedStages() + 1;
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find(fmt::format("stage {} train 3", stages)), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(fmt::format("summary: {0} stages ({0} playable)", stages)), std::string::npos)
+        << run.output;
 }
 
 TEST(StageCheckTest, ABrokenCopyFails) {
@@ -147,6 +166,12 @@ TEST(StageCheckTest, ABrokenCopyFails) {
              std::ofstream(dir / "Door3.json", std::ios::binary) << text.substr(0, text.size() / 2);
          },
          "fault: stage data Door3.json, record "},
+        {"a train record past Main's stages",
+         [](const fs::path& dir) {
+             EditFile<StageDoor2>(dir, "Door2.json", [](auto& r) { r.push_back(r[0]); });
+         },
+         fmt::format("fault: stage data Door2.json: holds {} records; Main has {} stages",
+                     testing_support::ShippedStages() + 1, testing_support::ShippedStages())},
         {"a file missing", [](const fs::path& dir) { fs::remove(dir / "RushHour.json"); },
          "fault: stage data RushHour.json: the file is missing"},
     };

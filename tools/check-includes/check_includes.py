@@ -1,9 +1,15 @@
 #!/usr/bin/env python3
 """Fails when an include crosses the game's layers, so the boundary is kept by the build, not by habit.
 
-The layers, lowest first: platform (src/platform), game (src/core, stages, pieces, input, screens, ads),
-content (resources), app (src/app). A file may include headers of its own layer and of the layers below.
-On top of that:
+The layers, lowest first, and their folders are read from layers.txt at the source root (platform:
+src/platform; game: src/core, stages, pieces, input, screens, ads; content: resources; app: src/app), the
+list the desktop and browser builds make their libraries from. A file may include headers of its own
+layer and of the layers below. On top of that:
+  - every source under src/ and resources/ lies in a layer's folder: a file in a folder the list does
+    not name (or at src/'s root) would be built by no layer, or checked by no rule;
+  - an include names its header: one through a macro (#include SOME_HEADER) hides what it includes;
+  - a library function is reached through its header, never declared by hand, which would reach the
+    library past every rule here;
   - only platform's sources (.cpp) include library headers; platform's headers, the game, the content and
     the app include the standard library and the tree's own headers, nothing else;
   - platform's modules (src/platform/<module>) include each other without cycles;
@@ -21,8 +27,8 @@ import re
 import shlex
 import sys
 
-LAYERS = ["platform", "game", "content", "app"]
-GAME_FOLDERS = ["core", "stages", "pieces", "input", "screens", "ads"]
+LAYERS_FILE = "layers.txt"
+STANDARD_SHIMS = "web/std"  # what the browser's libc++ lacks, on every layer's compile line there
 
 # The C++ standard library's headers (C++23, with the C compatibility headers), and the compiler's
 # demangler, which is part of its runtime rather than a library the game links.
@@ -39,23 +45,31 @@ STANDARD_HEADERS = set(
     variant vector version cxxabi.h""".split())
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]', re.MULTILINE)
+MACRO_INCLUDE = re.compile(r'^\s*#\s*include(?:_next)?\s+([^\s<"][^\n]*)', re.MULTILINE)
+
+# The functions of the libraries the platform links, by their names' prefixes: SDL_Init, sqlite3_open,
+# curl_easy_init, mpv_create, alGenBuffers, glDrawArrays, dtAllocCrowd, btCollisionWorld, FT_Init_FreeType.
+LIBRARY_FUNCTION = (r"(?:(?:SDL|TTF|IMG|Mix|sqlite3|curl|mpv|FT|stbi|emscripten)_\w+"
+                    r"|(?:alc?|gl|dt|du|rc|bt)[A-Z]\w*)")
+# A declaration, not a call: a return type before the name and nothing but the parameters after it.
+HAND_DECLARATION = re.compile(
+    r'^[ \t]*(?:extern\s+(?:"C"\s*)?)?(?:(?:const|unsigned|signed|struct|static|inline)\s+)*'
+    r'([A-Za-z_][\w:]*)(?:\s*<[^;(){}]*>)?[\s*&]+(' + LIBRARY_FUNCTION + r')\s*\([^;{}]*\)\s*(?:noexcept\s*)?;',
+    re.MULTILINE)
+NOT_A_TYPE = {"return", "co_return", "co_await", "co_yield", "else", "case", "throw", "delete", "new", "goto",
+              "do"}
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".inl")
 
 
-def layer_of(rel):
-    """The layer of a path relative to the source root, or None for files outside the layers."""
-    parts = rel.split("/")
-    if parts[0] == "resources":
-        return "content"
-    if parts[0] != "src" or len(parts) < 3:
-        return None
-    if parts[1] == "platform":
-        return "platform"
-    if parts[1] == "app":
-        return "app"
-    if parts[1] in GAME_FOLDERS:
-        return "game"
-    return None
+def read_layers(root):
+    """[(layer, [folder, ...])] from layers.txt, lowest layer first."""
+    layers = []
+    with open(os.path.join(root, LAYERS_FILE), encoding="utf-8") as f:
+        for line in f:
+            fields = line.split("#", 1)[0].split()
+            if fields:
+                layers.append((fields[0], [folder.strip("/") for folder in fields[1:]]))
+    return layers
 
 
 def platform_module(rel):
@@ -71,10 +85,22 @@ def strip_comments(text):
 class Checker:
     def __init__(self, root):
         self.root = os.path.abspath(root)
+        self.layers = read_layers(self.root)
+        self.layer_names = [name for name, _ in self.layers]
         self.faults = []
         self.module_edges = {}  # platform module -> {module: first file that makes the edge}
         self.includers = {}  # header -> files that include it
         self.pending_private = []  # (platform header, library header) waiting for every includer
+
+    def layer_of(self, rel):
+        """The layer of a path relative to the source root (the longest folder that holds it wins), or
+        None for files outside the layers."""
+        best, length = None, -1
+        for name, folders in self.layers:
+            for folder in folders:
+                if rel.startswith(folder + "/") and len(folder) > length:
+                    best, length = name, len(folder)
+        return best
 
     def fault(self, rel, message):
         self.faults.append(f"{rel}: {message}")
@@ -91,12 +117,18 @@ class Checker:
         return None
 
     def check_file(self, rel):
-        layer = layer_of(rel)
+        layer = self.layer_of(rel)
         if layer is None:
+            self.fault(rel, f"is in no layer: its folder is not listed in {LAYERS_FILE}")
             return
         is_header = not rel.endswith((".cpp", ".cc"))
         with open(os.path.join(self.root, rel), encoding="utf-8") as f:
             text = strip_comments(f.read())
+        for macro in MACRO_INCLUDE.findall(text):
+            self.fault(rel, f"includes through a macro ({macro.strip()}); name the header")
+        for match in HAND_DECLARATION.finditer(text):
+            if match.group(1) not in NOT_A_TYPE:
+                self.fault(rel, f"declares the library function {match.group(2)} by hand; include its header")
         for bracket, name in INCLUDE.findall(text):
             if bracket == "<" and name in STANDARD_HEADERS:
                 continue
@@ -105,10 +137,10 @@ class Checker:
                 self.check_library(rel, name, layer, is_header)
                 continue
             self.includers.setdefault(target, []).append(rel)
-            target_layer = layer_of(target)
+            target_layer = self.layer_of(target)
             if target_layer is None:
                 self.fault(rel, f'includes "{name}" from outside the layers ({target})')
-            elif LAYERS.index(target_layer) > LAYERS.index(layer):
+            elif self.layer_names.index(target_layer) > self.layer_names.index(layer):
                 self.fault(rel, f'{layer} includes {target_layer} header "{name}"')
             elif layer == "platform":
                 self.note_module_edge(rel, target)
@@ -179,7 +211,7 @@ class Checker:
         for entry in entries:
             source = os.path.abspath(os.path.join(entry.get("directory", ""), entry["file"]))
             rel = os.path.relpath(source, self.root).replace(os.sep, "/")
-            layer = layer_of(rel)
+            layer = self.layer_of(rel)
             if layer is None or layer == "platform":
                 continue
             args = entry.get("arguments") or shlex.split(entry["command"])
@@ -190,8 +222,9 @@ class Checker:
                         sources_by_fault.setdefault(f"compiled with a library's definition -D{macro}", []).append(rel)
                 else:
                     folder = os.path.abspath(os.path.join(entry.get("directory", ""), value))
-                    inside = os.path.relpath(folder, self.root).split(os.sep)[0]
-                    if inside not in ("src", "resources"):
+                    rel_folder = os.path.relpath(folder, self.root).replace(os.sep, "/")
+                    # The tree's own folders, and the browser build's shims of the standard library.
+                    if rel_folder.split("/")[0] not in ("src", "resources") and rel_folder != STANDARD_SHIMS:
                         message = f"compiled with a library's include folder {flag} {folder}"
                         sources_by_fault.setdefault(message, []).append(rel)
         # One line per flag: a PUBLIC library reaches every game source at once.

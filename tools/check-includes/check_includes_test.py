@@ -9,11 +9,19 @@ from contextlib import redirect_stdout
 
 import check_includes
 
+# The tree's own list of layers and folders, so the test's tree is laid out by the same list as the game.
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "layers.txt"), encoding="utf-8") as f:
+    LAYERS_TEXT = f.read()
+
 # A small tree that keeps the layers: platform modules log <- math <- ui <- render, a game header on
 # the platform, content on the game, the app on the content, and platform's source on its library.
 CLEAN_TREE = {
+    "layers.txt": LAYERS_TEXT,
     "src/platform/log/Log.h": "#pragma once\n#include <string>\n",
-    "src/platform/log/Log.cpp": '#include "platform/log/Log.h"\n#include <spdlog/spdlog.h>\n',
+    # Calls of library functions, with a result taken or given back, are not declarations of them.
+    "src/platform/log/Log.cpp": '#include "platform/log/Log.h"\n#include <spdlog/spdlog.h>\n'
+                                "int Start() { return SDL_Init(0); }\n"
+                                "void Draw() { int drawn = glGetError(); glDrawArrays(4, 0, drawn); }\n",
     "src/platform/math/Color.h": "#pragma once\n",
     "src/platform/ui/Graphic.h": '#pragma once\n#include "platform/math/Color.h"\n',
     "src/platform/render/Renderer.h": '#pragma once\n#include "platform/ui/Graphic.h"\n',
@@ -55,6 +63,18 @@ PLANTED = [
      '#include "platform/video/MpvTable.h"', "only its own module's sources may include such a header"),
     ("platform module cycle", "src/platform/ui/Graphic.h", '#include "platform/render/Renderer.h"',
      "platform modules include each other in a cycle"),
+    ("a source in a folder no layer lists", "src/physics/World.cpp", "int world;",
+     "is in no layer: its folder is not listed in layers.txt"),
+    ("a source at the root of src", "src/Main.cpp", "int main() { return 0; }", "is in no layer"),
+    ("an include through a macro", "src/core/GameManager.h", "#define WINDOWING <SDL.h>\n#include WINDOWING",
+     "includes through a macro (WINDOWING)"),
+    ("a library function declared by hand", "src/pieces/Drags.cpp", 'extern "C" int SDL_Init(unsigned flags);',
+     "declares the library function SDL_Init by hand"),
+    ("a library function declared by hand in a header", "resources/screens/UiKit.h",
+     "int sqlite3_open(const char* name, struct sqlite3** db);",
+     "declares the library function sqlite3_open by hand"),
+    ("a library function declared by hand in the platform", "src/platform/ui/Graphic.h",
+     "void glDrawArrays(unsigned mode, int first, int count);", "declares the library function glDrawArrays"),
 ]
 
 
@@ -88,12 +108,25 @@ class IncludeCheckTest(unittest.TestCase):
             with self.subTest(what):
                 self.tearDown()
                 self.setUp()
-                with open(os.path.join(self.root, rel), "a", encoding="utf-8") as f:
+                path = os.path.join(self.root, rel)
+                os.makedirs(os.path.dirname(path), exist_ok=True)
+                with open(path, "a", encoding="utf-8") as f:
                     f.write(line + "\n")
                 code, out = self.run_check()
                 self.assertEqual(code, 1, out)
                 self.assertIn(message, out)
                 self.assertIn(rel.split("/")[-1], out)
+
+    def test_a_folder_is_a_layer_once_the_list_names_it(self):
+        self.write("src/physics/World.cpp", '#include "core/GameManager.h"\n')
+        self.assertEqual(self.run_check()[0], 1)
+        self.write("layers.txt", LAYERS_TEXT.replace("src/ads", "src/ads src/physics"))
+        self.assertEqual(self.run_check(), (0, "includes keep to the layers\n"))
+        # and it keeps that layer's rules: the game may not reach the content
+        self.write("src/physics/World.cpp", '#include "screens/UiKit.h"\n')
+        code, out = self.run_check()
+        self.assertEqual(code, 1, out)
+        self.assertIn('src/physics/World.cpp: game includes content header "screens/UiKit.h"', out)
 
     def test_includes_in_comments_do_not_count(self):
         self.write("src/platform/log/Log.h", '#pragma once\n// #include "core/GameManager.h"\n'
@@ -114,6 +147,10 @@ class IncludeCheckTest(unittest.TestCase):
             ("a library's include folder", ["-isystem", "/usr/include/SDL2"], 1, "include folder -isystem /usr/include/SDL2"),
             ("a joined include folder", ["-I/usr/include/recastnavigation"], 1, "/usr/include/recastnavigation"),
             ("a library's definition", ["-D_REENTRANT"], 1, "definition -D_REENTRANT"),
+            ("the browser build's standard library shims", ["-isystem", os.path.join(self.root, "web", "std")], 0,
+             None),
+            ("the browser build's library shims", ["-isystem", os.path.join(self.root, "web", "include")], 1,
+             "include folder -isystem " + os.path.join(self.root, "web", "include")),
         ]
         for what, flags, expected, message in cases:
             with self.subTest(what):

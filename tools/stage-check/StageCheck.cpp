@@ -29,10 +29,10 @@ std::string Join(std::span<const int> values) {
 }
 
 /// The rush-hour stages (shown numbers) whose draw can give this layout.
-std::string DrawnBy(int layout) {
+std::string DrawnBy(int layout, int stageCount) {
     std::string stages;
     int count = 0;
-    for (int index = 0; index < game::StageDataCheck::kStages; ++index) {
+    for (int index = 0; index < stageCount; ++index) {
         if (!game::RushHourDraw::Draws(index)) continue;
         for (int reachable : game::RushHourDraw::Reachable(index))
             if (reachable == layout) stages += (count++ == 0 ? "" : ", ") + std::to_string(index + 1);
@@ -122,8 +122,7 @@ int StageCheck::Run(const std::filesystem::path& dir) {
     SolveAll(StageFileId::RushHour, rushHour_);
 
     int playable = 0;
-    for (int stage = 0; stage < game::StageDataCheck::kStages; ++stage)
-        playable += check_.IsStagePlayable(stage);
+    for (int stage = 0; stage < check_.stages(); ++stage) playable += check_.IsStagePlayable(stage);
     const int faults = static_cast<int>(check_.problems().size());
     out_ << fmt::format(
         "summary: {} stages ({} playable), {} train records, {} rush-hour layouts; "
@@ -134,9 +133,6 @@ int StageCheck::Run(const std::filesystem::path& dir) {
 }
 
 void StageCheck::CheckMainContent() {
-    if (main_.size() > static_cast<std::size_t>(game::StageDataCheck::kStages))
-        check_.Add(StageFileId::Main, StageProblem::kWholeFile, {},
-                   fmt::format("holds {} records; the game has 20 stages", main_.size()));
     for (std::size_t k = 0; k < main_.size(); ++k) {
         const int record = static_cast<int>(k);
         const std::vector<int>& t = main_[k].undoCount;
@@ -160,10 +156,13 @@ void StageCheck::CheckMainContent() {
 
 template <typename Record>
 void StageCheck::CheckTrainsContent(StageFileId file, const std::vector<Record>& records) {
-    const std::size_t most = file == StageFileId::RushHour ? std::size_t{1000} : std::size_t{20};
+    // Main's records are the stages: a train record past them is never played.
+    const std::size_t most = file == StageFileId::RushHour ? std::size_t{1000} : main_.size();
     if (records.size() > most)
         check_.Add(file, StageProblem::kWholeFile, {},
-                   fmt::format("holds {} records; the game has 20 stages", records.size()));
+                   file == StageFileId::RushHour
+                       ? fmt::format("holds {} records; at most {} are read", records.size(), most)
+                       : fmt::format("holds {} records; Main has {} stages", records.size(), most));
     for (std::size_t k = 0; k < records.size(); ++k)
         CheckLayoutContent(file, static_cast<int>(k), game::TrainSeating::Of(records[k]));
 }
@@ -212,7 +211,7 @@ void StageCheck::Solve(StageFileId file, int record, const game::TrainSeating& l
     out_ << fmt::format("{}: pieces {:<17} people {:2}, free seats {:2}, spare {:2}: {}{} seating{}{}\n",
                         name, Join(pieces), people, freeSeats, freeSeats - people, count.solutions,
                         count.capped ? "+" : "", count.solutions == 1 ? "" : "s",
-                        file == StageFileId::RushHour ? "; " + DrawnBy(record) : "");
+                        file == StageFileId::RushHour ? "; " + DrawnBy(record, check_.stages()) : "");
     if (count.solutions > 0) {
         ++solvable_;
         return;

@@ -53,8 +53,9 @@ void BuildHintControls(Object& root, Object& hud) {
 
     // In the top bar between pause and the stage chip: the seats start below the bar, and waiting groups
     // reach down into the bottom row on some stages, at every portrait aspect.
-    // As large as a thumb needs (144 units: 48 dp on the reference phone, more on taller ones).
-    hint.button = &IconButton(hud, "Hint", platform::UiIcon::None, {0, 1}, {260, -70}, 144, kTeal);
+    // As large as a thumb needs (144 units: 48 dp on the reference phone, more on taller ones), its top
+    // edge on the top of the HUD, out of the status bar.
+    hint.button = &IconButton(hud, "Hint", platform::UiIcon::None, {0, 1}, {260, -72}, 144, kTeal);
     Label(hint.button->gameObject(), "Text", "?", {0.5f, 0.5f}, {0, 3}, {144, 144}, 92, kWhite, true);
     Dimmable(*hint.button);
     Object& mark = Panel(hint.button->gameObject(), "AdMark", {1, 1}, {0, 0}, {86, 54}, kTerracotta, 27);

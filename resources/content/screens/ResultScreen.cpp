@@ -2,6 +2,7 @@
 // video worth three stars, and Next.
 #include "ScreenTemplates.h"
 #include "UiKit.h"
+#include "core/AudioManager.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
@@ -20,7 +21,7 @@ using platform::Object;
 using platform::UiIcon;
 
 namespace {
-constexpr int kStarLandSound = 9;  ///< the soft chime, once per star as it lands
+constexpr int kStarLandSound = game::AudioManager::kSoftChime;  ///< once per star as it lands
 }  // namespace
 
 void BuildResult(Object& root) {

@@ -1,15 +1,17 @@
-// The stage select: twenty stage buttons on two pages of a snapping scroller, page dots and arrows, the
-// star total, the way back to the menu, the jump to the next stage and the locked-stage message.
+// The stage select: a stage button per stage of the stage files, ten to a page of a snapping scroller
+// (twenty on two pages for the shipped files), a dot per page and arrows, the star total, the way back
+// to the menu, the jump to the next stage and the locked-stage message.
 //
 // The scroller lays its pages one and a half of its own widths apart, so its rectangle is two thirds
 // of a page wide and the pages it lays out touch: while a finger drags, the next page slides in right
 // behind the one leaving. A wider viewport clips them, tall enough for the next-stage badge that sits
-// on a card's top edge. The twenty buttons all hang under one holder (panelStage[0]) as the stage
-// select reads them, so the holder spans the first page and the second page's buttons sit one page
-// width to its right, on the second page.
+// on a card's top edge. The buttons all hang under one holder (panelStage[0]) as the stage select
+// reads them, so the holder spans the first page and the buttons of page p sit p page widths to its
+// right, on that page.
 //
 // Contrast: a locked card is an opaque light cover with a darker outline (4.2:1 against the
 // background), its number and lock in brown (6.2:1 against the cover).
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -28,6 +30,7 @@
 #include "screens/ScrollSnapping.h"
 #include "screens/StageButton.h"
 #include "screens/UIStageSelect.h"
+#include "stages/Json.h"
 
 namespace content::screens {
 
@@ -40,7 +43,6 @@ using platform::UiShape;
 
 namespace {
 
-constexpr int kStages = game::UIStageSelect::kStages;
 constexpr int kPerPage = 10;
 constexpr Vec2 kPage{1080, 1100};      ///< one page; the scroller's own rectangle is 2/3 as wide
 constexpr Vec2 kViewport{1080, 1240};  ///< clips the pages; taller than a page for the badges
@@ -50,7 +52,7 @@ constexpr float kColumn = 225;  ///< card centres left and right of the page's m
 const Color kLockedCover = Color::Bytes(214, 204, 194);
 const Color kLockedEdge = Color::Bytes(128, 100, 80);
 
-// Where stage index s sits inside the holder: two columns, five rows, the second page one page width on.
+// Where stage index s sits inside the holder: two columns, five rows, each page one page width on.
 Vec2 CardAnchor(int s) {
     const int page = s / kPerPage, onPage = s % kPerPage;
     const float row = 0.9f - 0.2f * static_cast<float>(onPage / 2);
@@ -110,7 +112,7 @@ game::StageButton& BuildStageButton(Object& holder, int s) {
 
 // Under the pages: the previous-page arrow, a dot per page and the next-page arrow. The arrows keep a
 // margin from the screen's edges, which move in on narrow screens.
-void BuildPageControls(Object& root, game::ScrollSnapping& snap) {
+void BuildPageControls(Object& root, game::ScrollSnapping& snap, int pages) {
     constexpr float kArrow = 140, kMargin = 48, kRowY = 300;
     platform::Button& next = IconButton(root, "NextPage", UiIcon::ArrowRight, {1, 0},
                                         {-kMargin - kArrow / 2, kRowY}, kArrow, kTerracottaDark);
@@ -122,20 +124,23 @@ void BuildPageControls(Object& root, game::ScrollSnapping& snap) {
     prev.gameObject().SetActive(false);
     snap.currPage = {&next.gameObject(), &prev.gameObject()};
 
-    Object& row = Element(root, "PageDots", {0.5f, 0}, {0, kRowY}, {200, 60});
+    constexpr float kDotPitch = 60;
+    Object& row = Element(root, "PageDots", {0.5f, 0}, {0, kRowY}, {kDotPitch * (pages + 1), 60});
     auto& dots = row.AddComponent<game::PageDots>();
     dots.scroller = &snap;
     dots.on = kTerracottaDark;
     dots.off = Color::Bytes(196, 160, 120);
-    for (int k = 0; k < 2; ++k) {
-        Object& dot = Element(row, "Dot", {0.5f, 0.5f}, {-30.0f + 60.0f * k, 0}, {30, 30});
+    for (int k = 0; k < pages; ++k) {
+        const float x = kDotPitch * (static_cast<float>(k) - static_cast<float>(pages - 1) / 2);
+        Object& dot = Element(row, "Dot", {0.5f, 0.5f}, {x, 0}, {30, 30});
         dots.dots.push_back(&Paint(dot, Sprite::Shape(UiShape::Circle, kWhite)));
     }
 }
 
-// The viewport, the scroller on its two-thirds-wide rectangle, the content of two pages, the holder of
-// all twenty buttons.
-void BuildPages(Object& root, game::UIStageSelect& select) {
+// The viewport, the scroller on its two-thirds-wide rectangle, the content of the pages, the holder of
+// every stage's button.
+void BuildPages(Object& root, game::UIStageSelect& select, int stages) {
+    const int pages = std::max(1, (stages + kPerPage - 1) / kPerPage);
     Object& viewport = Element(root, "Viewport", {0.5f, 0.5f}, {0, kPagesY}, kViewport);
     viewport.AddComponent<platform::RectMask>();
     Object& window = Element(viewport, "Pages", {0.5f, 0.5f}, {}, {kPage.x * 2 / 3, kPage.y});
@@ -149,16 +154,19 @@ void BuildPages(Object& root, game::UIStageSelect& select) {
     auto& snap = window.AddComponent<game::ScrollSnapping>();
     select.scroller = &snap;
 
-    Object& content = Element(window, "Content", {0.5f, 0.5f}, {}, {kPage.x * 2, kPage.y});
+    Object& content =
+        Element(window, "Content", {0.5f, 0.5f}, {}, {kPage.x * static_cast<float>(pages), kPage.y});
     view.content = content.GetComponent<platform::RectTransform>();
     select.contentPanel = view.content;
 
-    Object& page0 = Element(content, "Page1", {0.5f, 0.5f}, {}, kPage);
-    Object& page1 = Element(content, "Page2", {0.5f, 0.5f}, {}, kPage);
-    Object& holder = Fill(page0, "AllStages");
-    select.panelStage = {&holder, &page0, &page1};
-    for (int s = 0; s < kStages; ++s) select.stages.push_back(&BuildStageButton(holder, s));
-    BuildPageControls(root, snap);
+    select.panelStage = {nullptr};
+    for (int p = 0; p < pages; ++p)
+        select.panelStage.push_back(
+            &Element(content, "Page" + std::to_string(p + 1), {0.5f, 0.5f}, {}, kPage));
+    Object& holder = Fill(*select.panelStage[1], "AllStages");
+    select.panelStage[0] = &holder;
+    for (int s = 0; s < stages; ++s) select.stages.push_back(&BuildStageButton(holder, s));
+    BuildPageControls(root, snap, pages);
 }
 
 // The title sits between the menu button and the star total and is narrow enough to leave a gap to
@@ -186,7 +194,7 @@ void BuildStageSelect(Object& root) {
     MakeScreenRoot(root);
     auto& select = root.AddComponent<game::UIStageSelect>();
     Paint(Fill(root, "Background"), Sprite::Shape(UiShape::Rect, kSand), false, true);
-    BuildPages(root, select);
+    BuildPages(root, select, game::Json::StageCount(root.scene().resources()));
     BuildHeader(root, select);
     BuildFooter(root, select);
 }

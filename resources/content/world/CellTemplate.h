@@ -5,6 +5,7 @@
 // (its colour shows free, taken and placed), a box collider that a 0.25 sphere coming down from a ghost
 // reaches, a navigation obstacle (off until a train arrives with the seat taken) and the cell component.
 
+#include "content/world/SeatLayout.h"
 #include "platform/math/Vec3.h"
 
 namespace platform {
@@ -17,12 +18,13 @@ class CellTemplate {
 public:
     static constexpr const char* kPath = "Prefabs/Grid/Cell";
     static constexpr int kLayer = 0;
-    /// The tile across x and along z, world units (the seats stand 1.6 and 2 apart).
-    static constexpr float kTileWidth = 1.44f;
-    static constexpr float kTileDepth = 1.84f;
-    /// Cell 1 under the cells' parent: each row of ten runs along +x from here by the seat pitch, the
-    /// next row one pitch nearer the platform (smaller z).
-    static constexpr platform::Vec3 kFirstCell{-7.25f, 0.1f, 13};
+    /// The tile across x and along z, world units: most of a seat pitch, a gap to the next seat.
+    static constexpr float kTileWidth = 0.9f * SeatLayout::kPitchX;
+    static constexpr float kTileDepth = 0.92f * SeatLayout::kPitchZ;
+    static_assert(kTileWidth < SeatLayout::kPitchX && kTileDepth < SeatLayout::kPitchZ, "tiles keep apart");
+    /// Cell 1 under the cells' parent: each row runs along +x from here by the seat pitch, the next row
+    /// one pitch nearer the platform (smaller z).
+    static constexpr platform::Vec3 kFirstCell = SeatLayout::kFirstSeat;
 
     static void Build(platform::Object& root);
 };

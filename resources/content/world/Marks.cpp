@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "content/world/Shapes.h"
+#include "pieces/ObjectRayCast.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshData.h"
 #include "platform/scene/Object.h"
@@ -40,6 +41,8 @@ Color DiscColour(MarkKind kind) {
             return Rgb(24, 120, 52);
         case MarkKind::Refused:
             return Rgb(150, 16, 28);
+        case MarkKind::Waits:
+            return Rgb(96, 104, 116);
         case MarkKind::Taken:
             return Rgb(120, 30, 36);
         case MarkKind::Yours:
@@ -73,6 +76,12 @@ Object& AddMark(Object& parent, MarkKind kind, Vec3 at, float diameter) {
         case MarkKind::Refused:  // a cross
             Stroke(badge, r, -0.42f, -0.42f, 0.42f, 0.42f);
             Stroke(badge, r, -0.42f, 0.42f, 0.42f, -0.42f);
+            break;
+        case MarkKind::Waits:  // an empty ring: lands, but not alone
+            AddPart(badge, "Ring", MeshKind::Cylinder, {diameter * 0.62f, 0.06f, diameter * 0.62f},
+                    {0, 0.02f, 0}, Flat(Rgb(255, 255, 255)));
+            AddPart(badge, "Hole", MeshKind::Cylinder, {diameter * 0.42f, 0.07f, diameter * 0.42f},
+                    {0, 0.025f, 0}, Flat(DiscColour(kind)));
             break;
         case MarkKind::Taken:  // a bar, as on a no-entry sign
             Stroke(badge, r, -0.5f, 0, 0.5f, 0);
@@ -146,20 +155,20 @@ void GhostMark::Follow(Object& badge) const {
 }
 
 void GhostMark::LateUpdate() {
-    if (!look) return;
-    // The ghost's two looks: red (255, 0, 0) over a taken seat, green (85, 255, 55) when the drop fits.
-    const Color glow = look->emission();
-    const bool red = Near(glow.r, 1) && Near(glow.g, 0) && Near(glow.b, 0);
-    const bool green = Near(glow.r, 85 / 255.0f) && Near(glow.g, 1) && Near(glow.b, 55 / 255.0f);
-    Show(fits, green, MarkKind::Fits);
-    Show(refused, red, MarkKind::Refused);
-    if (fits) Follow(*fits);
-    if (refused) Follow(*refused);
+    if (!preview) return;
+    using Look = game::ObjectRayCast::Look;
+    const Look look = preview->CurrentLook();
+    Show(fits, look == Look::Fits, MarkKind::Fits);
+    Show(refused, look == Look::Blocks, MarkKind::Refused);
+    Show(waits, look == Look::Waits, MarkKind::Waits);
+    for (Object* badge : {fits, refused, waits})
+        if (badge) Follow(*badge);
 }
 
 void GhostMark::OnDisable() {
     Show(fits, false, MarkKind::Fits);
     Show(refused, false, MarkKind::Refused);
+    Show(waits, false, MarkKind::Waits);
 }
 
 void SeatMark::LateUpdate() {

@@ -1,11 +1,12 @@
 #pragma once
 // Shape marks that tell the states of seats and previews apart without their colours, for players who
-// do not see red and green apart: a tick on a preview that fits, a cross on one that does not, a bar
-// on a seat taken before the train came, a ring on a seat one of your groups sits on. Each mark is a
+// do not see red and green apart: a tick on a preview that fits, a cross on one that keeps the drop off
+// the train, an empty ring on one that lands on a free seat while another blocks, a bar on a seat taken
+// before the train came, a ring round a dot on a seat one of your groups sits on. Each mark is a
 // flat badge (a dark disc ringed in white with white strokes on it) lying level in its holder's xz
 // plane; its materials are unlit and carry no "_Emission", so a ghost's look never tints them.
 //
-// GhostMark and SeatMark only read what the game already shows (the ghost's glow, the seat's colour)
+// GhostMark and SeatMark only read what the game already shows (the preview's look, the seat's colour)
 // and show the matching mark late in the frame; nothing of the game reads them. A seat's badges are built
 // the first time they are shown. Previews take theirs from a shelf shared by the scene and give them back
 // when they stop showing them: the pieces' pool holds hundreds of previews, but only the held group's
@@ -17,6 +18,9 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/System.h"
 
+namespace game {
+class ObjectRayCast;
+}
 namespace platform {
 class Material;
 class Object;
@@ -25,7 +29,7 @@ class Scene;
 
 namespace content {
 
-enum class MarkKind { Fits, Refused, Taken, Yours };
+enum class MarkKind { Fits, Refused, Waits, Taken, Yours };
 
 /// A badge of `kind`, `diameter` across, at `at` in `parent`'s space, lying in its xz plane.
 platform::Object& AddMark(platform::Object& parent, MarkKind kind, platform::Vec3 at, float diameter);
@@ -63,14 +67,17 @@ private:
     std::vector<Kept> kept_;
 };
 
-/// On a ghost's figure: the tick while the ghost glows green, the cross while it glows red, at `place`
-/// in the figure's space (the badge follows the figure late in the frame).
+/// On a ghost's figure: the tick while the preview fits, the cross while it blocks the drop, the empty
+/// ring while it waits on a free seat, at `place` in the figure's space (the badge follows the figure
+/// late in the frame). It asks the preview's look itself, so it agrees with the glow in every frame
+/// whichever of the two runs first.
 class GhostMark : public platform::Component {
 public:
-    const platform::Material* look = nullptr;  ///< a material of the figure that the ghost tints
+    const game::ObjectRayCast* preview = nullptr;  ///< the ghost whose look the marks show
     MarkPlace place;
     platform::Object* fits = nullptr;     ///< the tick while shown, else nullptr
     platform::Object* refused = nullptr;  ///< the cross while shown, else nullptr
+    platform::Object* waits = nullptr;    ///< the empty ring while shown, else nullptr
 
     void LateUpdate() override;
     void OnDisable() override;

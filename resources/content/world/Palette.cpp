@@ -3,6 +3,7 @@
 #include <array>
 
 #include "content/world/Shapes.h"
+#include "pieces/PieceFootprints.h"
 
 namespace content {
 
@@ -29,6 +30,11 @@ const std::array<Color, 5> kHair = {Rgb(70, 46, 32), Rgb(28, 24, 26), Rgb(224, 1
                                     Rgb(96, 62, 44)};
 
 }  // namespace
+
+// Each variant looks its own: a hue of ten, worn plain by the first ten and in a deeper tone with a hat
+// by the second ten. A variant past those would wear another's look: it needs a look of its own first.
+static_assert(game::PieceFootprints::kLastVariant <= 2 * Palette::kPieceColours,
+              "every piece variant needs a colour and hat of its own; add a look for the new ones");
 
 Color Palette::PieceColour(int variant) {
     // The second ten take the hues half way round the list, a deeper tone and hats: a variant and the

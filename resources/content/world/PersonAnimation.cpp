@@ -69,22 +69,23 @@ std::shared_ptr<AnimationClip> Squeeze() {
     return clip;
 }
 
-// A quick shake of the head and shoulders: the group will not go where it was dropped.
+// A shake of the head and shoulders: the group will not go where it was dropped. It swings a third of a
+// seat's width either way (about 7 dp on a phone at the opening view), big enough to read at a glance.
 std::shared_ptr<AnimationClip> Refuse() {
-    const float t = 0.42f;
+    const float t = 0.5f;
     auto clip = std::make_shared<AnimationClip>("Refuse", t, false);
     clip->AddPositionKeys("", {{0, {0, 0, 0}},
-                               {0.05f, {0.1f, 0, 0}},
-                               {0.13f, {-0.1f, 0, 0}},
-                               {0.21f, {0.08f, 0, 0}},
-                               {0.29f, {-0.05f, 0, 0}},
-                               {0.36f, {0.02f, 0, 0}},
+                               {0.06f, {0.35f, 0, 0}},
+                               {0.16f, {-0.35f, 0, 0}},
+                               {0.26f, {0.25f, 0, 0}},
+                               {0.35f, {-0.15f, 0, 0}},
+                               {0.43f, {0.06f, 0, 0}},
                                {t, {0, 0, 0}}});
     clip->AddEulerKeys("", {{0, {0, 0, 0}},
-                            {0.05f, {0, 18, 0}},
-                            {0.13f, {0, -18, 0}},
-                            {0.21f, {0, 12, 0}},
-                            {0.29f, {0, -7, 0}},
+                            {0.06f, {0, 24, 0}},
+                            {0.16f, {0, -24, 0}},
+                            {0.26f, {0, 16, 0}},
+                            {0.35f, {0, -9, 0}},
                             {t, {0, 0, 0}}});
     clip->AddScaleKeys("", kUnit);
     clip->AddEvent(t, "AnimBackToIdle");

@@ -71,14 +71,13 @@ Object& MakePerson(Object& piece, int index, Vec3 spot, const FigureStyle& style
 
 Object& MakeGhost(Object& piece, int index, Vec3 spot, const FigureStyle& style) {
     Object& ghost = Child(piece, "Ghost" + std::to_string(index + 1), spot);
-    ghost.AddComponent<game::ObjectRayCast>();
+    auto& caster = ghost.AddComponent<game::ObjectRayCast>();
     // The figure is the ghost's one child: the ray caster moves it onto the seat it found.
     Object& figure = Child(ghost, "Figure", {});
     FigureBuilder::Build(figure, style, FigureBuilder::Finish::Ghost);
-    // A tick or a cross over the head tells the two looks apart by shape as well as by glow.
+    // A tick, a cross or a ring over the head tells the looks apart by shape as well as by glow.
     auto& mark = figure.AddComponent<GhostMark>();
-    if (platform::Transform* torso = figure.transform().Find(FigureBuilder::kTorso))
-        if (auto* r = torso->gameObject().GetComponent<platform::MeshRenderer>()) mark.look = &r->material;
+    mark.preview = &caster;
     mark.place = {{0, PieceTemplate::kMarkHeight, 0}, PieceTemplate::kMarkDiameter};
     ghost.SetActive(false);
     return ghost;

@@ -1,11 +1,12 @@
 #pragma once
 // The piece templates "Prefabs/Pieces/Piece_1" ... "Piece_20": a group of people standing in the
-// formation of their variant, one person per footprint cell, spaced like the seats (1.6 along x, 2
-// along z; footprint row 0 on the far side, larger z). The piece's children are, in this order: the
+// formation of their variant, one person per footprint cell, spaced like the seats (SeatLayout's pitch;
+// footprint row 0 on the far side, larger z). The piece's children are, in this order: the
 // people in reading order, one ghost per person in the same order, then the hint. The piece's origin
 // is its last person, so a placement (which moves the piece onto the last person's seat) leaves its box
 // collider over its own people.
 
+#include "content/world/SeatLayout.h"
 #include "platform/math/Vec3.h"
 
 namespace game {
@@ -20,8 +21,8 @@ namespace content {
 class PieceTemplate {
 public:
     static constexpr int kPeopleLayer = 9;
-    static constexpr float kSeatPitchX = 1.6f;
-    static constexpr float kSeatPitchZ = 2.0f;
+    static constexpr float kSeatPitchX = SeatLayout::kPitchX;
+    static constexpr float kSeatPitchZ = SeatLayout::kPitchZ;
     /// The people's local height in the piece, the value the pool puts them back at.
     static constexpr float kPersonLocalY = 0.5f;
     /// The crowd's radius of a walker: no more than the room the navigation mesh leaves between two taken

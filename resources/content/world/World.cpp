@@ -52,6 +52,8 @@ const char* const kEffects[] = {"sfx00_click",     "sfx01_pop",        "sfx02_ar
                                 "sfx04_pause",     "sfx05_soft_tick",  "sfx06_thud",        "sfx07_fanfare",
                                 "sfx08_one_star",  "sfx09_soft_chime", "sfx10_locked",      "sfx11_soft_blip",
                                 "sfx12_soft_rise", "sfx13_two_stars",  "sfx14_three_stars", "sfx15_bump"};
+static_assert(std::size(kEffects) == game::AudioManager::kSfxCount,
+              "one clip per named effect, in its order");
 const char* const kMusic = "bgm00_music";
 
 Object& GameplayCamera(platform::Scene& scene) {
@@ -129,7 +131,8 @@ void Audio(platform::Scene& scene) {
 
 void Levels(platform::Scene& scene) {
     auto& levels = scene.CreateObject("LevelManager").AddComponent<game::LevelManager>();
-    for (int n = 1; n <= World::kStages; ++n) levels.levelList.push_back({n, n == 1});
+    const int stages = game::Json::StageCount(scene.resources());
+    for (int n = 1; n <= stages; ++n) levels.levelList.push_back({n, n == 1});
 }
 
 template <typename T>
@@ -156,8 +159,9 @@ WorldObjects BuildWorld(platform::Scene& scene) {
     w.standingPoint = &scene.CreateObject("StandingPoint", &line.transform());
     w.places = &SeatOverlay(scene, w.place);
     DragFeedback::Build(scene);
-    // A tick and a cross for every person of the largest group: showing them during a drag builds nothing.
-    for (MarkKind kind : {MarkKind::Fits, MarkKind::Refused})
+    // A tick, a cross and a ring for every person of the largest group: showing them during a drag builds
+    // nothing.
+    for (MarkKind kind : {MarkKind::Fits, MarkKind::Refused, MarkKind::Waits})
         MarkShelf::Of(scene).Stock(kind, PieceTemplate::kMarkDiameter, PieceTemplate::kPeopleLayer,
                                    game::PieceFootprints::kMaxPeople);
 
@@ -175,7 +179,7 @@ WorldObjects BuildWorld(platform::Scene& scene) {
     gm.trainPosition = TrainLayout::kRootPosition;
     gm.trainYaw = TrainLayout::kRootYaw;
     gm.firstCell = CellTemplate::kFirstCell;
-    gm.cellPitch = {PieceTemplate::kSeatPitchX, PieceTemplate::kSeatPitchZ};
+    gm.cellPitch = {SeatLayout::kPitchX, SeatLayout::kPitchZ};
     gm.cameraMainMenu = w.cameraMainMenu;
     gm.mainMenuProp = MenuDecorationTemplate::kPath;
     w.gameManager = &gm;

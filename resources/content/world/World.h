@@ -42,7 +42,6 @@ public:
     static constexpr float kCameraZ = -4;
     /// Rush-hour departure target; the stage data holder is given the same value.
     static constexpr int kLimitToTiles = 30;
-    static constexpr int kStages = 20;
     /// Where a train's pieces wait, slot by slot (three in front, three behind), and where each slot's
     /// piece comes in from before it slides there.
     static constexpr std::array<platform::Vec3, 6> kSlots{{{-5.3f, -0.5f, -3},

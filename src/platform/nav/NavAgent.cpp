@@ -1,3 +1,6 @@
+// The desktop backend; the browser build compiles NavAgent_web.cpp in its place.
+#ifndef __EMSCRIPTEN__
+
 #include "platform/nav/NavAgent.h"
 
 #include <DetourCommon.h>
@@ -45,19 +48,19 @@ void NavAgent::SetStopped(bool stopped) {
 }
 
 dtCrowdAgentParams NavAgent::Params() const {
+    static_assert(kAnticipateTurns == DT_CROWD_ANTICIPATE_TURNS &&
+                  kObstacleAvoidance == DT_CROWD_OBSTACLE_AVOIDANCE && kSeparation == DT_CROWD_SEPARATION &&
+                  kOptimizeVis == DT_CROWD_OPTIMIZE_VIS && kOptimizeTopo == DT_CROWD_OPTIMIZE_TOPO);
+    const CrowdParams wanted = Wanted();
     dtCrowdAgentParams p{};
-    p.radius = world_ ? std::min(radius_, world_->settings().maxAgentRadius) : radius_;
-    if (stopped_ && yieldWhenStopped) p.radius = std::min(p.radius, kYieldRadius);
-    p.height = height_;
-    p.maxAcceleration = acceleration_;
-    p.maxSpeed = stopped_ ? 0.0f : speed_;  // a stopped agent keeps its path but wants no speed
-    p.collisionQueryRange = std::max(p.radius * 12.0f, 2.0f);
-    p.pathOptimizationRange = std::max(p.radius * 30.0f, 6.0f);
-    p.separationWeight = 2.0f;
-    // The path optimisations change the corridor a stopped agent keeps, so they stay on.
-    p.updateFlags = DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
-    if (steering_)
-        p.updateFlags |= DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+    p.radius = wanted.radius;
+    p.height = wanted.height;
+    p.maxAcceleration = wanted.maxAcceleration;
+    p.maxSpeed = wanted.maxSpeed;
+    p.collisionQueryRange = wanted.collisionQueryRange;
+    p.pathOptimizationRange = wanted.pathOptimizationRange;
+    p.separationWeight = wanted.separationWeight;
+    p.updateFlags = static_cast<unsigned char>(wanted.updateFlags);
     p.obstacleAvoidanceType = 0;
     p.queryFilterType = 0;
     p.userData = const_cast<NavAgent*>(this);
@@ -72,56 +75,21 @@ void NavAgent::ApplyParams() {
 
 // ---------------------------------------------------------------- switching on and off
 
-bool NavAgent::Place(Vec3 objectPosition) {
-    placeTriedStamp_ = transform().changeStamp();
-    Vec3 onMesh;
-    unsigned polygon = 0;
-    if (!world_->Snap(objectPosition - Vec3{0, baseOffset, 0}, onMesh, polygon)) {
-        if (!warnedOffMesh_)
-            Log::Warn(
-                "navigation agent on '{}': no floor near ({:.2f}, {:.2f}, {:.2f}); it stays off the mesh",
-                gameObject().name, objectPosition.x, objectPosition.y, objectPosition.z);
-        warnedOffMesh_ = true;
-        return false;
-    }
+bool NavAgent::JoinCrowd(Vec3 onMesh) {
     float pos[3];
     ToArray(onMesh, pos);
-    steering_ = false;  // a fresh agent has no target and no speed: it stands still
     dtCrowdAgentParams p = Params();
     crowdIndex_ = world_->crowd()->addAgent(pos, &p);
-    if (crowdIndex_ < 0) {
-        world_->WarnCrowdFull();
-        return false;
-    }
-    ++world_->crowdAdditions_;
+    if (crowdIndex_ < 0) return false;
     const dtCrowdAgent& ag = *CrowdAgent();
-    placedFrom_ = objectPosition;
     dtVcopy(placedAt_, ag.npos);
     placedPolygon_ = ag.corridor.getFirstPoly();
-    placedMeshVersion_ = world_->meshVersion();
-    warnedOffMesh_ = false;
-    WriteTransform();
     return true;
 }
 
 void NavAgent::Unplace() {
     if (crowdIndex_ >= 0 && world_ && world_->crowd()) world_->crowd()->removeAgent(crowdIndex_);
     crowdIndex_ = -1;
-}
-
-// The object was moved by something other than the crowd: the agent goes where it is and, unless it
-// had already arrived, plans again from there.
-void NavAgent::Relocate(Vec3 objectPosition) {
-    if (PutBackWhereItWasPlaced(objectPosition)) return;
-    Unplace();
-    if (!Place(objectPosition)) {
-        ForgetPath();
-        return;
-    }
-    if (hasDestination_ && !arrived_) {
-        pathReady_ = false;
-        RequestMove();
-    }
 }
 
 // A person held in place is written back to the same spot every frame, and the crowd moves it onto the
@@ -274,13 +242,6 @@ bool NavAgent::StandsStill() const {
     return stopped_ || (ag.targetState == DT_CROWDAGENT_TARGET_NONE && ag.desiredSpeed == 0);
 }
 
-void NavAgent::SteerOnlyWhenMoving() {
-    bool steer = !StandsStill();
-    if (steer == steering_) return;
-    steering_ = steer;
-    ApplyParams();
-}
-
 void NavAgent::AfterStep() {
     if (crowdIndex_ < 0) return;
     dtCrowdAgent& ag = *CrowdAgent();
@@ -325,3 +286,5 @@ void NavAgent::SettleArrival() {
 }
 
 }  // namespace platform
+
+#endif  // __EMSCRIPTEN__

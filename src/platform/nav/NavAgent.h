@@ -84,6 +84,8 @@ private:
 
     // Called by NavWorld.
     bool Place(Vec3 objectPosition);
+    /// The backend's part of Place: a crowd slot at this point of the mesh; false when the crowd is full.
+    bool JoinCrowd(Vec3 onMesh);
     void Unplace();
     void ForgetPath();
     void BeforeStep(bool meshChanged);
@@ -92,6 +94,18 @@ private:
     void WriteTransform();
 
     bool RequestMove();
+    /// What the agent asks of its crowd slot, worked out the same way on every backend; each backend's
+    /// Params() only hands it on in its crowd's form.
+    struct CrowdParams {
+        float radius = 0, height = 0, maxAcceleration = 0, maxSpeed = 0;
+        float collisionQueryRange = 0, pathOptimizationRange = 0, separationWeight = 0;
+        unsigned updateFlags = 0;
+    };
+    /// The crowd's update flags, by Detour's values (DT_CROWD_ANTICIPATE_TURNS ...), which the browser's
+    /// navigation module takes as they are.
+    static constexpr unsigned kAnticipateTurns = 1, kObstacleAvoidance = 2, kSeparation = 4, kOptimizeVis = 8,
+                              kOptimizeTopo = 16;
+    CrowdParams Wanted() const;
     dtCrowdAgentParams Params() const;
     void Relocate(Vec3 objectPosition);
     bool PutBackWhereItWasPlaced(Vec3 objectPosition);

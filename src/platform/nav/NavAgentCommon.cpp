@@ -17,6 +17,72 @@ constexpr float kMovedTolerance = 1e-3f;  // a larger gap between object and age
 constexpr float kZeroDistance = 1e-3f;    // on the path's end
 }  // namespace
 
+NavAgent::CrowdParams NavAgent::Wanted() const {
+    CrowdParams p;
+    p.radius = world_ ? std::min(radius_, world_->settings().maxAgentRadius) : radius_;
+    if (stopped_ && yieldWhenStopped) p.radius = std::min(p.radius, kYieldRadius);
+    p.height = height_;
+    p.maxAcceleration = acceleration_;
+    p.maxSpeed = stopped_ ? 0.0f : speed_;  // a stopped agent keeps its path but wants no speed
+    p.collisionQueryRange = std::max(p.radius * 12.0f, 2.0f);
+    p.pathOptimizationRange = std::max(p.radius * 30.0f, 6.0f);
+    p.separationWeight = 2.0f;
+    // The path optimisations change the corridor a stopped agent keeps, so they stay on; an agent that
+    // stands still samples no avoidance and keeps no distance, which is most of a crowd step's cost.
+    p.updateFlags = kOptimizeVis | kOptimizeTopo;
+    if (steering_) p.updateFlags |= kAnticipateTurns | kObstacleAvoidance | kSeparation;
+    return p;
+}
+
+bool NavAgent::Place(Vec3 objectPosition) {
+    placeTriedStamp_ = transform().changeStamp();
+    Vec3 onMesh;
+    unsigned polygon = 0;
+    if (!world_->Snap(objectPosition - Vec3{0, baseOffset, 0}, onMesh, polygon)) {
+        if (!warnedOffMesh_)
+            Log::Warn(
+                "navigation agent on '{}': no floor near ({:.2f}, {:.2f}, {:.2f}); it stays off the mesh",
+                gameObject().name, objectPosition.x, objectPosition.y, objectPosition.z);
+        warnedOffMesh_ = true;
+        return false;
+    }
+    steering_ = false;  // a fresh agent has no target and no speed: it stands still
+    if (!JoinCrowd(onMesh)) {
+        world_->WarnCrowdFull();
+        return false;
+    }
+    ++world_->crowdAdditions_;
+    placedFrom_ = objectPosition;
+    placedMeshVersion_ = world_->meshVersion();
+    warnedOffMesh_ = false;
+    WriteTransform();
+    return true;
+}
+
+// The object was moved by something other than the crowd: the agent goes where it is and, unless it
+// had already arrived, plans again from there.
+void NavAgent::Relocate(Vec3 objectPosition) {
+    if (PutBackWhereItWasPlaced(objectPosition)) return;
+    Unplace();
+    if (!Place(objectPosition)) {
+        ForgetPath();
+        return;
+    }
+    if (hasDestination_ && !arrived_) {
+        pathReady_ = false;
+        RequestMove();
+    }
+}
+
+// Steering (avoidance sampling and separation) is switched on only while the backend says the agent has
+// somewhere to go (StandsStill), and the crowd is told at once.
+void NavAgent::SteerOnlyWhenMoving() {
+    bool steer = !StandsStill();
+    if (steer == steering_) return;
+    steering_ = steer;
+    ApplyParams();
+}
+
 void NavAgent::SetSpeed(float unitsPerSecond) {
     speed_ = std::max(0.0f, unitsPerSecond);
     ApplyParams();

@@ -31,6 +31,7 @@ bool IsPlanning(int targetState) {
 struct Reading {
     Vec3 npos, vel, target;
     int state = 0, targetState = 0;
+    float desiredSpeed = 0;
 };
 
 }  // namespace
@@ -45,19 +46,10 @@ void NavAgent::SetStopped(bool stopped) {
 }
 
 dtCrowdAgentParams NavAgent::Params() const {
-    dtCrowdAgentParams p{};
-    float radius = world_ ? std::min(radius_, world_->settings().maxAgentRadius) : radius_;
-    if (stopped_ && yieldWhenStopped) radius = std::min(radius, kYieldRadius);
-    p.values[0] = radius;
-    p.values[1] = height_;
-    p.values[2] = acceleration_;
-    p.values[3] = stopped_ ? 0.0f : speed_;  // a stopped agent keeps its path but wants no speed
-    p.values[4] = std::max(radius * 12.0f, 2.0f);
-    p.values[5] = std::max(radius * 30.0f, 6.0f);
-    p.values[6] = 2.0f;
-    p.values[7] = static_cast<float>(navweb::kAnticipateTurns | navweb::kObstacleAvoidance |
-                                     navweb::kSeparation | navweb::kOptimizeVis | navweb::kOptimizeTopo);
-    return p;
+    const CrowdParams wanted = Wanted();
+    return {{wanted.radius, wanted.height, wanted.maxAcceleration, wanted.maxSpeed,
+             wanted.collisionQueryRange, wanted.pathOptimizationRange, wanted.separationWeight,
+             static_cast<float>(wanted.updateFlags)}};
 }
 
 void NavAgent::ApplyParams() {
@@ -68,27 +60,10 @@ void NavAgent::ApplyParams() {
 
 // ---------------------------------------------------------------- switching on and off
 
-bool NavAgent::Place(Vec3 objectPosition) {
-    placeTriedStamp_ = transform().changeStamp();
-    Vec3 onMesh;
-    unsigned polygon = 0;
-    if (!world_->Snap(objectPosition - Vec3{0, baseOffset, 0}, onMesh, polygon)) {
-        if (!warnedOffMesh_)
-            Log::Warn(
-                "navigation agent on '{}': no floor near ({:.2f}, {:.2f}, {:.2f}); it stays off the mesh",
-                gameObject().name, objectPosition.x, objectPosition.y, objectPosition.z);
-        warnedOffMesh_ = true;
-        return false;
-    }
+bool NavAgent::JoinCrowd(Vec3 onMesh) {
     dtCrowdAgentParams p = Params();
     crowdIndex_ = nav_agent_add(navweb::CrowdId(world_->crowd()), onMesh.x, onMesh.y, onMesh.z, p.values);
-    if (crowdIndex_ < 0) {
-        world_->WarnCrowdFull();
-        return false;
-    }
-    warnedOffMesh_ = false;
-    WriteTransform();
-    return true;
+    return crowdIndex_ >= 0;
 }
 
 void NavAgent::Unplace() {
@@ -97,19 +72,8 @@ void NavAgent::Unplace() {
     crowdIndex_ = -1;
 }
 
-// The object was moved by something other than the crowd: the agent goes where it is and, unless it
-// had already arrived, plans again from there.
-void NavAgent::Relocate(Vec3 objectPosition) {
-    Unplace();
-    if (!Place(objectPosition)) {
-        ForgetPath();
-        return;
-    }
-    if (hasDestination_ && !arrived_) {
-        pathReady_ = false;
-        RequestMove();
-    }
-}
+// The module's crowd slots cannot be reset in place: a moved agent always joins the crowd again.
+bool NavAgent::PutBackWhereItWasPlaced(Vec3) { return false; }
 
 // ---------------------------------------------------------------- destinations
 
@@ -139,7 +103,7 @@ dtCrowdAgent* NavAgent::CrowdAgent() const { return nullptr; }  // the agent liv
 namespace {
 Reading Read(const NavWorld& world, int mesh, int index) {
     (void)world;
-    float out[11];
+    float out[12];
     nav_agent_read(mesh, index, out);
     Reading r;
     r.npos = ToVec(out);
@@ -147,6 +111,7 @@ Reading Read(const NavWorld& world, int mesh, int index) {
     r.target = ToVec(out + 6);
     r.state = static_cast<int>(out[9]);
     r.targetState = static_cast<int>(out[10]);
+    r.desiredSpeed = out[11];
     return r;
 }
 }  // namespace
@@ -180,7 +145,18 @@ bool NavAgent::isOnNavMesh() const {
 // ---------------------------------------------------------------- the navigation step
 
 void NavAgent::HoldIfStopped() {
-    if (crowdIndex_ >= 0 && stopped_) held_ = Position();
+    if (crowdIndex_ < 0) return;
+    if (stopped_) held_ = Position();
+    SteerOnlyWhenMoving();
+}
+
+// As on the desktop (NavAgent.cpp): an agent that is stopped, or has no target and no speed, comes out
+// of a crowd step standing still whatever its steering does, so it samples no avoidance and keeps no
+// distance until it has somewhere to go.
+bool NavAgent::StandsStill() const {
+    if (stopped_) return true;
+    const Reading ag = Read(*world_, navweb::CrowdId(world_->crowd()), crowdIndex_);
+    return ag.targetState == navweb::kTargetNone && ag.desiredSpeed == 0;
 }
 
 void NavAgent::AfterStep() {

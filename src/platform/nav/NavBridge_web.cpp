@@ -51,7 +51,7 @@ EM_JS(int, nav_agent_request_move, (int mesh, int index, unsigned polygon, float
 EM_JS(void, nav_agent_reset_move, (int mesh, int index), { globalThis.boardingNavigation.resetMove(mesh, index); });
 EM_JS(void, nav_crowd_update, (int mesh, float seconds), { globalThis.boardingNavigation.update(mesh, seconds); });
 EM_JS(void, nav_agent_read, (int mesh, int index, float* out), {
-  globalThis.boardingNavigation.read(mesh, index, HEAPF32.subarray(out >> 2, (out >> 2) + 11));
+  globalThis.boardingNavigation.read(mesh, index, HEAPF32.subarray(out >> 2, (out >> 2) + 12));
 });
 EM_JS(void, nav_agent_halt, (int mesh, int index), { globalThis.boardingNavigation.halt(mesh, index); });
 EM_JS(void, nav_agent_move_to, (int mesh, int index, float x, float y, float z), {

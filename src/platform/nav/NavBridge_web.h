@@ -57,10 +57,8 @@ inline int CrowdId(const dtCrowd* handle) {
 
 // Detour's values that the agent code reads.
 constexpr int kStateInvalid = 0;
-constexpr int kTargetFailed = 1, kTargetValid = 2, kTargetRequesting = 3, kTargetWaitingForQueue = 4,
-              kTargetWaitingForPath = 5;
-constexpr int kAnticipateTurns = 1, kObstacleAvoidance = 2, kSeparation = 4, kOptimizeVis = 8,
-              kOptimizeTopo = 16;
+constexpr int kTargetNone = 0, kTargetFailed = 1, kTargetValid = 2, kTargetRequesting = 3,
+              kTargetWaitingForQueue = 4, kTargetWaitingForPath = 5;
 
 }  // namespace platform::navweb
 

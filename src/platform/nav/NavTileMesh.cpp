@@ -1,3 +1,6 @@
+// The desktop backend; the browser build compiles NavTileMesh_web.cpp in its place.
+#ifndef __EMSCRIPTEN__
+
 #include "platform/nav/NavTileMesh.h"
 
 #include <DetourCommon.h>
@@ -415,3 +418,5 @@ bool NavTileMesh::Flush() {
 }
 
 }  // namespace platform
+
+#endif  // __EMSCRIPTEN__

@@ -1,3 +1,6 @@
+// The desktop backend; the browser build compiles NavWorld_web.cpp in its place.
+#ifndef __EMSCRIPTEN__
+
 #include "platform/nav/NavWorld.h"
 
 #include <DetourCrowd.h>
@@ -20,92 +23,30 @@ namespace platform {
 
 static_assert(std::is_same_v<dtPolyRef, unsigned>, "NavWorld passes polygon references as unsigned");
 
-namespace {
-
-constexpr int kQueryNodes = 2048;
-constexpr float kMaxCrowdStep = 0.05f;  // seconds; longer frames are split so fast agents keep to corners
-
-}  // namespace
-
-NavWorld::~NavWorld() {
-    for (NavAgent* a : agents_) {
-        a->crowdIndex_ = -1;
-        a->world_ = nullptr;
-    }
-    for (NavObstacle* o : obstacles_) {
-        o->handle_ = 0;
-        o->world_ = nullptr;
-    }
-    dtFreeCrowd(crowd_);
-    dtFreeNavMeshQuery(query_);
-}
-
 // ---------------------------------------------------------------- building
 
-bool NavWorld::Build() {
-    buildTried_ = true;
-    ++meshVersion_;
-    for (NavAgent* a : agents_) {
-        a->Unplace();
-        a->ForgetPath();
-    }
-    for (NavObstacle* o : obstacles_) o->Uncut(nullptr);  // the old tile cache goes with its obstacles
+void NavWorld::DropCrowd() {
     dtFreeCrowd(crowd_);
     dtFreeNavMeshQuery(query_);
     crowd_ = nullptr;
     query_ = nullptr;
-    built_ = false;
+}
 
-    NavGeometry geometry;
-    for (NavWalkable* w : scene_.FindObjectsOfType<NavWalkable>())
-        w->AppendTo(geometry, settings_.agentMaxSlope);
-    if (!mesh_->Build(geometry)) return false;
-
+bool NavWorld::MakeCrowd() {
     query_ = dtAllocNavMeshQuery();
     crowd_ = dtAllocCrowd();
     if (!query_ || dtStatusFailed(query_->init(mesh_->navMesh(), kQueryNodes)) || !crowd_ ||
-        !crowd_->init(std::max(1, settings_.maxAgents), settings_.maxAgentRadius, mesh_->navMesh())) {
-        Log::Error("navigation: the crowd could not be made");
+        !crowd_->init(std::max(1, settings_.maxAgents), settings_.maxAgentRadius, mesh_->navMesh()))
         return false;
-    }
     const dtObstacleAvoidanceParams avoidance =
         CrowdAvoidance(settings_.avoidance, *crowd_->getObstacleAvoidanceParams(0));
     crowd_->setObstacleAvoidanceParams(0, &avoidance);
-    built_ = true;
-
-    FlushObstacles();
-    meshChanged_ = false;
-    for (NavAgent* a : agents_) a->Place(a->transform().position());
     return true;
-}
-
-// ---------------------------------------------------------------- obstacles
-
-void NavWorld::FlushObstacles() {
-    if (!built_) return;
-    for (NavObstacle* o : obstacles_)
-        if (!o->isCarving() && !o->Refresh(*mesh_) && !warnedObstaclesFull_) {
-            Log::Warn("navigation: more than {} obstacles; '{}' is not cut out", settings_.maxObstacles,
-                      o->gameObject().name);
-            warnedObstaclesFull_ = true;
-        }
-    if (mesh_->Flush()) {
-        meshChanged_ = true;
-        ++meshVersion_;
-    }
 }
 
 // ---------------------------------------------------------------- the frame
 
-void NavWorld::StepCrowd(float seconds) {
-    int steps = static_cast<int>(std::ceil(seconds / kMaxCrowdStep));
-    float step = seconds / static_cast<float>(steps);
-    for (int i = 0; i < steps; ++i) {
-        for (NavAgent* a : agents_) a->HoldIfStopped();
-        crowd_->update(step, nullptr);
-        for (NavAgent* a : agents_) a->AfterStep();
-    }
-}
+void NavWorld::UpdateCrowd(float seconds) { crowd_->update(seconds, nullptr); }
 
 // ---------------------------------------------------------------- queries
 
@@ -123,18 +64,14 @@ bool NavWorld::Snap(Vec3 point, Vec3& onMesh, unsigned& polygon) const {
     return true;
 }
 
-std::optional<Vec3> NavWorld::SamplePosition(Vec3 point, float maxDistance) {
-    if (!EnsureBuilt()) return std::nullopt;
-    FlushObstacles();
+std::optional<Vec3> NavWorld::Nearest(Vec3 point, float reach) const {
     const float center[3] = {point.x, point.y, point.z};
-    const float reach[3] = {maxDistance, maxDistance, maxDistance};
+    const float extent[3] = {reach, reach, reach};
     float nearest[3];
     dtPolyRef polygon = 0;
-    if (dtStatusFailed(query_->findNearestPoly(center, reach, filter(), &polygon, nearest)) || polygon == 0)
+    if (dtStatusFailed(query_->findNearestPoly(center, extent, filter(), &polygon, nearest)) || polygon == 0)
         return std::nullopt;
-    Vec3 found{nearest[0], nearest[1], nearest[2]};
-    if (Vec3::Distance(found, point) > maxDistance) return std::nullopt;
-    return found;
+    return Vec3{nearest[0], nearest[1], nearest[2]};
 }
 
 std::vector<Vec3> NavWorld::FindPath(Vec3 from, Vec3 to) {
@@ -169,3 +106,5 @@ bool NavWorld::HasFreeSlotBelow(int index) const {
 const dtNavMesh* NavWorld::navMesh() const { return built_ ? mesh_->navMesh() : nullptr; }
 
 }  // namespace platform
+
+#endif  // __EMSCRIPTEN__

@@ -41,6 +41,9 @@ public:
     /// Horizontal and vertical reach when a point is put onto the mesh (an agent switched on or moved,
     /// a destination). Farther than this from every floor, a point is off the mesh.
     static constexpr float kSnapReach = 2.0f;
+    static constexpr int kQueryNodes = 2048;  ///< the crowd's path search nodes
+    static constexpr float kMaxCrowdStep =
+        0.05f;  ///< seconds; longer frames are split so fast agents keep to corners
 
     explicit NavWorld(Scene& scene, NavSettings settings = {});
     ~NavWorld() override;
@@ -93,6 +96,14 @@ private:
     void TrackObstacles();
     void WarnCrowdFull();
     void StepCrowd(float seconds);
+    // The backend (NavWorld.cpp: Detour; NavWorld_web.cpp: the browser's navigation module).
+    /// Frees the crowd and its query; the world's agents are already out of it.
+    void DropCrowd();
+    /// Makes the crowd on the mesh just built; false when it cannot be made.
+    bool MakeCrowd();
+    void UpdateCrowd(float seconds);
+    /// The nearest point of the mesh within `reach` of `point` on each axis.
+    std::optional<Vec3> Nearest(Vec3 point, float reach) const;
     /// Puts a point onto the mesh within kSnapReach; false when it is too far from every floor.
     bool Snap(Vec3 point, Vec3& onMesh, unsigned& polygon) const;
     /// Grows whenever tiles are built or rebuilt (polygons found before may then be gone).

@@ -17,84 +17,29 @@
 
 namespace platform {
 
-namespace {
-
-constexpr int kQueryNodes = 2048;
-constexpr float kMaxCrowdStep = 0.05f;  // seconds; longer frames are split so fast agents keep to corners
-
-}  // namespace
-
-NavWorld::~NavWorld() {
-    for (NavAgent* a : agents_) {
-        a->crowdIndex_ = -1;
-        a->world_ = nullptr;
-    }
-    for (NavObstacle* o : obstacles_) {
-        o->handle_ = 0;
-        o->world_ = nullptr;
-    }
-}
-
 // ---------------------------------------------------------------- building
 
-bool NavWorld::Build() {
-    buildTried_ = true;
-    for (NavAgent* a : agents_) {
-        a->Unplace();
-        a->ForgetPath();
-    }
-    for (NavObstacle* o : obstacles_) o->Uncut(nullptr);  // the old tile cache goes with its obstacles
+// The module keeps one crowd per mesh and makes it again with the mesh.
+void NavWorld::DropCrowd() {
     crowd_ = nullptr;
     query_ = nullptr;
-    built_ = false;
+}
 
-    NavGeometry geometry;
-    for (NavWalkable* w : scene_.FindObjectsOfType<NavWalkable>())
-        w->AppendTo(geometry, settings_.agentMaxSlope);
-    if (!mesh_->Build(geometry)) return false;
-
+bool NavWorld::MakeCrowd() {
     const int id = navweb::MeshId(mesh_->navMesh());
     const NavSettings::Avoidance& a = settings_.avoidance;
     const float avoidance[5] = {a.velocityBias, static_cast<float>(a.divisions), static_cast<float>(a.rings),
                                 static_cast<float>(a.depth), a.lookAhead};
     if (!nav_crowd_create(id, std::max(1, settings_.maxAgents), settings_.maxAgentRadius, kQueryNodes,
-                          avoidance)) {
-        Log::Error("navigation: the crowd could not be made");
+                          avoidance))
         return false;
-    }
     crowd_ = navweb::CrowdHandle(id);
-    built_ = true;
-
-    FlushObstacles();
-    meshChanged_ = false;
-    for (NavAgent* a : agents_) a->Place(a->transform().position());
     return true;
-}
-
-// ---------------------------------------------------------------- obstacles
-
-void NavWorld::FlushObstacles() {
-    if (!built_) return;
-    for (NavObstacle* o : obstacles_)
-        if (!o->isCarving() && !o->Refresh(*mesh_) && !warnedObstaclesFull_) {
-            Log::Warn("navigation: more than {} obstacles; '{}' is not cut out", settings_.maxObstacles,
-                      o->gameObject().name);
-            warnedObstaclesFull_ = true;
-        }
-    if (mesh_->Flush()) meshChanged_ = true;
 }
 
 // ---------------------------------------------------------------- the frame
 
-void NavWorld::StepCrowd(float seconds) {
-    int steps = static_cast<int>(std::ceil(seconds / kMaxCrowdStep));
-    float step = seconds / static_cast<float>(steps);
-    for (int i = 0; i < steps; ++i) {
-        for (NavAgent* a : agents_) a->HoldIfStopped();
-        nav_crowd_update(navweb::CrowdId(crowd_), step);
-        for (NavAgent* a : agents_) a->AfterStep();
-    }
-}
+void NavWorld::UpdateCrowd(float seconds) { nav_crowd_update(navweb::CrowdId(crowd_), seconds); }
 
 // ---------------------------------------------------------------- queries
 
@@ -110,16 +55,11 @@ bool NavWorld::Snap(Vec3 point, Vec3& onMesh, unsigned& polygon) const {
     return true;
 }
 
-std::optional<Vec3> NavWorld::SamplePosition(Vec3 point, float maxDistance) {
-    if (!EnsureBuilt()) return std::nullopt;
-    FlushObstacles();
+std::optional<Vec3> NavWorld::Nearest(Vec3 point, float reach) const {
     float nearest[3];
-    if (nav_nearest(navweb::CrowdId(crowd_), point.x, point.y, point.z, maxDistance, maxDistance, maxDistance,
-                    nearest) == 0)
+    if (nav_nearest(navweb::CrowdId(crowd_), point.x, point.y, point.z, reach, reach, reach, nearest) == 0)
         return std::nullopt;
-    Vec3 found{nearest[0], nearest[1], nearest[2]};
-    if (Vec3::Distance(found, point) > maxDistance) return std::nullopt;
-    return found;
+    return Vec3{nearest[0], nearest[1], nearest[2]};
 }
 
 std::vector<Vec3> NavWorld::FindPath(Vec3 from, Vec3 to) {

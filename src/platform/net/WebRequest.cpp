@@ -1,3 +1,6 @@
+// The desktop backend; the browser build compiles WebRequest_web.cpp in its place.
+#ifndef __EMSCRIPTEN__
+
 #include "platform/net/WebRequest.h"
 
 #include <curl/curl.h>
@@ -239,3 +242,5 @@ void WebRequest::Finish(std::string error, bool keepBody) {
 }
 
 }  // namespace platform
+
+#endif  // __EMSCRIPTEN__

@@ -283,7 +283,10 @@ void main() {
     float soft = max(vParams.w, 0.5);
     vec4 fill = vec4(vColor.rgb, vColor.a * (1.0 - smoothstep(-soft, soft, d)));
     if (vParams.z > 0.0) {
-        vec4 edge = vec4(vOutline.rgb, vOutline.a * (1.0 - smoothstep(-soft, soft, d - vParams.z)));
+        // The outline is a band around the shape, never under it: a see-through fill shows what lies
+        // behind the shape, not the outline's colour.
+        float band = (1.0 - smoothstep(-soft, soft, d - vParams.z)) * smoothstep(-soft, soft, d);
+        vec4 edge = vec4(vOutline.rgb, vOutline.a * band);
         float a = fill.a + edge.a * (1.0 - fill.a);
         vec3 rgb = a > 0.0 ? (fill.rgb * fill.a + edge.rgb * edge.a * (1.0 - fill.a)) / a : fill.rgb;
         fill = vec4(rgb, a);

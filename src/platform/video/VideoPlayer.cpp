@@ -1,3 +1,6 @@
+// The desktop backend; the browser build compiles VideoPlayer_web.cpp in its place.
+#ifndef __EMSCRIPTEN__
+
 #include "platform/video/VideoPlayer.h"
 
 #include <SDL.h>
@@ -334,3 +337,5 @@ void VideoPlayer::OnDisable() { Stop(); }
 void VideoPlayer::OnDestroy() { mpv_.reset(); }
 
 }  // namespace platform
+
+#endif  // __EMSCRIPTEN__

@@ -1,3 +1,6 @@
+// The desktop backend; the browser build compiles OffscreenContext_web.cpp in its place.
+#ifndef __EMSCRIPTEN__
+
 #include "platform/window/OffscreenContext.h"
 
 #include <SDL.h>
@@ -64,3 +67,5 @@ std::string OffscreenContext::rendererName() const {
 }
 
 }  // namespace platform
+
+#endif  // __EMSCRIPTEN__

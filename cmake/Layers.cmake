@@ -1,0 +1,21 @@
+# Reads layers.txt, the one list of the game's layers and their folders, for the desktop and the
+# browser builds alike: BOARDING_LAYERS holds the names lowest first, BOARDING_LAYER_<name>_SOURCES
+# each layer's .cpp files (every file under its folders).
+file(STRINGS ${CMAKE_SOURCE_DIR}/layers.txt boarding_layer_lines REGEX "^[a-z]")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/layers.txt)
+set(BOARDING_LAYERS)
+foreach(line IN LISTS boarding_layer_lines)
+  string(REGEX REPLACE "[ \t]+" ";" fields "${line}")
+  list(POP_FRONT fields name)
+  list(APPEND BOARDING_LAYERS ${name})
+  set(globs)
+  foreach(folder IN LISTS fields)
+    list(APPEND globs ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
+  endforeach()
+  file(GLOB_RECURSE BOARDING_LAYER_${name}_SOURCES CONFIGURE_DEPENDS ${globs})
+endforeach()
+foreach(expected platform game content app)
+  if(NOT expected IN_LIST BOARDING_LAYERS)
+    message(FATAL_ERROR "layers.txt lists no layer '${expected}'")
+  endif()
+endforeach()
