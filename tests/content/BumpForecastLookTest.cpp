@@ -3,6 +3,7 @@
 // BOARDING_SCREEN_PICTURES set to a folder, the moment is kept there as bump-forecast.png.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,8 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "support/GameFixture.h"
-#include "support/KeptPictures.h"
+#include "support/HoldPath.h"
+#include "support/PictureKeeper.h"
 
 namespace content_testing {
 namespace {
@@ -32,7 +34,7 @@ protected:
         input().SetScreenSize(1080, 1920);
         store.SetInt("Tutorial", 1);
         GameFixture::SetUp();
-        pictures.Attach(scene());
+        pictures = std::make_unique<testing_support::PictureKeeper>(scene());
         // A column of two (variant 3) and a row of two (variant 2); bystanders on seats 1 and 15.
         StartStageWithFirstTrain(1, {{3, 2},
                                      {0, 1, 1, 1, 1, 1, 1, 1, 1, 1},
@@ -42,7 +44,7 @@ protected:
     }
     void TearDown() override {
         scene_.reset();
-        pictures.Release();
+        pictures.reset();
     }
     bool Over(Drags& group, const std::vector<int>& seats) {
         auto& under = record().whereToDropTemp;
@@ -61,14 +63,26 @@ protected:
     content::screens::BumpCountLabel& Label() {
         return *scene().FindObjectOfType<content::screens::BumpCountLabel>();
     }
-    testing_support::KeptPictures pictures;
+    /// Presses the group and carries the pointer so that its first ghost comes over `cell`; the pointer
+    /// stays down.
+    void HoldOver(Drags& group, int cell) {
+        Vec3 seat = gm().gridDrops[static_cast<size_t>(cell - 1)]->transform().position();
+        testing_support::HoldPath::Over(scene(), group, seat).Carry(input(), 20, [this] { Step(); });
+        Step(2);
+    }
+    Vec2 Screen(Vec3 world) {
+        Vec3 p = platform::Camera::main(scene())->WorldToScreenPoint(world);
+        return {p.x, p.y};
+    }
+
+    std::unique_ptr<testing_support::PictureKeeper> pictures;
 };
 
 TEST_F(BumpForecastLook, AHeldGroupShowsWhomItsWalkWouldBrushAndHowMany) {
     Drags& column = GroupOfVariant(3);
     Drags& row = GroupOfVariant(2);
     // Nobody on the way: the count says so, and no badge shows.
-    HoldGroupOver(column, 20);
+    HoldOver(column, 20);
     ASSERT_TRUE(Over(column, {20, 30}));
     EXPECT_TRUE(Label().panel->activeInHierarchy());
     EXPECT_EQ(Label().text->text, "No bumps");
@@ -80,7 +94,7 @@ TEST_F(BumpForecastLook, AHeldGroupShowsWhomItsWalkWouldBrushAndHowMany) {
     ASSERT_TRUE(RunUntil([this] { return gm().checkDrop == gm().hasArrived && gm().canUndo; }, 30));
 
     // Behind the seated column, through its door: a badge over each person named, the count beside.
-    HoldGroupOver(row, 9);
+    HoldOver(row, 9);
     ASSERT_TRUE(Over(row, {9, 10}));
     const game::BumpForecast::Forecast& said = game::BumpForecast::Instance->current();
     ASSERT_EQ(said.piece, &row);
@@ -96,9 +110,9 @@ TEST_F(BumpForecastLook, AHeldGroupShowsWhomItsWalkWouldBrushAndHowMany) {
     }
     // Beside the previews, on the screen: left of them, as they stand on the last seats of the row.
     platform::UiRect shown = platform::RectTransform::Of(*Label().panel).screenRect();
-    EXPECT_LT(shown.max.x, ScreenPoint(row.ghost[0]->transform().position()).x);
+    EXPECT_LT(shown.max.x, Screen(row.ghost[0]->transform().position()).x);
     EXPECT_GE(shown.min.x, 0.0f);
-    pictures.Keep("bump-forecast", [this] { Step(); });
+    pictures->Keep("bump-forecast", [this] { Step(); });
     input().InjectMouseButton(0, false);
     Step();
     EXPECT_TRUE(MarksShown().empty());

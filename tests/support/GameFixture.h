@@ -9,8 +9,6 @@
 #include "core/GameManager.h"
 #include "core/MouseStatus.h"
 #include "pieces/Drags.h"
-#include "pieces/Drops.h"
-#include "platform/render/Camera.h"
 #include "platform/scene/Object.h"
 #include "platform/sdk/SdkSettings.h"
 #include "platform/store/KeyValueStore.h"
@@ -62,34 +60,6 @@ protected:
                 return *stages().pieceList[static_cast<size_t>(k)]->GetComponent<game::Drags>();
         ADD_FAILURE() << "no group of variant " << variant << " on this train";
         return *stages().pieceList[0]->GetComponent<game::Drags>();
-    }
-
-    platform::Vec2 ScreenPoint(platform::Vec3 world) {
-        platform::Vec3 p = platform::Camera::main(scene())->WorldToScreenPoint(world);
-        return {p.x, p.y};
-    }
-    /// Presses `group` where a player would and carries the pointer so that its first ghost comes over
-    /// `cell`: the ghosts hover 2.5 above the people over the yellow line, and move on the screen as far
-    /// as the finger does. The pointer stays down.
-    void HoldGroupOver(game::Drags& group, int cell) {
-        platform::Vec3 middle{};
-        for (platform::Object* p : group.child) middle += p->transform().position();
-        middle = middle * (1.0f / static_cast<float>(group.child.size()));
-        const platform::Vec3 first = group.child[0]->transform().localPosition();
-        const platform::Vec3 home = group.transform().TransformPoint(first);
-        const float line = gm().standingPoint->transform().position().z;
-        const platform::Vec2 hover = ScreenPoint({home.x, home.y + 2.5f, line + first.z});
-        const platform::Vec3 seat = gm().gridDrops[static_cast<size_t>(cell - 1)]->transform().position();
-        const platform::Vec2 from = ScreenPoint({middle.x, 0.9f, middle.z});
-        const platform::Vec2 to = from + (ScreenPoint({seat.x, 0.25f, seat.z}) - hover);
-        input().InjectMouseMove(from);
-        input().InjectMouseButton(0, true);
-        Step();
-        for (int i = 1; i <= 20; ++i) {
-            input().InjectMouseMove(from + (to - from) * (static_cast<float>(i) / 20));
-            Step();
-        }
-        Step(2);
     }
 
     platform::KeyValueStore store = platform::KeyValueStore::InMemory();
