@@ -83,19 +83,20 @@ target_link_options(boarding PRIVATE "SHELL:-Wl,--whole-archive $<TARGET_FILE:pl
 set(SOUND_NAMES
   sfx00_click sfx01_pop sfx02_arrival sfx03_whistle sfx04_pause sfx05_soft_tick sfx06_thud
   sfx07_fanfare sfx08_one_star sfx09_soft_chime sfx10_locked sfx11_soft_blip sfx12_soft_rise
-  sfx13_two_stars sfx14_three_stars sfx15_bump bgm00_music)
+  sfx13_two_stars sfx14_three_stars sfx15_bump bgm00_music bgm01_rush)
+list(TRANSFORM SOUND_NAMES APPEND .ogg OUTPUT_VARIABLE SOUND_ARGUMENTS)
 set(SOUNDS_DIR ${CMAKE_BINARY_DIR}/pack/generated/Sounds)
 file(GLOB SOUNDGEN_SOURCES ${CMAKE_SOURCE_DIR}/tools/soundgen/*.cpp)
 add_custom_command(
   OUTPUT ${CMAKE_BINARY_DIR}/soundgen-host
-  COMMAND c++ -std=c++20 -O2 ${SOUNDGEN_SOURCES} -o ${CMAKE_BINARY_DIR}/soundgen-host
+  COMMAND c++ -std=c++20 -O2 ${SOUNDGEN_SOURCES} -o ${CMAKE_BINARY_DIR}/soundgen-host -lvorbisenc -lvorbis -logg
   DEPENDS ${SOUNDGEN_SOURCES}
   COMMENT "Building the sound tool for this machine"
   VERBATIM)
 add_custom_command(
-  OUTPUT ${SOUNDS_DIR}/bgm00_music.wav
+  OUTPUT ${SOUNDS_DIR}/bgm00_music.ogg
   COMMAND ${CMAKE_COMMAND} -E make_directory ${SOUNDS_DIR}
-  COMMAND ${CMAKE_BINARY_DIR}/soundgen-host ${SOUNDS_DIR} ${SOUND_NAMES}
+  COMMAND ${CMAKE_BINARY_DIR}/soundgen-host ${SOUNDS_DIR} ${SOUND_ARGUMENTS}
   DEPENDS ${CMAKE_BINARY_DIR}/soundgen-host
   COMMENT "Synthesising the game's sounds"
   VERBATIM)
@@ -114,7 +115,7 @@ add_custom_command(
   DEPENDS ${PACKED_RESOURCES} ${CMAKE_SOURCE_DIR}/resources/settings.json ${CMAKE_SOURCE_DIR}/scripts/web/web-settings.py
   COMMENT "Laying out the packed resources"
   VERBATIM)
-add_custom_target(web_pack DEPENDS ${CMAKE_BINARY_DIR}/pack/resources/settings.json ${SOUNDS_DIR}/bgm00_music.wav)
+add_custom_target(web_pack DEPENDS ${CMAKE_BINARY_DIR}/pack/resources/settings.json ${SOUNDS_DIR}/bgm00_music.ogg)
 add_dependencies(boarding web_pack)
 
 target_link_libraries(boarding PRIVATE

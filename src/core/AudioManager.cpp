@@ -12,6 +12,12 @@ void AudioManager::PlayBGM(int i) {
     audioSourceBGM->Play();
 }
 
+void AudioManager::SwitchBGM(int i) {
+    const platform::AudioClipPtr* clip = Pick(BGM, i, audioSourceBGM, "music");
+    if (!clip || audioSourceBGM->playingClip() == clip->get()) return;
+    PlayBGM(i);
+}
+
 void AudioManager::PlaySFX(int i) {
     const platform::AudioClipPtr* clip = Pick(SFX, i, audioSourceSFX, "effect");
     if (!clip) return;

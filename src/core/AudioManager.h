@@ -35,13 +35,18 @@ public:
         kSfxCount
     };
 
-    std::vector<platform::AudioClipPtr> SFX;          ///< effects by index, Sfx order
-    std::vector<platform::AudioClipPtr> BGM;          ///< music by index; the game plays 0
-    platform::AudioSource* audioSourceBGM = nullptr;  ///< plays music; others change its pitch and mute
+    std::vector<platform::AudioClipPtr> SFX;  ///< effects by index, Sfx order
+    static constexpr int kMusic = 0;          ///< the music heard everywhere but in rush hour
+    static constexpr int kRushHourMusic = 1;  ///< the rush-hour stages' arrangement of the same tune
+
+    std::vector<platform::AudioClipPtr> BGM;          ///< music by index: kMusic, kRushHourMusic
+    platform::AudioSource* audioSourceBGM = nullptr;  ///< plays music; others change its mute
     platform::AudioSource* audioSourceSFX = nullptr;  ///< plays effects; others change its mute
 
     /// Plays music clip `i` in a loop from its beginning, cutting off the music that was playing.
     void PlayBGM(int i);
+    /// Plays music clip `i` as PlayBGM does, unless it is the one already playing, which goes on.
+    void SwitchBGM(int i);
     /// Plays effect clip `i` (an Sfx) once, over any effects still sounding on the same source.
     void PlaySFX(int i);
     /// Mutes or unmutes the music source, then the effect source (the player's sound settings).

@@ -89,7 +89,7 @@ platform::Routine GameManager::Loading() {
     co_await Wait::RealSeconds(0.3);
 
     if (ui && ui->loadingScreen) ui->loadingScreen->SetActive(false);
-    if (AudioManager* audio = AudioManager::Instance()) audio->PlayBGM(0);
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlayBGM(AudioManager::kMusic);
 }
 
 void GameManager::MakeCells() {

@@ -94,7 +94,7 @@ void UIGameplay::PauseGame() {
     AudioManager* audio = AudioManager::Instance();
     if (audio) audio->PlaySFX(AudioManager::kPause);
     if (UIManager* ui = UIManager::Instance()) ui->UIState(UIManager::kPaused);
-    if (audio && audio->audioSourceBGM) audio->audioSourceBGM->SetPitch(1);
+    if (audio) audio->SwitchBGM(AudioManager::kMusic);
 }
 
 // The same test as the button's own: the look before the tap follows what the tap then does.

@@ -265,7 +265,7 @@ void UIManager::Update() {
     }
 }
 
-// The back key gives no pause sound and leaves the music's pitch alone, unlike the HUD's pause button
+// The back key gives no pause sound and leaves the music alone, unlike the HUD's pause button
 // and the pause screen's resume button.
 void UIManager::HandleBackKey() {
     static constexpr int kBackTo[] = {kLeaveConfirm, kPaused, -1, kMainMenu, kGameplay, kMainMenu};

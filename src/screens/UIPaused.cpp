@@ -32,13 +32,13 @@ void UIPaused::OnDisable() {
     if (GameManager* gm = GameManager::Instance()) gm->HideBanner();
 }
 
-// The HUD's pause button dropped a rush-hour stage's music to normal pitch; resuming here raises it.
+// The HUD's pause button put a rush-hour stage's music back to the everyday piece; resuming here
+// brings back the rush-hour arrangement.
 void UIPaused::Paused() {
     Click();
     if (UIManager* ui = UIManager::Instance()) ui->UIState(UIManager::kGameplay);
     AudioManager* audio = AudioManager::Instance();
-    if (Json::Instance && Json::Instance->rushHour && audio && audio->audioSourceBGM)
-        audio->audioSourceBGM->SetPitch(2);
+    if (Json::Instance && Json::Instance->rushHour && audio) audio->SwitchBGM(AudioManager::kRushHourMusic);
 }
 
 void UIPaused::BackMenu() {

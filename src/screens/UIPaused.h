@@ -20,7 +20,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    /// Resume; a rush-hour stage gets its double-pitch music back.
+    /// Resume; a rush-hour stage gets its rush-hour music back.
     void Paused();
     /// To the main menu; the stage is reset and nothing is stored.
     void BackMenu();

@@ -47,9 +47,9 @@ void PlaySfx(int i) {
     if (AudioManager* audio = AudioManager::Instance()) audio->PlaySFX(i);
 }
 
-void SetMusicPitch(float pitch) {
-    AudioManager* audio = AudioManager::Instance();
-    if (audio && audio->audioSourceBGM) audio->audioSourceBGM->SetPitch(pitch);
+// Rush hour sounds different: its own arrangement of the music, from the first train to the last.
+void SwitchMusic(int i) {
+    if (AudioManager* audio = AudioManager::Instance()) audio->SwitchBGM(i);
 }
 
 }  // namespace
@@ -231,7 +231,7 @@ void StageManager::MiniStageStart() {
         PieceSpawn();
         return;
     }
-    if (data->train == 1) SetMusicPitch(2);
+    if (data->train == 1) SwitchMusic(AudioManager::kRushHourMusic);
     if (RushHour* rush = RushHour::Instance) rush->RushStart();
     if (anim) anim->Play("TrainArrived");
 }
@@ -318,7 +318,7 @@ platform::Routine StageManager::EndAfterLastDeparture(int departure) {
     if (departure != departures || !lastTrainLeaving) co_return;
     lastTrainLeaving = false;
     if (GameManager* gm = GameManager::Instance()) gm->EndGame();
-    SetMusicPitch(1);
+    SwitchMusic(AudioManager::kMusic);
 }
 
 void StageManager::MiniStageReset() {

@@ -160,6 +160,7 @@ private:
         audio->audioSourceSFX = sfxSource;
         for (int i = 0; i < game::AudioManager::kSfxCount; ++i) audio->SFX.push_back(Clip(Sfx(i)));
         audio->BGM.push_back(Clip("music"));
+        audio->BGM.push_back(Clip("rush-hour music"));
 
         auto& levels = scene().CreateObject("LevelManager").AddComponent<game::LevelManager>();
         for (int n = 1; n <= testing_support::ShippedStages(); ++n) levels.levelList.push_back({n, false});

@@ -15,6 +15,7 @@
 
 namespace {
 
+using game::AudioManager;
 using game::UIManager;
 using platform::UiIcon;
 
@@ -53,7 +54,7 @@ TEST_F(Menus, WithNothingStoredTheSoundIsOnAndNothingIsWritten) {
     EXPECT_FALSE(store.HasKey("IsSound"));
 }
 
-TEST_F(Menus, ThePauseScreenShowsTheBannerAndResumesARushHourStageAtDoublePitch) {
+TEST_F(Menus, ThePauseScreenShowsTheBannerAndResumesARushHourStageWithItsOwnMusic) {
     Boot(true);
     ASSERT_TRUE(RunUntil(
         [this] {
@@ -64,36 +65,46 @@ TEST_F(Menus, ThePauseScreenShowsTheBannerAndResumesARushHourStageAtDoublePitch)
         },
         3))
         << "the banner never loaded";
+    auto playing = [this] { return musicSource->playingClip(); };
+    const platform::AudioClip* everyday = audio->BGM[AudioManager::kMusic].get();
+    const platform::AudioClip* rush = audio->BGM[AudioManager::kRushHourMusic].get();
     json->rushHour = true;
     ui->UIState(UIManager::kGameplay);
-    musicSource->SetPitch(2);
+    audio->SwitchBGM(AudioManager::kRushHourMusic);
     Step();
     ClearSounds();
 
     Tap(ui->uiGameplay->pause);
     EXPECT_EQ(State(), UIManager::kPaused);
     EXPECT_EQ(scene().time().timeScale, 0);
-    EXPECT_FLOAT_EQ(musicSource->pitch(), 1);
+    EXPECT_EQ(playing(), everyday);
     EXPECT_EQ(Sounds(), std::vector<std::string>{Sfx(game::AudioManager::kPause)});
     EXPECT_TRUE(network->bannerVisible());
 
     Tap(PauseScreen()->resume);
     EXPECT_EQ(State(), UIManager::kGameplay);
-    EXPECT_FLOAT_EQ(musicSource->pitch(), 2);
+    EXPECT_EQ(playing(), rush);
     EXPECT_FALSE(network->bannerVisible());
 
-    // The back key pauses and resumes without touching the pitch.
-    musicSource->SetPitch(1);
+    // The back key pauses and resumes without touching the music: the same piece plays on.
+    RunSeconds(1);
+    double into = musicSource->time();
     PressBack();
     EXPECT_EQ(State(), UIManager::kPaused);
     PressBack();
     EXPECT_EQ(State(), UIManager::kGameplay);
-    EXPECT_FLOAT_EQ(musicSource->pitch(), 1);
+    EXPECT_EQ(playing(), rush);
+    EXPECT_GE(musicSource->time(), into);
 
     json->rushHour = false;
+    audio->SwitchBGM(AudioManager::kMusic);
+    RunSeconds(1);
+    into = musicSource->time();
     Tap(ui->uiGameplay->pause);
     Tap(PauseScreen()->resume);
-    EXPECT_FLOAT_EQ(musicSource->pitch(), 1) << "a normal stage keeps its pitch";
+    EXPECT_EQ(playing(), everyday) << "a normal stage keeps its music";
+    EXPECT_GE(musicSource->time(), into) << "and does not start it over";
+    EXPECT_FLOAT_EQ(musicSource->pitch(), 1) << "rush hour changes the arrangement, never the pitch";
 }
 
 TEST_F(Menus, BackToTheMenuFromThePauseScreenResetsTheStageAndDropsThePenalties) {

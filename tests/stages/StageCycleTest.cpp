@@ -1,5 +1,6 @@
 // The train cycle in the booted scene: the grid reset from a small hand-written layout, a train's
-// departure when its last piece is in, and leaving the stage from the second train.
+// departure when its last piece is in, leaving the stage from the second train, and the music of a
+// rush-hour stage.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <set>
 #include <vector>
 
+#include "core/AudioManager.h"
 #include "core/MobManager.h"
 #include "pieces/Drags.h"
 #include "pieces/Drops.h"
@@ -200,6 +202,25 @@ TEST_F(TrainCycleTest, LeavingFromTheSecondTrainResetsEverything) {
     EXPECT_EQ(record().pieceMoved, 0);
     EXPECT_EQ(gm().checkDrop, 0);
     EXPECT_EQ(gm().hasArrived, 0);
+}
+
+// Rush hour sounds different: its own arrangement from the first train until the last one leaves.
+TEST_F(StageCycleTest, ARushHourStagePlaysItsOwnMusicUntilItsLastTrainLeaves) {
+    game::AudioManager& audio = *game::AudioManager::Instance();
+    auto playing = [&] { return audio.audioSourceBGM->playingClip(); };
+    ASSERT_EQ(playing(), audio.BGM[game::AudioManager::kMusic].get()) << "the boot's music";
+    StartStage(5);
+    ASSERT_TRUE(data().rushHour);
+    EXPECT_EQ(playing(), audio.BGM[game::AudioManager::kRushHourMusic].get());
+    EXPECT_FLOAT_EQ(audio.audioSourceBGM->pitch(), 1);
+    for (int train = 1; train <= 2; ++train) {
+        stages().MiniStageClear();
+        ASSERT_EQ(data().train, train + 1);
+        EXPECT_EQ(playing(), audio.BGM[game::AudioManager::kRushHourMusic].get()) << "train " << train + 1;
+    }
+    stages().MiniStageClear();
+    EXPECT_TRUE(RunUntil([&] { return playing() == audio.BGM[game::AudioManager::kMusic].get(); }, 10))
+        << "the everyday music is back once the last train has left";
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
 #pragma once
-// The game's music: a cheerful 16-second loop (8 bars at 120 beats a minute) of bass, chords, a melody
-// and light drums. It wraps round without a seam, and it is written so that played at double speed
-// (the rush-hour stages) it is still music: mid-range parts, no partials that would alias an octave up.
+// The game's music: one tune in two arrangements, each a loop that wraps round without a seam.
+// MusicLoop is the everyday piece, 48 bars at 120 beats a minute (96 s): an intro, the tune, a second
+// theme, the tune again with a counter-line, a quiet arpeggiated middle, the tune an octave up and a
+// turnaround into the intro. RushHourLoop is the rush-hour stages' arrangement: the same themes a tone
+// higher at 150 beats a minute over a driving bass and four-on-the-floor drums (32 bars, 51.2 s).
 
 #include "Track.h"
 
 namespace soundgen {
 
 Track MusicLoop();
+Track RushHourLoop();
 
 }  // namespace soundgen

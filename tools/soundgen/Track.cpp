@@ -8,7 +8,7 @@ namespace soundgen {
 namespace {
 
 constexpr double kTwoPi = 2 * std::numbers::pi;
-// Partials above this are left out: they would alias when the music is played at double pitch.
+// Partials above this are left out: the sounds stay soft at the top, and their compressed files small.
 constexpr double kHighestPartial = 9000;
 
 double OnePoleCoefficient(double cutoff) { return 1 - std::exp(-kTwoPi * cutoff / kRate); }

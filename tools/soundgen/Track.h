@@ -50,6 +50,7 @@ public:
 
     const std::vector<float>& samples() const { return samples_; }
     double seconds() const { return static_cast<double>(samples_.size()) / kRate; }
+    bool loops() const { return loops_; }
 
 private:
     void Mix(std::int64_t index, double value);

@@ -47,14 +47,14 @@ using platform::Vec3;
 
 namespace {
 
-// Effects by the index the game plays them at, then the one music loop.
+// Effects by the index the game plays them at, then the music by AudioManager's music indexes.
 const char* const kEffects[] = {"sfx00_click",     "sfx01_pop",        "sfx02_arrival",     "sfx03_whistle",
                                 "sfx04_pause",     "sfx05_soft_tick",  "sfx06_thud",        "sfx07_fanfare",
                                 "sfx08_one_star",  "sfx09_soft_chime", "sfx10_locked",      "sfx11_soft_blip",
                                 "sfx12_soft_rise", "sfx13_two_stars",  "sfx14_three_stars", "sfx15_bump"};
 static_assert(std::size(kEffects) == game::AudioManager::kSfxCount,
               "one clip per named effect, in its order");
-const char* const kMusic = "bgm00_music";
+const char* const kMusic[] = {"bgm00_music", "bgm01_rush"};
 
 Object& GameplayCamera(platform::Scene& scene) {
     Object& o = scene.CreateObject("Main Camera");
@@ -120,7 +120,7 @@ void Audio(platform::Scene& scene) {
     Object& o = scene.CreateObject("AudioManager");
     auto& audio = o.AddComponent<game::AudioManager>();
     for (const char* name : kEffects) audio.SFX.push_back(platform::AudioClip::Named(name));
-    audio.BGM.push_back(platform::AudioClip::Named(kMusic));
+    for (const char* name : kMusic) audio.BGM.push_back(platform::AudioClip::Named(name));
     Object& music = scene.CreateObject("Music", &o.transform());
     audio.audioSourceBGM = &music.AddComponent<platform::AudioSource>();
     audio.audioSourceBGM->SetLoop(true);

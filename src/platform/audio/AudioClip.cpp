@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "platform/audio/AssetFolder.h"
+#include "platform/audio/VorbisDecoder.h"
 #include "platform/log/Log.h"
 
 namespace platform {
@@ -124,8 +125,28 @@ AudioClip::AudioClip(std::string name, int frequency, int channels, int bitsPerS
     source_.size = static_cast<std::uint64_t>(frames_) * frameBytes;
 }
 
+AudioClip::AudioClip(std::string name, std::shared_ptr<const std::vector<std::uint8_t>> vorbis)
+    : name_(std::move(name)), id_(nextClipId++) {
+    VorbisDecoder decoder(vorbis);
+    if (!decoder.ok()) return;
+    frequency_ = decoder.frequency();
+    channels_ = decoder.channels();
+    frames_ = decoder.frames();
+    vorbis_ = std::move(vorbis);
+}
+
+void AudioClip::Decode() const {
+    data_.assign(static_cast<std::size_t>(frames_) * static_cast<std::size_t>(channels_) * 2, 0);
+    VorbisDecoder decoder(vorbis_);
+    auto* out = reinterpret_cast<std::int16_t*>(data_.data());
+    auto want = static_cast<int>(frames_);
+    // What a broken stream leaves undecoded stays silent (the buffer starts zeroed).
+    if (decoder.Read(out, want) < want) Log::Error("audio clip {}: the stream breaks off early", name_);
+}
+
 const std::vector<std::uint8_t>& AudioClip::data() const {
     std::call_once(read_, [this] {
+        if (vorbis_) return Decode();
         if (source_.file.empty() || source_.size == 0) return;
         data_.resize(source_.size);
         std::ifstream in(source_.file, std::ios::binary);
@@ -143,7 +164,29 @@ AudioClipPtr AudioClip::Empty(std::string name) {
     return std::make_shared<AudioClip>(std::move(name), 22050, 1, 16, std::vector<std::uint8_t>{});
 }
 
+AudioClipPtr AudioClip::LoadVorbis(const std::filesystem::path& file) {
+    std::string name = file.stem().string();
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(file, error);
+    std::ifstream in(file, std::ios::binary);
+    auto bytes = std::make_shared<std::vector<std::uint8_t>>(error ? 0 : size);
+    if (error || !in ||
+        !in.read(reinterpret_cast<char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()))) {
+        Log::Error("audio clip {}: cannot read the file", file.string());
+        return Empty(name);
+    }
+    // Opening a stream reads its codebooks, a good part of a millisecond: once for a good file, and
+    // once more only to say what is wrong with a bad one.
+    auto clip = std::make_shared<AudioClip>(name, bytes);
+    if (clip->empty()) {
+        Log::Error("audio clip {}: {}", file.string(), VorbisDecoder(bytes).fault());
+        return Empty(name);
+    }
+    return clip;
+}
+
 AudioClipPtr AudioClip::Load(const std::filesystem::path& file) {
+    if (file.extension() == ".ogg") return LoadVorbis(file);
     std::string name = file.stem().string();
     std::error_code error;
     const std::uintmax_t fileSize = std::filesystem::file_size(file, error);
@@ -171,7 +214,7 @@ AudioClipPtr AudioClip::Named(std::string_view name) {
             Log::Error("audio clip '{}': the name must stay inside the sounds folder", name);
             return Empty(std::string(name));
         }
-    return Load(AssetFolder::Sounds() / (std::string(name) + ".wav"));
+    return Load(AssetFolder::Sounds() / (std::string(name) + ".ogg"));
 }
 
 }  // namespace platform

@@ -39,6 +39,7 @@ public:
         float pitch = 1;
         float gain = 1;
         std::uint64_t clipId = 0;  ///< AudioClip::id() of the clip last started, 0 if none
+        bool streamed = false;     ///< the clip is decoded as it plays, a few buffers ahead
     };
 
     explicit AudioDevice(Output output);
@@ -62,18 +63,28 @@ public:
     /// A new voice, or 0 when silent or when the sound card has no more sources.
     Voice CreateVoice();
     void DestroyVoice(Voice voice);
-    /// Plays `clip` from its start on the voice (uploading the clip the first time). An empty clip or
-    /// voice 0 is ignored.
+    /// Plays `clip` from its start on the voice (uploading the clip the first time). An encoded clip
+    /// longer than a few seconds (music) is streamed instead: decoded a fraction of a second at a time,
+    /// as the card plays it, from Draw. An empty clip or voice 0 is ignored.
     void StartVoice(Voice voice, const AudioClip& clip, const VoiceSettings& settings);
     /// Applies new settings to a voice, playing or not.
     void SetVoice(Voice voice, const VoiceSettings& settings);
     void StopVoice(Voice voice);
     VoiceState QueryVoice(Voice voice) const;
 
+    /// The frame's last phase: refills the streamed voices' buffers that the card has played (under a
+    /// millisecond a frame), and starts again a stream that ran dry while no frames came.
+    void Draw() override;
+
 private:
     struct Backend;
+    struct Stream;
     void Open();
     void Close();
+    void StartStream(Voice voice, const AudioClip& clip, const VoiceSettings& settings);
+    bool Refill(Stream& stream, unsigned buffer);
+    bool Queue(Voice voice, Stream& stream);
+    void DropStream(Voice voice);
 
     std::unique_ptr<Backend> al_;
     std::string deviceName_;

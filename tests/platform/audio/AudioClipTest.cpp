@@ -1,5 +1,5 @@
-// Reading WAV files: the generated sounds, the shapes of PCM file the loader takes, and files it must
-// refuse with one log line and an empty clip.
+// Reading sound files: the generated sounds (Ogg Vorbis), the shapes of PCM WAV file the loader takes,
+// and files of either kind it must refuse with one log line and an empty clip.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -71,8 +71,25 @@ TEST_F(AudioClipTest, AGeneratedSoundLoadsByNameWithItsFormatAndLength) {
     EXPECT_EQ(click->frequency(), 44100);
     EXPECT_EQ(click->channels(), 1);
     EXPECT_EQ(click->bitsPerSample(), 16);
-    EXPECT_NEAR(click->length(), 0.05, 1e-4);
+    // 50 ms of click behind the encoder's 256 samples of lead-in.
+    EXPECT_NEAR(click->length(), 0.05 + 256.0 / 44100, 1e-4);
     EXPECT_EQ(click->data().size(), static_cast<size_t>(click->frames()) * 2);
+    EXPECT_NE(click->vorbis(), nullptr);
+}
+
+TEST_F(AudioClipTest, AVorbisFileCutShortPlaysTheStartThatIsThere) {
+    AudioClipPtr full = AudioClip::Named("sfx07_fanfare");
+    ASSERT_FALSE(full->empty());
+    std::ifstream in(AssetFolder::Sounds() / "sfx07_fanfare.ogg", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The last third gone (a download broken off): the clip is as long as the pages that are left say,
+    // and those samples are the whole file's.
+    AudioClipPtr cut = AudioClip::Load(Write("cut.ogg", bytes.substr(0, bytes.size() * 2 / 3)));
+    ASSERT_FALSE(cut->empty());
+    EXPECT_LT(cut->frames(), full->frames());
+    const auto& samples = cut->data();
+    ASSERT_EQ(samples.size(), static_cast<size_t>(cut->frames()) * 2);
+    EXPECT_TRUE(std::equal(samples.begin(), samples.end(), full->data().begin()));
 }
 
 TEST_F(AudioClipTest, PcmFilesOfEveryTakenShapeLoad) {
@@ -145,8 +162,23 @@ TEST_F(AudioClipTest, ABadFileGivesOneLogLineAndAnEmptyClip) {
         {"no-data", Riff(FmtChunk({1, 1, 8000, 16}))},
         {"format-cut-short", Riff("fmt " + Le(16, 4) + "\x01\x00")},
     };
-    for (const auto& [name, bytes] : cases) {
-        fs::path file = Write(std::string(name) + ".wav", bytes);
+    std::ifstream click(AssetFolder::Sounds() / "sfx00_click.ogg", std::ios::binary);
+    std::string vorbis((std::istreambuf_iterator<char>(click)), std::istreambuf_iterator<char>());
+    ASSERT_GT(vorbis.size(), 200u);
+    const std::pair<const char*, std::string> oggCases[] = {
+        {"empty-ogg", ""},
+        {"wav-named-ogg", Riff(FmtChunk({1, 1, 8000, 16}) + Chunk("data", pcm))},
+        {"ogg-headers-cut", vorbis.substr(0, 100)},
+        {"ogg-scrambled",
+         [&] {
+             std::string broken = vorbis;
+             for (std::size_t i = 0; i < broken.size(); i += 7)
+                 broken[i] = static_cast<char>(broken[i] ^ 0x5A);
+             return broken;
+         }()},
+    };
+    auto check = [&](const char* name, const std::string& bytes, const char* extension) {
+        fs::path file = Write(std::string(name) + extension, bytes);
         testing::internal::CaptureStderr();
         AudioClipPtr clip = AudioClip::Load(file);
         std::string log = testing::internal::GetCapturedStderr();
@@ -156,8 +188,11 @@ TEST_F(AudioClipTest, ABadFileGivesOneLogLineAndAnEmptyClip) {
         EXPECT_EQ(clip->name(), name);
         EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << name << ": " << log;
         EXPECT_NE(log.find(file.string()), std::string::npos) << name << ": " << log;
-    }
+    };
+    for (const auto& [name, bytes] : cases) check(name, bytes, ".wav");
+    for (const auto& [name, bytes] : oggCases) check(name, bytes, ".ogg");
     EXPECT_TRUE(AudioClip::Load(folder_ / "missing.wav")->empty());
+    EXPECT_TRUE(AudioClip::Load(folder_ / "missing.ogg")->empty());
     EXPECT_TRUE(AudioClip::Named("../Sounds/sfx00_click")->empty()) << "names stay inside the sounds folder";
 }
 

@@ -2,6 +2,8 @@
 // sound card), and what they tell the sound card when there is one.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "platform/audio/AudioSource.h"
@@ -202,6 +204,38 @@ TEST_F(AudioSourceOnDevice, VoicesThatEndAreStoppedOnTheCardAndADestroyedSourceG
     scene().Destroy(source().gameObject());
     Step();
     EXPECT_EQ(device_->QueryVoice(voices[0]).clipId, 0u) << "the voice is no longer the device's";
+}
+
+// The music is decoded as it plays, a second and a half ahead: the card (the null backend plays in real
+// time) would run out of it within two seconds if the frames did not feed it.
+TEST_F(AudioSourceOnDevice, LongEncodedMusicIsStreamedAndFedFrameByFrame) {
+    AudioClipPtr music = AudioClip::Named("bgm00_music");
+    ASSERT_GT(music->length(), 60.0);
+    source().SetClip(music);
+    source().SetLoop(true);
+    source().Play();
+    Step();
+    ASSERT_EQ(source().deviceVoices().size(), 1u);
+    AudioDevice::Voice voice = source().deviceVoices()[0];
+    AudioDevice::VoiceState state = device_->QueryVoice(voice);
+    EXPECT_TRUE(state.streamed);
+    EXPECT_TRUE(state.looping) << "the stream loops, as the source asked";
+    EXPECT_EQ(state.clipId, music->id());
+    for (int frame = 0; frame < 75; ++frame) {  // 2.5 s of real time
+        Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(33));
+    }
+    EXPECT_TRUE(device_->QueryVoice(voice).playing) << "the stream ran dry";
+
+    // The same voice then plays a short clip from one uploaded buffer, and the stream is gone.
+    auto effect = SilentClip("effect", 0.5);
+    source().SetClip(effect);
+    source().SetLoop(false);
+    source().Play();
+    state = device_->QueryVoice(voice);
+    EXPECT_FALSE(state.streamed);
+    EXPECT_TRUE(state.playing);
+    EXPECT_EQ(state.clipId, effect->id());
 }
 
 }  // namespace
