@@ -43,7 +43,8 @@ constexpr int kSideBarEdge = 6;        // pixels of yellow edge beside the game 
 
 }  // namespace
 
-App::App(Options options) : options_(std::move(options)) {}
+App::App(Options options)
+    : options_(std::move(options)), timeline_(options_.timeline && !options_.testScene ? stderr : nullptr) {}
 App::~App() {
     scene_.reset();  // components may write to the store as they go; the renderer needs the context
     store_.reset();
@@ -63,7 +64,9 @@ int App::Run() {
     if (!options_.resources.empty()) scene_->resources().SetRoot(options_.resources);
     // The screen's size is known before the content is built, so the interface lays out for it.
     if (!OpenDisplay()) return 1;
+    timeline_.Mark(window_ ? "window open" : "display ready");
     AddDevices();
+    timeline_.Mark("sound device open");
     if (options_.testScene)
         content::AssembleTestScene(*scene_);
     else
@@ -73,10 +76,12 @@ int App::Run() {
                                             ? platform::SdkSettings::DefaultFile()
                                             : std::filesystem::path(options_.settingsFile)),
             options_.seed);
+    timeline_.Mark("content assembled");
     if (!options_.testScene && !StagesExist()) return 2;
     AddDevelopmentDrivers();
     // Added last, the renderer draws after every other system's drawing-phase work.
     AddRenderer();
+    timeline_.Mark("scene built");
 
     bool good = Loop();
     if (autoPlayer_ && (autoPlayer_->failed() || !autoPlayer_->finished())) good = false;
@@ -188,13 +193,16 @@ bool App::Loop() {
         if (window_)
             renderer_->SetWindowArea(window_->drawableWidth(), window_->drawableHeight(),
                                      window_->gameLeft());
+        timeline_.FrameStarts();
         scene_->Frame(frameSeconds);
         store_->RetryWaiting();  // writes that wait for another program's lock on the store
         if (pictureDue && !TakeScreenshot()) {
             state->good = false;
             return false;
         }
+        timeline_.Presenting();
         if (window_) window_->Present();
+        timeline_.FrameShown();
         return true;
     };
 #ifdef __EMSCRIPTEN__

@@ -79,7 +79,9 @@ std::string Usage() {
            "  --seconds S                stop after S seconds of game time\n"
            "  --screenshot FILE [--at S] draw one frame to a PNG\n"
            "  --size WxH                 window size, or headless the picture's size in pixels\n"
-           "  --test-scene               the renderer's small test scene instead of the game\n";
+           "  --test-scene               the renderer's small test scene instead of the game\n"
+           "  --timeline                 print when the window, the menu and the promotion clip came up,\n"
+           "                             and every frame slower than 1/30 s, on stderr\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -132,6 +134,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         {"--test-scene", &o.testScene},
         {"--help", &o.help},
         {"-h", &o.help},
+        {"--timeline", &o.timeline},
     };
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];

@@ -30,6 +30,7 @@ struct Options {
     std::string screenshot;
     double screenshotAt = 0;  ///< without --at: the last frame of --seconds, or the first frames
     bool testScene = false;   ///< draw the renderer's small test scene instead of the game
+    bool timeline = false;    ///< stamp the start-up's moments and the slow frames on stderr
     /// --size WxH: the window's size (SDL units), or headless the picture's size in pixels; 0: the
     /// defaults (a 540 x 960 window, a 1080 x 1920 picture).
     int width = 0, height = 0;
