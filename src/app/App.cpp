@@ -154,6 +154,7 @@ void App::AddDevelopmentDrivers() {
         player.joystick = options_.joystick;
         player.byHints = options_.byHints;
         player.tracePointer = options_.tracePointer;
+        player.traceForecast = options_.traceForecast;
         player.report = [](const std::string& line) {
             std::fputs((line + "\n").c_str(), stdout);
             std::fflush(stdout);

@@ -20,6 +20,8 @@ struct Options {
     bool byHints = false;       ///< with --autoplay: every drop is the hint button's
     bool showHint = false;      ///< with --start-stage: ask one hint once play opens
     bool tracePointer = false;  ///< with --autoplay: print each press and release and the seats' places
+    bool traceForecast =
+        false;  ///< with --autoplay: print each drop's bump forecast and what its walk bumped
     /// Stage numbers are checked against the stage files once they are read (App): the command line
     /// only knows they are positive. lastStage 0: through the last stage.
     int firstStage = 1, lastStage = 0;
