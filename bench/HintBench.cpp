@@ -106,3 +106,41 @@ void BM_HintSearchRunsToItsBound(benchmark::State& state) {
 BENCHMARK(BM_HintSearchRunsToItsBound)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+#include "BootedGame.h"
+#include "screens/UIHint.h"
+
+namespace {
+
+/// A hint press as the game answers it, in the booted scene: the search above, then the planner's
+/// ranking of the seatings over the navigation's own paths. Each stage's first train at its start (the
+/// most groups waiting, the most seatings to weigh); worst_ms is the slowest stage's best time.
+void BM_HintPressInTheBootedGame(benchmark::State& state) {
+    bench::BootedGame game;
+    game.RunUntil(bench::BootedGame::Booted);
+    std::vector<double> best;
+    std::string slowest;
+    for (int stage = 1; stage <= 20; ++stage) {
+        app::StageStarter::StartStage(stage);
+        game.RunUntil(bench::BootedGame::InPlay);
+        game.RunSeconds(1.2);
+        double fastest = 1e9;
+        for (int run = 0; run < 3; ++run) {
+            auto t0 = std::chrono::steady_clock::now();
+            benchmark::DoNotOptimize(game::UIHint::Instance->Ask());
+            auto t1 = std::chrono::steady_clock::now();
+            fastest = std::min(fastest, std::chrono::duration<double, std::milli>(t1 - t0).count());
+        }
+        if (best.empty() || fastest > *std::max_element(best.begin(), best.end()))
+            slowest = "stage " + std::to_string(stage);
+        best.push_back(fastest);
+    }
+    bench::BudgetTimer timer;
+    for (auto _ : state) benchmark::DoNotOptimize(game::UIHint::Instance->Ask());
+    timer.Report(state);
+    state.counters["worst_ms"] = *std::max_element(best.begin(), best.end());
+    state.SetLabel("last: stage 20; slowest: " + slowest);
+}
+BENCHMARK(BM_HintPressInTheBootedGame)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace

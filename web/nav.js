@@ -136,6 +136,29 @@ export function makeNavigation(Raw) {
     return true;
   }
 
+  // The corners of the straightened path between two points on the mesh, or null when none is found.
+  function straightPath(m, startRef, endRef, start, end) {
+    const polys = new M.UnsignedIntArray();
+    polys.resize(MAX_PATH_POLYS);
+    const corners = new M.FloatArray(), flags = new M.UnsignedCharArray(), refs = new M.UnsignedIntArray();
+    corners.resize(MAX_STRAIGHT_PATH * 3); flags.resize(MAX_STRAIGHT_PATH); refs.resize(MAX_STRAIGHT_PATH);
+    const count = new M.IntRef();
+    try {
+      if (failed(m.query.findPath(startRef, endRef, start, end, m.filter, polys, MAX_PATH_POLYS))) return null;
+      if (polys.get_size() === 0) return null;
+      if (failed(m.query.findStraightPath(start, end, polys, corners, flags, refs, count, MAX_STRAIGHT_PATH, 0)))
+        return null;
+      const n = count.get_value();
+      if (n === 0) return null;
+      const out = [];
+      for (let i = 0; i < n; ++i)
+        out.push([corners.get_data(i * 3), corners.get_data(i * 3 + 1), corners.get_data(i * 3 + 2)]);
+      return out;
+    } finally {
+      M.destroy(polys); M.destroy(corners); M.destroy(flags); M.destroy(refs); M.destroy(count);
+    }
+  }
+
   function nearest(m, x, y, z, rx, ry, rz) {
     const ref = new M.UnsignedIntRef(), point = new M.Vec3(), over = new M.BoolRef();
     const status = m.query.findNearestPoly([x, y, z], [rx, ry, rz], m.filter, ref, point, over);
@@ -343,31 +366,28 @@ export function makeNavigation(Raw) {
       const targetRef = a.get_targetRef();
       const from = nearest(m, start[0], start[1], start[2], 0.5, 0.5, 0.5);
       if (!from || !targetRef) return -1;
-      const polys = new M.UnsignedIntArray();
-      polys.resize(MAX_PATH_POLYS);
-      const corners = new M.FloatArray(), flags = new M.UnsignedCharArray(), refs = new M.UnsignedIntArray();
-      corners.resize(MAX_STRAIGHT_PATH * 3); flags.resize(MAX_STRAIGHT_PATH); refs.resize(MAX_STRAIGHT_PATH);
-      const count = new M.IntRef();
-      let distance = -1;
-      try {
-        if (failed(m.query.findPath(from.ref, targetRef, start, end, m.filter, polys, MAX_PATH_POLYS))) return -1;
-        if (polys.get_size() === 0) return -1;
-        if (failed(m.query.findStraightPath(start, end, polys, corners, flags, refs, count, MAX_STRAIGHT_PATH, 0)))
-          return -1;
-        const n = count.get_value();
-        if (n === 0) return -1;
-        let sum = 0, px = start[0], py = start[1], pz = start[2];
-        for (let i = 0; i < n; ++i) {
-          const x = corners.get_data(i * 3), y = corners.get_data(i * 3 + 1), z = corners.get_data(i * 3 + 2);
-          sum += Math.hypot(x - px, y - py, z - pz);
-          px = x; py = y; pz = z;
-        }
-        if (n === MAX_STRAIGHT_PATH) sum += Math.hypot(end[0] - px, end[1] - py, end[2] - pz);
-        distance = sum;
-      } finally {
-        M.destroy(polys); M.destroy(corners); M.destroy(flags); M.destroy(refs); M.destroy(count);
+      const corners = straightPath(m, from.ref, targetRef, start, end);
+      if (!corners) return -1;
+      let sum = 0, px = start[0], py = start[1], pz = start[2];
+      for (const [x, y, z] of corners) {
+        sum += Math.hypot(x - px, y - py, z - pz);
+        px = x; py = y; pz = z;
       }
-      return distance;
+      if (corners.length === MAX_STRAIGHT_PATH) sum += Math.hypot(end[0] - px, end[1] - py, end[2] - pz);
+      return sum;
+    },
+    // The corners of the way from one point to another, both put onto the mesh within the reach r,
+    // written to out as x, y, z each; their count (at most max), 0 when there is no way.
+    findPath(id, x0, y0, z0, x1, y1, z1, r, out, max) {
+      const m = meshes.get(id);
+      if (!m || !m.query) return 0;
+      const from = nearest(m, x0, y0, z0, r, r, r), to = nearest(m, x1, y1, z1, r, r, r);
+      if (!from || !to) return 0;
+      const corners = straightPath(m, from.ref, to.ref, [from.x, from.y, from.z], [to.x, to.y, to.z]);
+      if (!corners) return 0;
+      const n = Math.min(corners.length, max);
+      for (let i = 0; i < n; ++i) for (let k = 0; k < 3; ++k) out[i * 3 + k] = corners[i][k];
+      return n;
     },
   };
 }

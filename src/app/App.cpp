@@ -4,6 +4,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 #include "core/LevelManager.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/log/Log.h"
+#include "platform/nav/NavTileMesh.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/Scene.h"
 #include "platform/sdk/SdkSettings.h"
@@ -41,9 +43,19 @@ constexpr long kFirstFrames = 3;
 constexpr double kSleepSeconds = 0.1;  // how often a sleeping app looks at its events
 constexpr int kSideBarEdge = 6;        // pixels of yellow edge beside the game in a wide window
 
+// The per-user cache folder: what is kept there can always be made again (the voxelised navigation
+// tiles of the station), so it stays apart from the progress in the data folder.
+std::filesystem::path UserCacheFolder() {
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / "boarding";
+    const char* home = std::getenv("HOME");
+    return std::filesystem::path(home && *home ? home : ".") / ".cache" / "boarding";
+}
+
 }  // namespace
 
-App::App(Options options) : options_(std::move(options)) {}
+App::App(Options options)
+    : options_(std::move(options)), timeline_(options_.timeline && !options_.testScene ? stderr : nullptr) {}
 App::~App() {
     scene_.reset();  // components may write to the store as they go; the renderer needs the context
     store_.reset();
@@ -58,12 +70,15 @@ int App::Run() {
     store_ = std::make_unique<platform::KeyValueStore>(
         platform::KeyValueStore::Open(folder / platform::KeyValueStore::kFileName));
 
+    platform::NavTileMesh::SetCacheFolder(UserCacheFolder().string());
     scene_ = std::make_unique<platform::Scene>(options_.seed);
     scene_->SetStore(store_.get());
     if (!options_.resources.empty()) scene_->resources().SetRoot(options_.resources);
     // The screen's size is known before the content is built, so the interface lays out for it.
     if (!OpenDisplay()) return 1;
+    timeline_.Mark(window_ ? "window open" : "display ready");
     AddDevices();
+    timeline_.Mark("sound device open");
     if (options_.testScene)
         content::AssembleTestScene(*scene_);
     else
@@ -73,10 +88,12 @@ int App::Run() {
                                             ? platform::SdkSettings::DefaultFile()
                                             : std::filesystem::path(options_.settingsFile)),
             options_.seed);
+    timeline_.Mark("content assembled");
     if (!options_.testScene && !StagesExist()) return 2;
     AddDevelopmentDrivers();
     // Added last, the renderer draws after every other system's drawing-phase work.
     AddRenderer();
+    timeline_.Mark("scene built");
 
     bool good = Loop();
     if (autoPlayer_ && (autoPlayer_->failed() || !autoPlayer_->finished())) good = false;
@@ -137,6 +154,7 @@ void App::AddDevelopmentDrivers() {
         player.joystick = options_.joystick;
         player.byHints = options_.byHints;
         player.tracePointer = options_.tracePointer;
+        player.traceForecast = options_.traceForecast;
         player.report = [](const std::string& line) {
             std::fputs((line + "\n").c_str(), stdout);
             std::fflush(stdout);
@@ -187,13 +205,16 @@ bool App::Loop() {
         if (window_)
             renderer_->SetWindowArea(window_->drawableWidth(), window_->drawableHeight(),
                                      window_->gameLeft());
+        timeline_.FrameStarts();
         scene_->Frame(frameSeconds);
         store_->RetryWaiting();  // writes that wait for another program's lock on the store
         if (pictureDue && !TakeScreenshot()) {
             state->good = false;
             return false;
         }
+        timeline_.Presenting();
         if (window_) window_->Present();
+        timeline_.FrameShown();
         return true;
     };
 #ifdef __EMSCRIPTEN__

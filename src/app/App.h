@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "app/BootTimeline.h"
 #include "app/CommandLine.h"
 
 namespace platform {
@@ -38,6 +39,7 @@ private:
     bool ShouldStop() const;
 
     Options options_;
+    BootTimeline timeline_;
     // Declared first so that they close last: the renderer inside the scene needs the GL context.
     std::unique_ptr<platform::Window> window_;
     std::unique_ptr<platform::OffscreenContext> offscreen_;

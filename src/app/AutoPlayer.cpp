@@ -1,17 +1,15 @@
 #include "app/AutoPlayer.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <optional>
 
 #include "app/StageStarter.h"
-#include "content/world/PieceTemplate.h"
-#include "content/world/TrainLayout.h"
 #include "core/GameManager.h"
 #include "core/MouseStatus.h"
 #include "input/CameraController.h"
+#include "pieces/BumpForecast.h"
 #include "pieces/Drags.h"
 #include "pieces/Drops.h"
 #include "pieces/ObjectRayCast.h"
@@ -103,6 +101,24 @@ void AutoPlayer::TraceSeats() {
                       static_cast<float>(input().screenHeight) - s.y, taken ? "taken" : "free");
         Say(line);
     }
+}
+
+void AutoPlayer::TraceForecast(const game::Drags& drags) {
+    game::BumpForecast* forecast = game::BumpForecast::Instance;
+    if (!traceForecast || !forecast) return;
+    const game::BumpForecast::Forecast* said = forecast->lastFor(drags);
+    const std::vector<platform::Object*> bumped = forecast->brushedBy(drags);
+    std::string line = "forecast " + (said ? std::to_string(said->count()) : std::string("-")) + " bumped " +
+                       std::to_string(bumped.size()) + " " + drags.gameObject().name + ":";
+    auto names = [](const std::vector<platform::Object*>& people) {
+        std::string s;
+        for (const platform::Object* p : people) s += " " + p->name;
+        return s.empty() ? std::string(" none") : s;
+    };
+    if (said) line += names(said->people) + " /";
+    line += names(bumped) + "; penalty";
+    if (said) line += said->penalty ? " forecast" : " not forecast";
+    Say(line + (forecast->penalizedBy(drags) ? ", paid" : ", not paid"));
 }
 
 void AutoPlayer::Fail(const std::string& why) {
@@ -325,7 +341,7 @@ Routine AutoPlayer::PlayTrain(int stage, int train) {
 
     // Each drop is planned afresh from where everybody stands, so the plan follows the train as it fills.
     for (int left = data->limitPlace; left > 0; --left) {
-        DropPlanner::Drop drop;
+        game::DropPlanner::Drop drop;
         if (byHints) {
             co_await StartRoutine(hints_.Ask());
             if (!hints_.failure().empty()) {
@@ -335,7 +351,7 @@ Routine AutoPlayer::PlayTrain(int stage, int train) {
             drop.slot = hints_.slot();
             drop.seats = hints_.seats();
         } else {
-            DropPlanner::Plan plan = PlanDrops();
+            game::DropPlanner::Plan plan = PlanDrops();
             if (plan.drops.empty()) {
                 Fail(name + ": the solver finds no seating");
                 co_return;
@@ -367,6 +383,7 @@ Routine AutoPlayer::PlayTrain(int stage, int train) {
             }
             co_await Wait::NextFrame();
         }
+        if (auto* drags = piece->GetComponent<game::Drags>()) TraceForecast(*drags);
     }
     // The train leaves once everybody has arrived; then the next one comes (or the stage ends).
     while (data->train == train && (train < 3 || gm->isGameplay || game::MouseStatus::Instance->moved > 0)) {
@@ -380,49 +397,9 @@ Routine AutoPlayer::PlayTrain(int stage, int train) {
     Say(name + ": departed, " + std::to_string(Penalties()) + " penalties so far");
 }
 
-DropPlanner::Plan AutoPlayer::PlanDrops() {
-    GameManager* gm = GameManager::Instance();
-    Json* data = Json::Instance;
-    StageManager* stages = StageManager::Instance();
-    game::MouseStatus* record = game::MouseStatus::Instance;
-    if (!gm || !data || !stages || !record) return {};
-    auto floorOf = [](Vec3 p) { return Vec2{p.x, p.z}; };
-    DropPlanner::Floor floor;
-    for (int seat = 1; seat <= game::PlacementSolver::kSeats; ++seat)
-        floor.seats[static_cast<size_t>(seat - 1)] = floorOf(SeatPosition(seat));
-    floor.doorX.assign(content::TrainLayout::kDoorX.begin(), content::TrainLayout::kDoorX.end());
-    floor.wallZ = content::TrainLayout::kCarriageWorldZ + content::TrainLayout::kNearWallZ;
-    floor.stopShort = content::PieceTemplate::kStoppingDistance;
-
-    // Everyone on a taken seat counts as seated where the seat is. The taken list begins with the
-    // bystanders' seats, as many as the stage data marks taken; the placed groups' people follow.
-    game::PlacementSolver::SeatMask free = game::PlacementSolver::kAllSeats;
-    const auto atStart = game::PlacementSolver::FreeSeats(data->isPlaced1, data->isPlaced2, data->isPlaced3);
-    const size_t bystanders = static_cast<size_t>(game::PlacementSolver::kSeats - std::popcount(atStart));
-    std::vector<Vec2> seated, walkedRound;
-    for (size_t i = 0; i < record->whereToDrop.size(); ++i) {
-        game::Drops* cell = record->whereToDrop[i];
-        for (int seat = 1; seat <= game::PlacementSolver::kSeats; ++seat)
-            if (gm->gridDrops[static_cast<size_t>(seat - 1)] == cell)
-                free &= ~(game::PlacementSolver::SeatMask{1} << (seat - 1));
-        if (i < bystanders) walkedRound.push_back(floorOf(cell->transform().position()));
-    }
-    std::vector<DropPlanner::Group> groups;
-    for (int k = 0; k < data->limitPlace && k < static_cast<int>(stages->pieceList.size()); ++k) {
-        platform::Object* piece = stages->pieceList[static_cast<size_t>(k)];
-        auto* drags = piece ? piece->GetComponent<game::Drags>() : nullptr;
-        if (!drags) continue;
-        if (drags->isPlaced) {
-            for (platform::Object* person : drags->child)
-                seated.push_back(floorOf(person->transform().position()));
-            continue;
-        }
-        DropPlanner::Group group{k, data->piece[static_cast<size_t>(k)], {}};
-        for (platform::Object* person : drags->child)
-            group.people.push_back(floorOf(person->transform().position()));
-        groups.push_back(std::move(group));
-    }
-    return DropPlanner::Choose(floor, free, seated, walkedRound, groups);
+game::DropPlanner::Plan AutoPlayer::PlanDrops() {
+    game::BumpForecast* forecast = game::BumpForecast::Instance;
+    return forecast ? forecast->PlanDrops() : game::DropPlanner::Plan{};
 }
 
 Routine AutoPlayer::DropPiece(platform::Object& piece, std::vector<int> seats) {

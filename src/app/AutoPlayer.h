@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "app/DropPlanner.h"
 #include "app/HintPilot.h"
 #include "app/JoystickPilot.h"
+#include "pieces/DropPlanner.h"
 #include "platform/math/Vec2.h"
 #include "platform/math/Vec3.h"
 #include "platform/scene/Component.h"
@@ -40,13 +40,17 @@ public:
     /// pan"), and as each train opens where its seats show ("seat N X Y free|taken"), so another player
     /// can replay the run's touches on a screen of the same size (the browser test does).
     bool tracePointer = false;
+    /// Reports each drop's bump forecast as it was let go and whom its walk then bumped ("forecast F
+    /// bumped B PIECE: forecast names / bumped names; penalty forecast|not forecast, paid|not paid"), so
+    /// the forecast can be held against the real walks.
+    bool traceForecast = false;
     std::function<void(const std::string&)> report;  ///< one line of the run's report
 
     bool finished() const { return finished_; }
     /// The best way on from the present state of the train in play: which waiting group goes to which
     /// seats, in which order (see DropPlanner). No drops when nothing waits or nothing fits. Reads only
     /// the game's services, so anything may ask, player or not.
-    static DropPlanner::Plan PlanDrops();
+    static game::DropPlanner::Plan PlanDrops();
     bool failed() const { return failed_; }
 
     void Start() override;
@@ -78,6 +82,7 @@ private:
     void Say(const std::string& line);
     void TracePointer(const char* what, const std::string& target);
     void TraceSeats();
+    void TraceForecast(const game::Drags& drags);
     void Fail(const std::string& why);
     std::string Snapshot() const;
 

@@ -72,12 +72,16 @@ std::string Usage() {
            "  --by-hints                 with --autoplay: every drop is the hint's\n"
            "  --show-hint                with --start-stage: ask one hint once play opens\n"
            "  --trace-pointer            with --autoplay: print each press and release, and the seats\n"
+           "  --trace-forecast           with --autoplay: print each drop's bump forecast and its walk's "
+           "bumps\n"
            "  --stages A-B               with --autoplay: which stages (default: all)\n"
            "  --start-stage N            start stage N at once\n"
            "  --seconds S                stop after S seconds of game time\n"
            "  --screenshot FILE [--at S] draw one frame to a PNG\n"
            "  --size WxH                 window size, or headless the picture's size in pixels\n"
-           "  --test-scene               the renderer's small test scene instead of the game\n";
+           "  --test-scene               the renderer's small test scene instead of the game\n"
+           "  --timeline                 print when the window, the menu and the promotion clip came up,\n"
+           "                             and every frame slower than 1/30 s, on stderr\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -120,9 +124,17 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         {"--size", [&](auto& v) { return ToSize(v, o.width, o.height); }},
     };
     const std::map<std::string, bool*> flags = {
-        {"--headless", &o.headless},    {"--autoplay", &o.autoplay},  {"--joystick", &o.joystick},
-        {"--by-hints", &o.byHints},     {"--show-hint", &o.showHint}, {"--trace-pointer", &o.tracePointer},
-        {"--test-scene", &o.testScene}, {"--help", &o.help},          {"-h", &o.help},
+        {"--headless", &o.headless},
+        {"--autoplay", &o.autoplay},
+        {"--joystick", &o.joystick},
+        {"--by-hints", &o.byHints},
+        {"--show-hint", &o.showHint},
+        {"--trace-pointer", &o.tracePointer},
+        {"--trace-forecast", &o.traceForecast},
+        {"--test-scene", &o.testScene},
+        {"--help", &o.help},
+        {"-h", &o.help},
+        {"--timeline", &o.timeline},
     };
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];

@@ -4,6 +4,7 @@
 
 #include "core/AudioManager.h"
 #include "core/GameManager.h"
+#include "pieces/BumpForecast.h"
 #include "pieces/Drags.h"
 #include "platform/anim/Animator.h"
 #include "platform/nav/NavAgent.h"
@@ -93,6 +94,8 @@ void Agent::OnContactBegan(platform::Collider& other) {
     if (!mine || !theirs || &otherObject == &mine->gameObject() || theirs == mine) return;
 
     if (other.tag() == "People") {
+        if (BumpForecast* forecast = BumpForecast::Instance; forecast && parentScript)
+            forecast->NoteBrush(*parentScript, otherObject);
         gm->DoVibrate();
         if (AudioManager* audio = AudioManager::Instance()) audio->PlaySFX(AudioManager::kBump);
         if (tempAnim) tempAnim->SetTrigger("Squeeze");

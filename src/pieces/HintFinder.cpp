@@ -1,5 +1,6 @@
 #include "pieces/HintFinder.h"
 
+#include <algorithm>
 #include <bit>
 #include <functional>
 #include <unordered_set>
@@ -109,6 +110,11 @@ std::vector<int> SeatNumbers(HintFinder::SeatMask seats) {
     return numbers;
 }
 
+bool IsWaiting(std::span<const HintFinder::Waiting> waiting, int slot) {
+    return std::any_of(waiting.begin(), waiting.end(),
+                       [slot](const HintFinder::Waiting& w) { return w.slot == slot; });
+}
+
 }  // namespace
 
 std::optional<std::vector<HintFinder::SeatMask>> HintFinder::Seat(std::span<const int> variants,
@@ -126,7 +132,7 @@ std::optional<std::vector<HintFinder::SeatMask>> HintFinder::Seat(std::span<cons
 }
 
 HintFinder::Answer HintFinder::Find(SeatMask free, std::span<const Waiting> waiting,
-                                    std::span<const Seated> seated) const {
+                                    std::span<const Seated> seated, const Planner& planner) const {
     Answer answer;
     if (waiting.empty()) return answer;
     std::vector<int> variants;
@@ -134,11 +140,20 @@ HintFinder::Answer HintFinder::Find(SeatMask free, std::span<const Waiting> wait
 
     bool outOfBudget = false;
     if (auto seating = Seat(variants, free, budget_, answer.nodes, outOfBudget)) {
+        answer.kind = Answer::Kind::Drop;
+        if (planner) {
+            // The planner seats every waiting group too, so its first drop keeps the train solvable.
+            DropPlanner::Plan plan = planner();
+            if (!plan.drops.empty() && IsWaiting(waiting, plan.drops.front().slot)) {
+                answer.slot = plan.drops.front().slot;
+                answer.seats = plan.drops.front().seats;
+                return answer;
+            }
+        }
         // Far rows first, as a careful player does: the group's people then walk past empty seats.
         size_t best = 0;
         for (size_t i = 1; i < seating->size(); ++i)
             if (std::countr_zero((*seating)[i]) < std::countr_zero((*seating)[best])) best = i;
-        answer.kind = Answer::Kind::Drop;
         answer.slot = waiting[best].slot;
         answer.seats = SeatNumbers((*seating)[best]);
         return answer;

@@ -1,8 +1,9 @@
 #pragma once
 // Answers a hint from the train as it stands: which waiting group to move and onto which seats, so that
-// every group still waiting can be seated afterwards; or, when no seating of the waiting groups exists,
-// how many of the newest placements must be taken back before one does again. Pure computation on seat
-// masks, any thread.
+// every group still waiting can be seated afterwards (given a planner, the first drop of its plan: of
+// the drops that keep the train solvable, the one expected to cost the fewest bumps); or, when no
+// seating of the waiting groups exists, how many of the newest placements must be taken back before one
+// does again. Pure computation on seat masks, any thread (the planner's own rules aside).
 //
 // Take-backs come off the record newest first (an undo, or picking a seated group up, which takes it
 // and every later placement back), so the fewest take-backs is the shortest run of newest placements
@@ -14,10 +15,12 @@
 // different orders of the same placements are searched once.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
 
+#include "pieces/DropPlanner.h"
 #include "pieces/PlacementSolver.h"
 
 namespace game {
@@ -55,9 +58,15 @@ public:
 
     explicit HintFinder(long long nodeBudget = kNodeBudget) : budget_(nodeBudget) {}
 
+    /// The ranking of drops that keep the train solvable: the planner's plan from the present train,
+    /// whose first drop is the one that costs the fewest expected bumps.
+    using Planner = std::function<DropPlanner::Plan()>;
+
     /// `free`: the seats free now (bystanders and seated groups excluded). `waiting`: the groups still on
-    /// the platform. `seated`: the placements of the train, oldest first.
-    Answer Find(SeatMask free, std::span<const Waiting> waiting, std::span<const Seated> seated) const;
+    /// the platform. `seated`: the placements of the train, oldest first. With a `planner`, a drop is
+    /// the first of its plan; without one (or when it has none), the seating found, farthest row first.
+    Answer Find(SeatMask free, std::span<const Waiting> waiting, std::span<const Seated> seated,
+                const Planner& planner = {}) const;
 
     /// One footing per variant (in the order given) that seats them all on `free`, or nothing when none
     /// exists or the budget ran out (`outOfBudget` tells which). `nodes` is raised by the nodes visited.

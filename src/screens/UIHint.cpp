@@ -8,6 +8,7 @@
 #include "core/AudioManager.h"
 #include "core/GameManager.h"
 #include "core/MouseStatus.h"
+#include "pieces/BumpForecast.h"
 #include "pieces/Drags.h"
 #include "pieces/Drops.h"
 #include "platform/render/Camera.h"
@@ -142,7 +143,10 @@ HintFinder::Answer UIHint::Ask() const {
             continue;
         waiting.push_back({k, VariantOfSlot(k)});
     }
-    return HintFinder().Find(PlacementSolver::kAllSeats & ~taken, waiting, seated);
+    HintFinder::Planner planner;
+    if (BumpForecast* forecast = BumpForecast::Instance)
+        planner = [forecast] { return forecast->PlanDrops(); };
+    return HintFinder().Find(PlacementSolver::kAllSeats & ~taken, waiting, seated, planner);
 }
 
 namespace {
@@ -247,11 +251,9 @@ void UIHint::Show(const HintFinder::Answer& answer) {
             MarkPiece(piece);
             if (Drags* drags = piece ? piece->GetComponent<Drags>() : nullptr)
                 for (const Drops* cell : drags->whereTo) outlineSeats_.push_back(CellNumber(cell));
-            if (line)
-                line->text = answer.takeBacks == 1
-                                 ? "No seating left: take back the marked group"
-                                 : "No seating left: take back " + std::to_string(answer.takeBacks) +
-                                       " groups, down to the marked one";
+            // Picking the marked group up takes it and every later placement back at no cost, where
+            // as many undo presses would each cost a penalty.
+            if (line) line->text = "Drag the marked group off the train";
             break;
         }
         case HintFinder::Answer::Kind::None:
@@ -306,9 +308,10 @@ void UIHint::Update() {
     if (line) line->gameObject().SetActive(answer_.kind != HintFinder::Answer::Kind::Drop && !saying);
     MouseStatus* record = MouseStatus::Instance;
     Json* data = Json::Instance;
-    // The hint answers one state of the train: any placement or take-back, or the end of play, ends it.
-    if (!gm || !record || !data || !gm->isGameplay || record->blockPlaced.size() != placementsAtHint_ ||
-        data->train != trainAtHint_) {
+    // A drop hint answers one state of the train: any placement or take-back ends it. A take-back hint
+    // stays until its marked group comes off the train, however many undos it takes to get there. The
+    // end of play ends either.
+    if (!gm || !record || !data || !gm->isGameplay || Answered(*record) || data->train != trainAtHint_) {
         Hide();
         return;
     }
@@ -316,6 +319,13 @@ void UIHint::Update() {
     const Drags* drags = marked_ ? marked_->GetComponent<Drags>() : nullptr;
     FillOutlines(!(drags && drags->held()));
     PlaceOutlines(outlineSeats_);
+}
+
+bool UIHint::Answered(const MouseStatus& record) const {
+    if (answer_.kind != HintFinder::Answer::Kind::TakeBack)
+        return record.blockPlaced.size() != placementsAtHint_;
+    return std::find(record.blockPlaced.begin(), record.blockPlaced.end(), marked_) ==
+           record.blockPlaced.end();
 }
 
 void UIHint::Pulse() {

@@ -3,7 +3,9 @@
 // asks the hint finder from the train as it stands: the taken seats (bystanders and seated groups), the
 // placements in the record and the groups still waiting. A seating shows one waiting group pulsing and
 // an outline of its people on the seats it should take; no seating shows a short line and marks the
-// seated group to take back. Either goes at the next placement or take-back, or when play closes.
+// seated group to take back. A drop hint goes at the next placement or take-back; a take-back hint once
+// its marked group is off the train (picking it up takes it and every later group back at no cost, where
+// each undo press costs a penalty); either when play closes.
 //
 // The first hint of a stage is free; a later one first asks whether the player will watch a short
 // video, then plays a rewarded ad and shows when the reward is earned. An ad closed before its reward
@@ -34,6 +36,8 @@ class Text;
 }  // namespace platform
 
 namespace game {
+
+class MouseStatus;
 
 class UIHint : public platform::Component {
 public:
@@ -100,6 +104,8 @@ private:
     /// Hollow while the marked group is held, filled as built otherwise.
     void FillOutlines(bool filled);
     void Pulse();
+    /// The train has moved on from the state the shown hint answered.
+    bool Answered(const MouseStatus& record) const;
 
     bool showing_ = false;
     bool buying_ = false;

@@ -49,6 +49,39 @@ TEST(HintFinderTest, TheHintedDropIsAFootingOnFreeSeatsAfterWhichTheRestCanBeSea
     EXPECT_TRUE(PlacementSolver(rest, free & ~hinted).FindPlacement());
 }
 
+TEST(HintFinderTest, WithAPlannerTheDropIsItsFirstAndItIsAskedOnlyWhenTheTrainIsSolvable) {
+    const SeatMask free = Seats({1, 2, 11, 12});
+    const std::vector<HintFinder::Waiting> waiting{{0, 2}, {3, 2}};
+    int asked = 0;
+    game::DropPlanner::Plan plan{{{3, {11, 12}}, {0, {1, 2}}}, 0, 0};
+    HintFinder::Planner planner = [&] {
+        ++asked;
+        return plan;
+    };
+    HintFinder::Answer a = HintFinder().Find(free, waiting, {}, planner);
+    ASSERT_EQ(a.kind, Kind::Drop);
+    EXPECT_EQ(a.slot, 3);
+    EXPECT_EQ(a.seats, (std::vector<int>{11, 12}));
+    EXPECT_EQ(asked, 1);
+
+    // A plan for a group that is not waiting, or none: the finder's own seating.
+    for (game::DropPlanner::Plan other :
+         {game::DropPlanner::Plan{{{5, {1, 2}}}, 0, 0}, game::DropPlanner::Plan{}}) {
+        plan = other;
+        a = HintFinder().Find(free, waiting, {}, planner);
+        ASSERT_EQ(a.kind, Kind::Drop);
+        EXPECT_TRUE(a.slot == 0 || a.slot == 3);
+        EXPECT_TRUE(IsFooting(2, Seats({a.seats[0], a.seats[1]})));
+    }
+
+    // Three rows of two on four seats: no seating, so the planner is not asked and a take-back is.
+    asked = 0;
+    const std::vector<HintFinder::Waiting> three{{0, 2}, {1, 2}, {2, 2}};
+    a = HintFinder().Find(free, three, {}, planner);
+    EXPECT_NE(a.kind, Kind::Drop);
+    EXPECT_EQ(asked, 0);
+}
+
 struct TakeBackCase {
     const char* name;
     SeatMask free;

@@ -225,25 +225,61 @@ TEST_F(UIHintTest, AfterABadDropTheHintMarksTheGroupToTakeBack) {
     ASSERT_GE(badSlot, 0) << "this train has no bad drop to make";
     Place(badSlot, badSeats);
     WaitUntilSeated();
+    // One more group on top where it fits: the run to take back is now two placements long.
+    int laterSlot = -1;
+    for (int k : WaitingSlots()) {
+        for (auto footing : game::PlacementSolver::Footings(data().piece[static_cast<size_t>(k)])) {
+            if ((footing & FreeSeats()) != footing) continue;
+            std::vector<int> seats;
+            for (; footing != 0; footing &= footing - 1) seats.push_back(std::countr_zero(footing) + 1);
+            Place(k, seats);
+            laterSlot = k;
+            break;
+        }
+        if (laterSlot >= 0) break;
+    }
+    ASSERT_GE(laterSlot, 0) << "no group fits after the bad drop";
+    WaitUntilSeated();
 
     PressHint();
     ASSERT_TRUE(hint().showing());
     EXPECT_EQ(hint().shown().kind, Kind::TakeBack);
-    EXPECT_EQ(hint().shown().takeBacks, 1);
+    EXPECT_EQ(hint().shown().takeBacks, 2);
     EXPECT_EQ(hint().markedPiece(), &Slot(badSlot).gameObject())
-        << "the bad drop, not the hinted one before it";
+        << "the bad drop, the oldest of the run, not the hinted one before it";
     EXPECT_TRUE(hint().line->gameObject().activeSelf());
-    EXPECT_NE(hint().line->text.find("take back"), std::string::npos);
+    EXPECT_EQ(hint().line->text, "Drag the marked group off the train");
     EXPECT_TRUE(OutlineShown()) << "the marked group's seats are outlined";
 
-    // Taking the marked group back (the undo button) ends the hint; the train is solvable again.
-    TapAt(platform::RectTransform::Of(game::UIManager::Instance()->uiGameplay->undo->gameObject())
-              .screenRect()
-              .center());
+    // An undo takes back the later group only: the marked one is still on the train, and so is its mark.
+    game::UIGameplay& hud = *game::UIManager::Instance()->uiGameplay;
+    TapAt(platform::RectTransform::Of(hud.undo->gameObject()).screenRect().center());
+    ASSERT_FALSE(Slot(laterSlot).isPlaced);
+    EXPECT_TRUE(hint().showing());
+    EXPECT_EQ(hint().markedPiece(), &Slot(badSlot).gameObject());
+    EXPECT_TRUE(OutlineShown());
+    EXPECT_TRUE(hint().line->gameObject().activeSelf());
+
+    // Picking the marked group up takes it back, with no penalty, and ends the hint.
+    const int penalties = hud.undoCount;
+    auto* cam = platform::Camera::main(scene());
+    ASSERT_NE(cam, nullptr);
+    platform::Vec3 at = cam->WorldToScreenPoint(Slot(badSlot).child[0]->transform().position());
+    input().InjectMouseMove({at.x, at.y});
+    Step();
+    input().InjectMouseButton(0, true);
+    Step(2);
     EXPECT_FALSE(Slot(badSlot).isPlaced);
     EXPECT_FALSE(hint().showing());
     EXPECT_FALSE(OutlineShown());
     EXPECT_FALSE(hint().line->gameObject().activeSelf());
+    // Let go on the platform, where no seat is: the group goes home.
+    input().InjectMouseMove({at.x, 5.0f});
+    Step(2);
+    input().InjectMouseButton(0, false);
+    Step(2);
+    EXPECT_FALSE(Slot(badSlot).isPlaced);
+    EXPECT_EQ(hud.undoCount, penalties) << "picking a group up takes it back for free";
     EXPECT_TRUE(Solvable(WaitingSlots(), FreeSeats()));
 }
 

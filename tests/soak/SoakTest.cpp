@@ -22,6 +22,7 @@
 #include "app/StageStarter.h"
 #include "core/MobManager.h"
 #include "pieces/Agent.h"
+#include "pieces/BumpForecast.h"
 #include "pieces/PlacementSolver.h"
 #include "platform/anim/Animator.h"
 #include "platform/nav/NavAgent.h"
@@ -58,6 +59,11 @@ struct Figures {
     int replanned = 0;  ///< walks whose path was planned again after a stall
     int slid = 0;       ///< walks that ended sliding to the seat
     int adsClosed = 0;  ///< ads a random tap brought up over play, closed to play on
+    // The bump forecast made as each group was let go, against whom its walk then brushed.
+    int forecastClear = 0, clearAndClear = 0;  ///< forecasts of 0, and of those walks none brushed
+    int forecastSome = 0, someAndAsMany = 0;   ///< forecasts of k > 0, and walks that brushed k
+    int walkedClear = 0, clearForecast = 0;    ///< walks that brushed none, and of those forecast 0
+    int penaltyAgrees = 0;                     ///< walks whose penalty (or none) was the one forecast
 };
 
 class SoakTest : public testing_support::GameFixture, public ::testing::WithParamInterface<bool> {
@@ -104,7 +110,40 @@ protected:
         Step();
         ++figures.frames;
         CountRescues();
+        TallyForecasts();
         if (failure.empty()) CheckInvariants();
+    }
+
+    /// A group's walk is tallied once all its people have arrived; one taken back before is not.
+    std::map<const Drags*, bool> walking;
+    void TallyForecasts() {
+        game::BumpForecast* forecast = game::BumpForecast::Instance;
+        if (!forecast) return;
+        for (Object* o : stages().pieceList) {
+            const Drags* d = o ? o->GetComponent<Drags>() : nullptr;
+            if (!d) continue;
+            bool& on = walking[d];
+            if (!d->isPlaced || !o->activeInHierarchy()) {
+                on = false;
+                continue;
+            }
+            bool arrived =
+                std::all_of(d->child.begin(), d->child.end(), [](Object* p) { return p->tag == "People"; });
+            if (!arrived) {
+                on = true;
+                continue;
+            }
+            if (!on) continue;
+            on = false;
+            const game::BumpForecast::Forecast* said = forecast->lastFor(*d);
+            if (!said) continue;
+            const int k = said->count(), brushed = static_cast<int>(forecast->brushedBy(*d).size());
+            (k == 0 ? figures.forecastClear : figures.forecastSome)++;
+            if (k == 0 && brushed == 0) ++figures.clearAndClear;
+            if (k > 0 && brushed == k) ++figures.someAndAsMany;
+            if (brushed == 0) ++figures.walkedClear, figures.clearForecast += k == 0;
+            figures.penaltyAgrees += said->penalty == forecast->penalizedBy(*d);
+        }
     }
 
     void CountRescues() {
@@ -665,6 +704,11 @@ TEST_P(SoakTest, RandomInputKeepsThePlacementRecordWhole) {
         "%d ads closed\n",
         twoHands() ? "two hands" : "one hand", seed, figures.trains, figures.frames, figures.drops,
         figures.replanned, figures.slid, figures.adsClosed);
+    std::printf(
+        "soak forecast: of %d forecasts of 0, %d walks bumped nobody; of %d forecasts of k > 0, %d bumped "
+        "k; of %d walks that bumped nobody, %d were forecast 0; the penalty as forecast on %d\n",
+        figures.forecastClear, figures.clearAndClear, figures.forecastSome, figures.someAndAsMany,
+        figures.walkedClear, figures.clearForecast, figures.penaltyAgrees);
 }
 
 INSTANTIATE_TEST_SUITE_P(Hands, SoakTest, ::testing::Values(false, true),

@@ -8,9 +8,12 @@
 #include "content/SceneAssembly.h"
 #include "core/GameManager.h"
 #include "core/MouseStatus.h"
+#include "pieces/Drags.h"
+#include "platform/scene/Object.h"
 #include "platform/sdk/SdkSettings.h"
 #include "platform/store/KeyValueStore.h"
 #include "screens/UIManager.h"
+#include "stages/Json.h"
 #include "stages/StageManager.h"
 #include "support/SceneFixture.h"
 
@@ -40,9 +43,24 @@ protected:
         RunSeconds(1.2);
     }
 
+    /// The same, with the stage's first train laid out as `layout` instead of as its file says: for
+    /// tests that need one train whatever the stage files hold.
+    void StartStageWithFirstTrain(int stage, const game::StageDoor1& layout) {
+        game::Json::Instance->stageDoor1.at(static_cast<size_t>(stage - 1)) = layout;
+        StartStage(stage);
+    }
+
     game::GameManager& gm() { return *game::GameManager::Instance(); }
     game::MouseStatus& record() { return *game::MouseStatus::Instance; }
     game::StageManager& stages() { return *game::StageManager::Instance(); }
+    /// The train's waiting group of `variant` (the first one, by slot).
+    game::Drags& GroupOfVariant(int variant) {
+        for (int k = 0; k < game::Json::Instance->limitPlace; ++k)
+            if (game::Json::Instance->piece[static_cast<size_t>(k)] == variant)
+                return *stages().pieceList[static_cast<size_t>(k)]->GetComponent<game::Drags>();
+        ADD_FAILURE() << "no group of variant " << variant << " on this train";
+        return *stages().pieceList[0]->GetComponent<game::Drags>();
+    }
 
     platform::KeyValueStore store = platform::KeyValueStore::InMemory();
 };

@@ -3,6 +3,7 @@
 // first touch, and that touch already picks a group up.
 #include <vector>
 
+#include "BumpCount.h"
 #include "HintControls.h"
 #include "ScreenTemplates.h"
 #include "UiKit.h"
@@ -68,6 +69,7 @@ void BuildGameplay(Object& root) {
     hud.note = &Label(strip, "Text", "", {0.5f, 0.5f}, {}, {740, 70}, 44, kWhite, true);
     hud.noteStrip = &strip;
     strip.SetActive(false);
+    BuildBumpCount(panel);
     BuildHintControls(root, panel);
     // On the HUD's first child, so the stick hides with the HUD whenever play is not open.
     content::BuildJoystick(panel);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/input/CameraRig.h"
+#include "content/world/BumpMarks.h"
 #include "content/world/BystanderTemplates.h"
 #include "content/world/CellTemplate.h"
 #include "content/world/DragFeedback.h"
@@ -23,6 +24,7 @@
 #include "core/MouseStatus.h"
 #include "core/ResourcesManager.h"
 #include "core/VibrateController.h"
+#include "pieces/BumpForecast.h"
 #include "pieces/PieceFootprints.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -190,6 +192,10 @@ WorldObjects BuildWorld(platform::Scene& scene) {
     data.piece.assign(game::StageManager::kSlots, 0);
     data.toTiles = World::kLimitToTiles;
     Service<game::MouseStatus>(scene, "MouseStatus");
+    auto& forecast = Service<game::BumpForecast>(scene, "BumpForecast");
+    forecast.doorX.assign(TrainLayout::kDoorX.begin(), TrainLayout::kDoorX.end());
+    forecast.wallZ = TrainLayout::kCarriageWorldZ + TrainLayout::kNearWallZ;
+    BumpMarks::Build(scene);  // after the forecast: late in the frame it shows what the forecast found
     Service<game::MobManager>(scene, "MobManager").preload = BystanderTemplates::Paths();
     Levels(scene);
     Service<game::RushHour>(scene, "RushHour");

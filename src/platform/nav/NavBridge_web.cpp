@@ -60,6 +60,11 @@ EM_JS(void, nav_agent_move_to, (int mesh, int index, float x, float y, float z),
 EM_JS(float, nav_agent_path_distance, (int mesh, int index), {
   return globalThis.boardingNavigation.pathDistance(mesh, index);
 });
+EM_JS(int, nav_find_path, (int mesh, float x0, float y0, float z0, float x1, float y1, float z1, float reach,
+                           float* out, int max), {
+  return globalThis.boardingNavigation.findPath(mesh, x0, y0, z0, x1, y1, z1, reach,
+                                                HEAPF32.subarray(out >> 2, (out >> 2) + max * 3), max);
+});
 // clang-format on
 
 #endif

@@ -36,6 +36,10 @@ void nav_agent_read(int mesh, int index, float* out);
 void nav_agent_halt(int mesh, int index);
 void nav_agent_move_to(int mesh, int index, float x, float y, float z);
 float nav_agent_path_distance(int mesh, int index);
+/// The corners of the way between two points (each put onto the mesh within `reach`) into out, x y z
+/// each; their count, at most max, 0 when there is no way.
+int nav_find_path(int mesh, float x0, float y0, float z0, float x1, float y1, float z1, float reach,
+                  float* out, int max);
 }
 
 namespace platform::navweb {

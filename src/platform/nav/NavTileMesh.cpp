@@ -9,12 +9,17 @@
 #include <DetourTileCache.h>
 #include <DetourTileCacheBuilder.h>
 #include <Recast.h>
+#include <fmt/format.h>
 #include <malloc.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -193,7 +198,13 @@ bool NavTileMesh::Build(const NavGeometry& geometry) {
         Clear();
         return false;
     }
-    std::vector<TileLayers> tiles = VoxeliseAllTiles(geometry);
+    const unsigned long long key = CacheKey(geometry);
+    std::vector<TileLayers> tiles;
+    builtFromCache_ = ReadCachedTiles(key, tiles);
+    if (!builtFromCache_) {
+        tiles = VoxeliseAllTiles(geometry);
+        WriteCachedTiles(key, tiles);
+    }
     // Into the cache in grid order, as one thread would add them: the tiles and the polygon references
     // come out the same however the voxelising was shared out.
     bool ok = true;
@@ -218,6 +229,176 @@ bool NavTileMesh::Build(const NavGeometry& geometry) {
     for (int ty = 0; ty < tilesHigh_; ++ty)
         for (int tx = 0; tx < tilesWide_; ++tx) tileCache_->buildNavMeshTilesAt(tx, ty, navMesh_);
     return true;
+}
+
+// ---------------------------------------------------------------- the tiles kept between runs
+
+namespace {
+
+std::string& CacheFolder() {
+    static std::string folder;
+    return folder;
+}
+
+// FNV-1a over bytes: the cache's key and its file's checksum.
+struct Fnv {
+    unsigned long long hash = 14695981039346656037ull;
+    void Add(const void* data, size_t size) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < size; ++i) hash = (hash ^ p[i]) * 1099511628211ull;
+    }
+    template <typename T>
+    void AddValue(const T& value) {
+        Add(&value, sizeof value);
+    }
+};
+
+// A file: magic, key, tile count, then per tile its place, whether it was voxelised and its layers
+// (size, bytes), then the checksum of all that went before.
+constexpr char kCacheMagic[8] = {'B', 'N', 'A', 'V', 'T', 'I', 'L', '1'};
+constexpr unsigned kCacheFormat = 1;  // raise when the tiles' making or the file's layout changes
+constexpr int kMaxCachedLayerBytes = 1 << 20;
+
+struct Reader {
+    const std::vector<unsigned char>& bytes;
+    size_t at = 0;
+    template <typename T>
+    bool Take(T& value) {
+        if (bytes.size() - at < sizeof value) return false;
+        std::memcpy(&value, bytes.data() + at, sizeof value);
+        at += sizeof value;
+        return true;
+    }
+};
+
+template <typename T>
+void Put(std::vector<unsigned char>& out, const T& value) {
+    const auto* p = reinterpret_cast<const unsigned char*>(&value);
+    out.insert(out.end(), p, p + sizeof value);
+}
+
+}  // namespace
+
+void NavTileMesh::SetCacheFolder(std::string folder) { CacheFolder() = std::move(folder); }
+
+// What the tiles are made from: the geometry, the voxel settings, the grid, and how they are made.
+unsigned long long NavTileMesh::CacheKey(const NavGeometry& geometry) const {
+    Fnv f;
+    f.AddValue(kCacheFormat);
+    f.AddValue(DT_TILECACHE_VERSION);
+    const rcConfig& c = recast_->config;
+    for (float v : {c.cs, c.ch, c.walkableSlopeAngle, c.maxSimplificationError, c.bmin[0], c.bmin[1],
+                    c.bmin[2], c.bmax[0], c.bmax[1], c.bmax[2]})
+        f.AddValue(v);
+    for (int v : {c.walkableHeight, c.walkableClimb, c.walkableRadius, c.tileSize, c.borderSize, c.width,
+                  c.height, tilesWide_, tilesHigh_})
+        f.AddValue(v);
+    f.Add(geometry.verts.data(), geometry.verts.size() * sizeof(float));
+    f.Add(geometry.tris.data(), geometry.tris.size() * sizeof(int));
+    f.Add(geometry.areas.data(), geometry.areas.size());
+    return f.hash;
+}
+
+std::string NavTileMesh::CacheFile(unsigned long long key) const {
+    return fmt::format("{}/navmesh-{:016x}.tiles", CacheFolder(), key);
+}
+
+bool NavTileMesh::ReadCachedTiles(unsigned long long key, std::vector<TileLayers>& tiles) const {
+    if (CacheFolder().empty()) return false;
+    std::ifstream in(CacheFile(key), std::ios::binary);
+    if (!in) return false;
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto damaged = [&](std::vector<TileLayers>& partial) {
+        for (TileLayers& t : partial)
+            for (LayerData& l : t.layers) dtFree(l.data);
+        partial.clear();
+        Log::Warn("navigation mesh: the kept tiles in {} are damaged; building them again", CacheFile(key));
+        return false;
+    };
+    std::vector<TileLayers> read;
+    if (bytes.size() < sizeof(kCacheMagic) + sizeof(unsigned long long) * 2) return damaged(read);
+    Fnv sum;
+    sum.Add(bytes.data(), bytes.size() - sizeof(unsigned long long));
+    unsigned long long stored = 0;
+    std::memcpy(&stored, bytes.data() + bytes.size() - sizeof stored, sizeof stored);
+    if (stored != sum.hash || std::memcmp(bytes.data(), kCacheMagic, sizeof kCacheMagic) != 0)
+        return damaged(read);
+    Reader r{bytes, sizeof kCacheMagic};
+    unsigned long long fileKey = 0;
+    unsigned count = 0;
+    if (!r.Take(fileKey) || fileKey != key || !r.Take(count) ||
+        count != static_cast<unsigned>(tilesWide_ * tilesHigh_))
+        return damaged(read);
+    for (unsigned i = 0; i < count; ++i) {
+        TileLayers tile;
+        unsigned char ok = 0;
+        unsigned layers = 0;
+        if (!r.Take(tile.tx) || !r.Take(tile.ty) || !r.Take(ok) || !r.Take(layers) ||
+            layers > static_cast<unsigned>(kMaxLayersPerTile))
+            return damaged(read);
+        tile.ok = ok != 0;
+        read.push_back(std::move(tile));
+        for (unsigned k = 0; k < layers; ++k) {
+            int size = 0;
+            if (!r.Take(size) || size <= 0 || size > kMaxCachedLayerBytes ||
+                bytes.size() - r.at < static_cast<size_t>(size))
+                return damaged(read);
+            auto* data = static_cast<unsigned char*>(dtAlloc(size, DT_ALLOC_PERM));
+            if (!data) return damaged(read);
+            std::memcpy(data, bytes.data() + r.at, static_cast<size_t>(size));
+            r.at += static_cast<size_t>(size);
+            read.back().layers.push_back({data, size});
+        }
+    }
+    tiles = std::move(read);
+    return true;
+}
+
+// Written beside and then moved into place, so a run killed half way never leaves a torn file; tiles of
+// other geometry (an earlier version of the station) go.
+void NavTileMesh::WriteCachedTiles(unsigned long long key, const std::vector<TileLayers>& tiles) const {
+    if (CacheFolder().empty()) return;
+    std::vector<unsigned char> out(kCacheMagic, kCacheMagic + sizeof kCacheMagic);
+    Put(out, key);
+    Put(out, static_cast<unsigned>(tiles.size()));
+    for (const TileLayers& t : tiles) {
+        Put(out, t.tx);
+        Put(out, t.ty);
+        Put(out, static_cast<unsigned char>(t.ok ? 1 : 0));
+        Put(out, static_cast<unsigned>(t.layers.size()));
+        for (const LayerData& l : t.layers) {
+            Put(out, l.size);
+            out.insert(out.end(), l.data, l.data + l.size);
+        }
+    }
+    Fnv sum;
+    sum.Add(out.data(), out.size());
+    Put(out, sum.hash);
+
+    std::error_code error;
+    const std::filesystem::path folder(CacheFolder());
+    std::filesystem::create_directories(folder, error);
+    const std::filesystem::path file = CacheFile(key);
+    const std::filesystem::path part = file.string() + ".part";
+    {
+        std::ofstream o(part, std::ios::binary | std::ios::trunc);
+        o.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
+        if (!o.flush()) {
+            std::filesystem::remove(part, error);
+            Log::Warn("navigation mesh: could not keep the tiles in {}", folder.string());
+            return;
+        }
+    }
+    std::filesystem::rename(part, file, error);
+    if (error) {
+        std::filesystem::remove(part, error);
+        return;
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.path() != file && name.starts_with("navmesh-") && name.ends_with(".tiles"))
+            std::filesystem::remove(entry.path(), error);
+    }
 }
 
 // Each tile is voxelised on its own, so a few threads share the grid out between them; the build at

@@ -5,6 +5,7 @@
 // its own and returns once they are done).
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/math/Vec3.h"
@@ -32,8 +33,15 @@ public:
     NavTileMesh& operator=(const NavTileMesh&) = delete;
 
     /// Builds every tile from scratch. False, with one log line, when the geometry has no walkable
-    /// face or Recast fails; the mesh is then absent (navMesh() is nullptr).
+    /// face or Recast fails; the mesh is then absent (navMesh() is nullptr). With a cache folder set,
+    /// the voxelised tiles of the same geometry and settings are read from there instead, when an
+    /// earlier run left them; a missing, stale or damaged file is built afresh and written again.
     bool Build(const NavGeometry& geometry);
+    /// Where every mesh of this process keeps its voxelised tiles between runs; empty (the default):
+    /// nowhere, every build voxelises.
+    static void SetCacheFolder(std::string folder);
+    /// Whether the last Build took its tiles from the cache folder.
+    bool builtFromCache() const { return builtFromCache_; }
     dtNavMesh* navMesh() const { return navMesh_; }
     /// Tiles of the grid (built or empty); 0 before a successful Build.
     int tileCount() const { return tilesWide_ * tilesHigh_; }
@@ -64,6 +72,10 @@ private:
     void Clear();
     bool InitCaches(const NavGeometry& geometry);
     std::vector<TileLayers> VoxeliseAllTiles(const NavGeometry& geometry) const;
+    unsigned long long CacheKey(const NavGeometry& geometry) const;
+    std::string CacheFile(unsigned long long key) const;
+    bool ReadCachedTiles(unsigned long long key, std::vector<TileLayers>& tiles) const;
+    void WriteCachedTiles(unsigned long long key, const std::vector<TileLayers>& tiles) const;
     bool VoxeliseTile(const NavGeometry& geometry, TileScratch& scratch, TileLayers& out) const;
 
     NavSettings settings_;
@@ -72,6 +84,7 @@ private:
     dtNavMesh* navMesh_ = nullptr;
     int tilesWide_ = 0, tilesHigh_ = 0;
     int pendingChanges_ = 0;
+    bool builtFromCache_ = false;
 };
 
 }  // namespace platform

@@ -57,6 +57,9 @@ bool NavTileMesh::Build(const NavGeometry& geometry) {
 
 bool NavTileMesh::InitCaches(const NavGeometry&) { return true; }
 
+// The page's navigation package builds the mesh in one call and keeps nothing between visits.
+void NavTileMesh::SetCacheFolder(std::string) {}
+
 unsigned NavTileMesh::AddObstacle(const NavBox& box) {
     if (!navMesh_) return 0;
     unsigned handle =

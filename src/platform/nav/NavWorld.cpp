@@ -74,6 +74,29 @@ std::optional<Vec3> NavWorld::Nearest(Vec3 point, float reach) const {
     return Vec3{nearest[0], nearest[1], nearest[2]};
 }
 
+std::vector<Vec3> NavWorld::FindPath(Vec3 from, Vec3 to) {
+    std::vector<Vec3> corners;
+    if (!EnsureBuilt()) return corners;
+    FlushObstacles();
+    Vec3 start, end;
+    unsigned startPoly = 0, endPoly = 0;
+    if (!Snap(from, start, startPoly) || !Snap(to, end, endPoly)) return corners;
+    constexpr int kMaxPolys = 256;
+    dtPolyRef polys[kMaxPolys];
+    int polyCount = 0;
+    const float s[3] = {start.x, start.y, start.z}, e[3] = {end.x, end.y, end.z};
+    if (dtStatusFailed(query_->findPath(startPoly, endPoly, s, e, filter(), polys, &polyCount, kMaxPolys)) ||
+        polyCount == 0)
+        return corners;
+    float points[kMaxPathCorners * 3];
+    int count = 0;
+    if (dtStatusFailed(query_->findStraightPath(s, e, polys, polyCount, points, nullptr, nullptr, &count,
+                                                kMaxPathCorners, 0)))
+        return corners;
+    for (int i = 0; i < count; ++i) corners.push_back({points[i * 3], points[i * 3 + 1], points[i * 3 + 2]});
+    return corners;
+}
+
 bool NavWorld::HasFreeSlotBelow(int index) const {
     for (int i = 0; i < index; ++i)
         if (!crowd_->getAgent(i)->active) return true;

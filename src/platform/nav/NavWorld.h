@@ -58,6 +58,12 @@ public:
 
     /// The point of the mesh nearest to `point` within `maxDistance`; nullopt when none (or no mesh).
     std::optional<Vec3> SamplePosition(Vec3 point, float maxDistance);
+    /// The way an agent standing at `from` would be sent to `to` over the mesh as it is cut now: the
+    /// corners of the straightened path, `from` and `to` snapped onto the mesh first and last (at most
+    /// kMaxPathCorners). Empty when either end is off the mesh or no path joins them; when `to` cannot
+    /// be reached it ends at the nearest point that can, as an agent's walk would.
+    std::vector<Vec3> FindPath(Vec3 from, Vec3 to);
+    static constexpr int kMaxPathCorners = 64;
 
     const NavSettings& settings() const { return settings_; }
     int agentsOnMesh() const;      ///< agents placed in the crowd

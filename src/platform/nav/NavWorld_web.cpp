@@ -62,6 +62,17 @@ std::optional<Vec3> NavWorld::Nearest(Vec3 point, float reach) const {
     return Vec3{nearest[0], nearest[1], nearest[2]};
 }
 
+std::vector<Vec3> NavWorld::FindPath(Vec3 from, Vec3 to) {
+    std::vector<Vec3> corners;
+    if (!EnsureBuilt()) return corners;
+    FlushObstacles();
+    float points[kMaxPathCorners * 3];
+    const int count = nav_find_path(navweb::CrowdId(crowd_), from.x, from.y, from.z, to.x, to.y, to.z,
+                                    kSnapReach, points, kMaxPathCorners);
+    for (int i = 0; i < count; ++i) corners.push_back({points[i * 3], points[i * 3 + 1], points[i * 3 + 2]});
+    return corners;
+}
+
 }  // namespace platform
 
 #endif

@@ -1,8 +1,9 @@
 #pragma once
 // One GET of a text resource over TLS that never blocks the frame loop: every transfer runs on one
-// network thread of libcurl's multi interface (name lookup, connecting, the TLS handshake with its read
-// of the CA bundle), whose connections and parsed CAs are kept for the next request; Poll() only looks
-// whether the transfer has finished and returns at once. A timed routine polls it once per frame:
+// network thread of libcurl's multi interface (opening libcurl itself at the first request, name lookup,
+// connecting, the TLS handshake with its read of the CA bundle), whose connections and parsed CAs are
+// kept for the next request; Poll() only looks whether the transfer has finished and returns at once.
+// A run that makes no request never maps libcurl. A timed routine polls it once per frame:
 //
 //   WebRequest request(address, options);
 //   while (!request.Poll()) co_await Wait::NextFrame();
@@ -50,7 +51,6 @@ public:
     const std::string& address() const { return address_; }
 
 private:
-    static std::size_t OnData(char* data, std::size_t size, std::size_t count, void* self);
     void Finish(std::string error, bool keepBody = false);
 
     struct Handles;

@@ -74,8 +74,6 @@ WebRequest::WebRequest(const std::string& address, WebRequestOptions options)
 
 WebRequest::~WebRequest() = default;
 
-std::size_t WebRequest::OnData(char*, std::size_t, std::size_t, void*) { return 0; }
-
 bool WebRequest::Poll() {
     if (done_) return true;
     int status = 0;

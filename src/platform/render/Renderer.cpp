@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/log/Log.h"
 #include "platform/render/FrameTarget.h"
@@ -12,6 +13,26 @@
 #include "platform/ui/UiDrawList.h"
 
 namespace platform {
+
+namespace {
+
+// Behind a cover the 3D scene is drawn only every this many frames: often enough that its shaders are
+// built and its meshes uploaded before the cover goes, so the first frame without it costs no more than
+// any other; rarely enough that the frames behind it cost little more than the cover itself.
+constexpr long kCoveredWorldEvery = 8;
+
+// True when one opaque, unrotated, unclipped rectangle of the interface fills the whole screen (the
+// loading screen's background): nothing drawn before it shows.
+bool CoversTheScreen(const std::vector<UiDrawCommand>& commands, int width, int height) {
+    for (const UiDrawCommand& c : commands)
+        if (c.shape == UiShape::Rect && c.color.a >= 1 && !c.clip && !c.shadow && c.rotationDegrees == 0 &&
+            c.min.x <= 0 && c.min.y <= 0 && c.max.x >= static_cast<float>(width) &&
+            c.max.y >= static_cast<float>(height))
+            return true;
+    return false;
+}
+
+}  // namespace
 
 struct Renderer::Passes {
     FrameTarget target;
@@ -44,9 +65,15 @@ void Renderer::Draw() {
     if (!passes_->target.Prepare(width, height, output_ == Output::Offscreen)) return;
     int drawCalls = 0;
     passes_->target.Bind();
-    passes_->world.Draw(scene_, drawCalls);
-    if (auto* list = scene_.GetSystem<UiDrawList>())
-        passes_->ui.Draw(list->commands, width, height, drawCalls);
+    const UiDrawList* list = scene_.GetSystem<UiDrawList>();
+    coveredFrames_ = list && CoversTheScreen(list->commands, width, height) ? coveredFrames_ + 1 : 0;
+    if (coveredFrames_ == 0 || coveredFrames_ % kCoveredWorldEvery == 0) {
+        passes_->world.Draw(scene_, drawCalls);
+    } else {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    if (list) passes_->ui.Draw(list->commands, width, height, drawCalls);
     if (output_ == Output::Window) PaintSideBars(width, height);
     passes_->target.Resolve(output_ == Output::Window ? left_ : 0);
     lastDrawCalls_ = drawCalls;

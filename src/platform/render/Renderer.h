@@ -4,7 +4,8 @@
 // multisampled buffer the size of the screen (Input's screen size), which it resolves into the output:
 // the window's back buffer (the window shows it when it swaps) or, offscreen, a buffer of its own that
 // ReadPixels reads. In a window wider than the game's screen the frame goes in a column (see
-// SetWindowArea) and the renderer paints the side bars beside it.
+// SetWindowArea) and the renderer paints the side bars beside it. While an opaque rectangle of the
+// interface fills the screen (the loading screen), the 3D scene under it is drawn only now and then.
 //
 // It needs an OpenGL 3.3 core (or GLES 3.0) context current on the main thread for its whole life: make
 // it after the Window or OffscreenContext, and destroy it (with its scene) before them. When the
@@ -69,6 +70,7 @@ private:
     int windowWidth_ = 0, windowHeight_ = 0, left_ = 0;
     int lastDrawCalls_ = 0;
     long framesDrawn_ = 0;
+    long coveredFrames_ = 0;  ///< frames in a row whose interface covered the whole screen
 };
 
 }  // namespace platform

@@ -15,8 +15,8 @@ struct MpvLibrary {
     decltype(&::mpv_create) create = nullptr;
     decltype(&::mpv_set_option_string) setOptionString = nullptr;
     decltype(&::mpv_initialize) initialize = nullptr;
-    decltype(&::mpv_command) command = nullptr;
-    decltype(&::mpv_set_property_string) setPropertyString = nullptr;
+    decltype(&::mpv_command_async) commandAsync = nullptr;
+    decltype(&::mpv_set_property_async) setPropertyAsync = nullptr;
     decltype(&::mpv_wait_event) waitEvent = nullptr;
     decltype(&::mpv_error_string) errorString = nullptr;
     decltype(&::mpv_terminate_destroy) terminateDestroy = nullptr;

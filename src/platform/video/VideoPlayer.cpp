@@ -10,6 +10,7 @@
 #include <atomic>
 #include <clocale>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
@@ -56,7 +57,9 @@ const std::pair<const char*, const char*> kOptions[] = {
     {"network-timeout", "10"},
 };
 
-constexpr int kBytesPerPixel = 4;  // mpv's "rgb0": red, green, blue, one byte of padding
+constexpr int kBytesPerPixel = 4;
+constexpr std::uint64_t kLoadReply = 1;  // marks the reply to a loadfile among mpv's events  // mpv's "rgb0":
+                                         // red, green, blue, one byte of padding
 
 struct FreeAligned {
     void operator()(unsigned char* p) const { std::free(p); }
@@ -262,17 +265,22 @@ bool VideoPlayer::StartMpv() {
     return true;
 }
 
+// The frame loop's calls into mpv are the asynchronous ones: a synchronous command waits for mpv's core,
+// which is busy for tens of milliseconds while it opens a stream (the TLS handshake, the first demuxing).
+// Their replies come back as events, read by Drain.
 void VideoPlayer::Load() {
     const char* command[] = {"loadfile", url.c_str(), "replace", nullptr};
-    if (mpv_->lib->command(mpv_->handle, command) < 0) Log::Warn("video: mpv would not load {}", url);
-    mpv_->lib->setPropertyString(mpv_->handle, "pause", "no");
+    if (mpv_->lib->commandAsync(mpv_->handle, kLoadReply, command) < 0)
+        Log::Warn("video: mpv would not load {}", url);
+    const char* no = "no";
+    mpv_->lib->setPropertyAsync(mpv_->handle, 0, "pause", MPV_FORMAT_STRING, &no);
 }
 
 void VideoPlayer::Stop() {
     playing_ = false;
     if (mpv_ && mpv_->up) {
         const char* command[] = {"stop", nullptr};
-        mpv_->lib->command(mpv_->handle, command);
+        mpv_->lib->commandAsync(mpv_->handle, 0, command);
     }
 }
 
@@ -283,6 +291,9 @@ void VideoPlayer::Drain() {
     while (true) {
         mpv_event* event = mpv_->lib->waitEvent(mpv_->handle, 0);
         if (event->event_id == MPV_EVENT_NONE) return;
+        if (event->event_id == MPV_EVENT_COMMAND_REPLY && event->reply_userdata == kLoadReply &&
+            event->error < 0)
+            Log::Warn("video: mpv would not load {}: {}", url, mpv_->lib->errorString(event->error));
         if (event->event_id != MPV_EVENT_END_FILE) continue;
         auto* end = static_cast<mpv_event_end_file*>(event->data);
         if (end->reason == MPV_END_FILE_REASON_ERROR && !mpv_->reportedError) {

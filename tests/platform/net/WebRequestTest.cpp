@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "platform/net/TestCertificate.h"
 #include "platform/net/TlsResponder.h"
 #include "platform/net/WebRequest.h"
+#include "support/LibrariesMapped.h"
 
 namespace {
 
@@ -135,6 +137,25 @@ TEST_F(WebRequestTest, ARequestDroppedInFlightLeavesTheOthersAnswered) {
         Finish(*request);
         EXPECT_EQ(request->error(), "");
         EXPECT_EQ(request->text(), "[1]");
+    }
+}
+
+// libcurl is opened by the first request: a run whose settings name no promotion server never maps it
+// or the thirty libraries it brings; one that fetches (here from a port where nothing listens) does.
+TEST(WebRequestLibrary, OnlyARunThatFetchesMapsLibcurl) {
+    struct Case {
+        const char* server;
+        bool mapsCurl;
+    };
+    for (const Case& c : {Case{"", false}, Case{"https://127.0.0.1:1", true}}) {
+        SCOPED_TRACE(c.server);
+        TempFolder folder;
+        const std::filesystem::path settings = folder.path() / "settings.json";
+        std::ofstream(settings) << R"({"promotion": {"server": ")" << c.server << R"(", "caFile": ""}})";
+        const std::string mapped = testing_support::LibrariesMapped(
+            folder.path(), "--headless --seconds 0.5 --settings '" + settings.string() + "'");
+        ASSERT_NE(mapped.find("libSDL2"), std::string::npos) << "the loader wrote nothing to read";
+        EXPECT_EQ(mapped.find("libcurl") != std::string::npos, c.mapsCurl);
     }
 }
 

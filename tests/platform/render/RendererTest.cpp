@@ -200,4 +200,42 @@ TEST_F(RendererTest, ThreeHundredObjectsAndFiftyElementsTakeFewDrawCalls) {
     EXPECT_LT(renderer().lastDrawCalls(), 50);
 }
 
+// Behind an opaque rectangle filling the screen (the loading screen) the 3D scene is drawn only every
+// eighth frame, and the picture is the rectangle's either way; anything that lets the scene show
+// (see-through, a pixel short, rotated) keeps it drawn every frame.
+TEST_F(RendererTest, TheSceneBehindAFullOpaqueCoverIsDrawnOnlyNowAndThen) {
+    TopCamera();
+    Solid(MeshKind::Box, {0, 0, 0}, {2, 1, 2}, Material::Standard({0.9f, 0.1f, 0.1f, 1}));
+    const Color sand{0.9f, 0.8f, 0.6f, 1};
+    const float w = static_cast<float>(kWidth), h = static_cast<float>(kHeight);
+    struct Case {
+        const char* name;
+        UiDrawCommand cover;
+        int framesWithTheScene;  // of 16
+    };
+    UiDrawCommand rotated = Rect({0, 0}, {w, h}, sand);
+    rotated.rotationDegrees = 10;
+    const Case cases[] = {
+        {"opaque, filling the screen", Rect({-1, -1}, {w + 1, h + 1}, sand), 2},
+        {"see-through", Rect({0, 0}, {w, h}, {0.9f, 0.8f, 0.6f, 0.9f}), 16},
+        {"a pixel short", Rect({0, 0}, {w - 1, h}, sand), 16},
+        {"rotated", rotated, 16},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Interface() = {c.cover};
+        Draw();  // settles the renderer's count of covered frames
+        int withScene = 0;
+        for (int frame = 0; frame < 16; ++frame) {
+            platform::Image picture = Draw();
+            // One draw call for the cover; more when the scene was drawn under it.
+            if (renderer().lastDrawCalls() > 1) ++withScene;
+            if (c.framesWithTheScene == 2) EXPECT_TRUE(Near(picture.At(PixelX(0), PixelY(0)), sand));
+        }
+        EXPECT_EQ(withScene, c.framesWithTheScene);
+        Interface().clear();
+        Draw();
+    }
+}
+
 }  // namespace

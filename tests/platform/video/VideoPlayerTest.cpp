@@ -7,8 +7,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <thread>
 
@@ -17,6 +15,7 @@
 #include "platform/video/VideoPlayer.h"
 #include "platform/window/OffscreenContext.h"
 #include "services/PromoServerProcess.h"
+#include "support/LibrariesMapped.h"
 #include "support/SceneFixture.h"
 
 namespace {
@@ -72,17 +71,7 @@ TEST_F(VideoPlayerTest, WithNoGlContextItKeepsItsStateAndDrawsNothing) {
 // names every library it maps when asked to.
 TEST_F(VideoPlayerTest, AHeadlessRunNeverLoadsMpv) {
     TempFolder folder;
-    const std::string log = (folder.path() / "loader.txt").string();
-    const std::string command = "LD_DEBUG=files LD_DEBUG_OUTPUT='" + log + "' '" + BOARDING_BINARY +
-                                "' --headless --seconds 0.5 --data-dir '" + folder.path().string() +
-                                "' >/dev/null 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    std::string mapped;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
-        if (entry.path().filename().string().starts_with("loader.txt")) {
-            std::ifstream in(entry.path());
-            mapped.append(std::istreambuf_iterator<char>(in), {});
-        }
+    const std::string mapped = testing_support::LibrariesMapped(folder.path(), "--headless --seconds 0.5");
     ASSERT_NE(mapped.find("libSDL2"), std::string::npos) << "the loader wrote nothing to read";
     EXPECT_EQ(mapped.find("libmpv"), std::string::npos);
 }

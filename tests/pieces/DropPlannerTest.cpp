@@ -5,11 +5,11 @@
 #include <bit>
 #include <set>
 
-#include "app/DropPlanner.h"
+#include "pieces/DropPlanner.h"
 
 namespace {
 
-using app::DropPlanner;
+using game::DropPlanner;
 using game::PlacementSolver;
 using platform::Vec2;
 
@@ -98,6 +98,37 @@ TEST(DropPlannerTest, AGroupNeverGoesWhileTheGroupInFrontOfItWaits) {
     ASSERT_EQ(plan.drops.size(), 2u);
     EXPECT_EQ(plan.drops[0].slot, 1);
     EXPECT_EQ(plan.drops[1].slot, 4);
+}
+
+TEST(DropPlannerTest, TheForecastFollowsTheRouteItIsGivenAndCountsThePenaltyOnlyBeforeTheFirstArrival) {
+    // A column of two walks straight up to seats 5 and 15; the second person arrives first, two units
+    // before the first walks past seat 15.
+    DropPlanner::Floor floor = TrainFloor();
+    floor.clearance = DropPlanner::kRouteClearance;
+    const float x = floor.seats[4].x;
+    DropPlanner::Group column{0, 3, {{x, -3.0f}, {x, -1.0f}}};
+    struct Case {
+        const char* name;
+        Vec2 standing;
+        bool bent;           ///< the route bends round (x - 1.5, 4) on its way
+        float arrivesAfter;  ///< how far they still walk to where they stand
+        bool brushed, penalty;
+    };
+    for (const Case& c :
+         {Case{"on the way", {x, 4.0f}, false, 0, true, true},
+          Case{"on the way, walked round", {x, 4.0f}, true, 0, false, false},
+          Case{"on the way, still walking there when passed", {x, 4.0f}, false, 20, false, false},
+          Case{"on the way, there before them", {x, 4.0f}, false, 3, true, true},
+          Case{"passed after the first arrival", {x + 0.2f, 12.6f}, false, 0, true, false}}) {
+        floor.route = [&c, x](Vec2 from, Vec2 seat) {
+            if (c.bent) return std::vector<Vec2>{from, {x - 1.5f, 4.0f}, seat};
+            return std::vector<Vec2>{from, seat};
+        };
+        DropPlanner::Brushes b =
+            DropPlanner::Forecast(floor, column, {5, 15}, {c.standing}, {c.arrivesAfter});
+        EXPECT_EQ(b.brushed.size(), c.brushed ? 1u : 0u) << c.name;
+        EXPECT_EQ(b.penalty, c.penalty) << c.name;
+    }
 }
 
 TEST(DropPlannerTest, NoPlanWhenTheGroupsCannotAllBeSeated) {

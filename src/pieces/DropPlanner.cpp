@@ -1,14 +1,14 @@
-#include "app/DropPlanner.h"
+#include "pieces/DropPlanner.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <tuple>
 
-namespace app {
+namespace game {
 
-using game::PlacementSolver;
 using platform::Vec2;
 
 namespace {
@@ -26,15 +26,59 @@ float Dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
 float Length(Vec2 a) { return std::sqrt(Dot(a, a)); }
 
 struct Path {
-    std::array<Vec2, 3> points;
+    std::vector<Vec2> points;
     float length = 0;
 };
+
+float LengthOf(const std::vector<Vec2>& points) {
+    float length = 0;
+    for (size_t s = 1; s < points.size(); ++s) length += Length(points[s] - points[s - 1]);
+    return length;
+}
+
+/// The ways one person may take to a seat, and where they will stand once arrived.
+struct Ways {
+    std::vector<Path> walks;  ///< every way the navigation may choose
+    float shortest = kNever;  ///< the shortest of them: the person's arrival
+    Vec2 stand{};
+};
+
+Ways WaysTo(const DropPlanner::Floor& floor, Vec2 from, Vec2 seat) {
+    Ways ways;
+    std::vector<Path> all;
+    if (floor.route) {
+        std::vector<Vec2> points = floor.route(from, seat);
+        if (points.size() >= 2) all.push_back({points, LengthOf(points)});
+    }
+    if (all.empty()) {
+        // Every door whose way is about as short as the shortest may be the one the path takes.
+        for (float door : floor.doorX) {
+            auto corners = DropPlanner::Walk(floor, from, seat, door);
+            std::vector<Vec2> points(corners.begin(), corners.end());
+            all.push_back({points, LengthOf(points)});
+        }
+    }
+    for (const Path& way : all) ways.shortest = std::min(ways.shortest, way.length);
+    bool stood = false;
+    for (const Path& way : all) {
+        if (way.length <= ways.shortest + kDoorSlack) ways.walks.push_back(way);
+        // People stop short of the seat's centre, on the side they come from.
+        if (way.length == ways.shortest && !stood) {
+            stood = true;
+            Vec2 end = way.points.back(), back = way.points[way.points.size() - 2] - end;
+            float l = Length(back);
+            ways.stand = l > 1e-5f ? end + back * (std::min(floor.stopShort, l) / l) : end;
+        }
+    }
+    if (!stood) ways.stand = seat;
+    return ways;
+}
 
 /// How far along the path a point first comes within `reach` of `other`; kNever when it never does.
 float FirstTouch(const Path& path, Vec2 other, float reach) {
     float walked = 0;
-    for (int s = 0; s < 2; ++s) {
-        Vec2 a = path.points[static_cast<size_t>(s)], b = path.points[static_cast<size_t>(s + 1)];
+    for (size_t s = 0; s + 1 < path.points.size(); ++s) {
+        Vec2 a = path.points[s], b = path.points[s + 1];
         float length = Length(b - a);
         Vec2 w = a - other;
         float c = Dot(w, w) - reach * reach;
@@ -56,8 +100,8 @@ float FirstTouch(const Path& path, Vec2 other, float reach) {
 /// The closest the path comes to `other` within its first `window` units.
 float Closest(const Path& path, Vec2 other, float window) {
     float best = kNever, walked = 0;
-    for (int s = 0; s < 2 && walked < window; ++s) {
-        Vec2 a = path.points[static_cast<size_t>(s)], b = path.points[static_cast<size_t>(s + 1)];
+    for (size_t s = 0; s + 1 < path.points.size() && walked < window; ++s) {
+        Vec2 a = path.points[s], b = path.points[s + 1];
         float length = Length(b - a);
         float t = 0;
         if (length > 1e-5f) t = std::clamp(Dot(other - a, b - a) / (length * length), 0.0f, 1.0f);
@@ -72,9 +116,9 @@ struct Risk {
     bool known = false;  ///< worked out already (for the cache of pairs)
     bool bump = false;
     float nearness = 0;
-    void Add(const std::vector<Path>& walks, float window, Vec2 other, bool canBump = true) {
+    void Add(const std::vector<Path>& walks, float window, float clearance, Vec2 other, bool canBump = true) {
         for (const Path& walk : walks) {
-            if (canBump && FirstTouch(walk, other, DropPlanner::kClearance) < window) bump = true;
+            if (canBump && FirstTouch(walk, other, clearance) < window) bump = true;
             nearness += std::max(0.0f, kComfort - Closest(walk, other, window));
         }
     }
@@ -157,28 +201,25 @@ private:
         foot.seats = seats;
         foot.window = kNever;
         for (size_t i = 0; i < seats.size() && i < groups_[g].people.size(); ++i) {
-            // Every door whose way is about as short as the shortest may be the one the path takes.
-            std::vector<Path> ways;
-            float shortest = kNever;
-            for (float door : floor_.doorX) {
-                auto points = DropPlanner::Walk(floor_, groups_[g].people[i], Seat(seats[i]), door);
-                ways.push_back({points, Length(points[1] - points[0]) + Length(points[2] - points[1])});
-                shortest = std::min(shortest, ways.back().length);
-            }
-            foot.window = std::min(foot.window, shortest);
-            for (const Path& way : ways) {
-                if (way.length <= shortest + kDoorSlack) foot.walks.push_back(way);
-                // People stop short of the seat's centre, on the side they come from.
-                if (way.length == shortest) {
-                    Vec2 back = way.points[1] - way.points[2];
-                    float l = Length(back);
-                    foot.stands.push_back(l > 1e-5f ? way.points[2] + back * (floor_.stopShort / l)
-                                                    : way.points[2]);
-                }
-            }
+            const Ways& ways = WaysOf(g, i, seats[i]);
+            foot.window = std::min(foot.window, ways.shortest);
+            foot.walks.insert(foot.walks.end(), ways.walks.begin(), ways.walks.end());
+            foot.stands.push_back(ways.stand);
         }
-        for (Vec2 other : seated_) foot.fromSeated.Add(foot.walks, foot.window, other);
-        for (Vec2 other : walkedRound_) foot.fromSeated.Add(foot.walks, foot.window, other, false);
+        for (Vec2 other : seated_) foot.fromSeated.Add(foot.walks, foot.window, floor_.clearance, other);
+        // Without the navigation's own paths the bystanders' seats are only known to bend the walks.
+        const bool routed = static_cast<bool>(floor_.route);
+        for (Vec2 other : walkedRound_)
+            foot.fromSeated.Add(foot.walks, foot.window, floor_.clearance, other, routed);
+    }
+
+    /// One person's ways to one seat: the same person goes to the same seat in many footings.
+    const Ways& WaysOf(size_t g, size_t person, int seat) {
+        const auto key = std::make_tuple(g, person, seat);
+        auto it = ways_.find(key);
+        if (it == ways_.end())
+            it = ways_.emplace(key, WaysTo(floor_, groups_[g].people[person], Seat(seat))).first;
+        return it->second;
     }
 
     const Risk& Between(size_t g, int f, size_t h, int e) {
@@ -189,7 +230,7 @@ private:
         risk.known = true;
         const Footing& walker = footings_[g][static_cast<size_t>(f)];
         for (Vec2 stand : footings_[h][static_cast<size_t>(e)].stands)
-            risk.Add(walker.walks, walker.window, stand);
+            risk.Add(walker.walks, walker.window, floor_.clearance, stand);
         return risk;
     }
 
@@ -204,6 +245,7 @@ private:
     unsigned ahead_[kMaxGroups] = {};
     size_t stride_ = 1;        ///< footings of the group with the most
     std::vector<Risk> pairs_;  ///< [walking group][its footing][seated group][its footing]
+    std::map<std::tuple<size_t, size_t, int>, Ways> ways_;
 };
 
 }  // namespace
@@ -216,6 +258,28 @@ std::array<Vec2, 3> DropPlanner::Walk(const Floor& floor, Vec2 from, Vec2 seat, 
     float straightX = from.x + (seat.x - from.x) * std::clamp(t, 0.0f, 1.0f);
     Vec2 cross{std::clamp(straightX, door - kDoorReach, door + kDoorReach), floor.wallZ};
     return {from, cross, seat};
+}
+
+DropPlanner::Brushes DropPlanner::Forecast(const Floor& floor, const Group& group,
+                                           const std::vector<int>& seats, const std::vector<Vec2>& others,
+                                           const std::vector<float>& arrivesAfter) {
+    Brushes out;
+    std::vector<Path> walks;
+    float window = kNever;
+    for (size_t i = 0; i < seats.size() && i < group.people.size(); ++i) {
+        if (seats[i] < 1 || seats[i] > PlacementSolver::kSeats) continue;
+        Ways ways = WaysTo(floor, group.people[i], floor.seats[static_cast<size_t>(seats[i] - 1)]);
+        window = std::min(window, ways.shortest);
+        walks.insert(walks.end(), ways.walks.begin(), ways.walks.end());
+    }
+    for (size_t k = 0; k < others.size(); ++k) {
+        float first = kNever;
+        for (const Path& walk : walks) first = std::min(first, FirstTouch(walk, others[k], floor.clearance));
+        if (first == kNever || (k < arrivesAfter.size() && first < arrivesAfter[k])) continue;
+        out.brushed.push_back(k);
+        out.penalty = out.penalty || first < window;
+    }
+    return out;
 }
 
 DropPlanner::Plan DropPlanner::Choose(const Floor& floor, PlacementSolver::SeatMask freeSeats,
@@ -242,4 +306,4 @@ DropPlanner::Plan DropPlanner::Choose(const Floor& floor, PlacementSolver::SeatM
     return plan;
 }
 
-}  // namespace app
+}  // namespace game
