@@ -166,6 +166,7 @@ TUTORIAL_COLUMN = (3, HEIGHT // 2, HEIGHT - 1)
 PLAY_RED = (225, 105, 75)
 SEAT_WHITE = (250, 250, 250)
 TAKEN_RED = (235, 40, 40)
+PLACED_GREEN = (55, 255, 90)
 
 
 def near(colour, target, tolerance=45):
@@ -222,8 +223,9 @@ def store_text(browser):
     })()""")
 
 
-def white_seats(browser, layout):
-    return sum(near(colour, SEAT_WHITE) for colour in browser.pixels(layout.free_seats))
+def seated_seats(browser, layout):
+    """Train 1's free seats that show the green of a seat just given to a group."""
+    return sum(near(colour, PLACED_GREEN, 90) for colour in browser.pixels(layout.free_seats))
 
 
 def stored_files(page):
@@ -398,22 +400,21 @@ def main():
         time.sleep(0.8)
         (a0, a1), (b0, b1) = layout.first_train_drags
         # The system takes the touch while the group is held over its seats: it goes back home.
-        seats_free = white_seats(browser, layout)
         browser.drag(*a0, *a1, seconds=0.8, steps=16, hold_at_end=0.4, released=False)
         browser.touch("touchCancel", *a1)
         time.sleep(1.2)
         run.picture(browser, "3-touch-cancelled")
-        after_cancel = white_seats(browser, layout)
+        after_cancel = seated_seats(browser, layout)
         browser.drag(*a0, *a1, seconds=0.8, steps=16, hold_at_end=0.4)
         time.sleep(0.3)
-        # The same drag let go seats the group: its seats turn from white, where the cancel left them be.
+        # The same drag let go seats the group: its seats turn green, where the cancel left them be.
         deadline = time.time() + 5
-        while white_seats(browser, layout) == seats_free and time.time() < deadline:
+        while seated_seats(browser, layout) == 0 and time.time() < deadline:
             time.sleep(0.1)
+        after_release = seated_seats(browser, layout)
         run.check("a cancelled touch seats nobody, where letting go seats the group",
-                  after_cancel == seats_free and white_seats(browser, layout) < seats_free,
-                  f"{seats_free} free seats white before, {after_cancel} after the cancel, "
-                  f"{white_seats(browser, layout)} after letting go")
+                  after_cancel == 0 and after_release > 0,
+                  f"{after_cancel} seats green after the cancel, {after_release} after letting go")
         run.picture(browser, "3-first-group-walking")
         # The second group is held over its seats while the first walks: the frame time of that moment.
         browser.drag(*b0, *b1, seconds=0.8, steps=16, hold_at_end=1.0, released=False)
