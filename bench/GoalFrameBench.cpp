@@ -3,10 +3,10 @@
 // DetourCrowd update of the same people on the same mesh: what moving them costs with nothing of the
 // game around it. Both are CPU time per frame as fractions of the 33.3 ms budget, and their ratio.
 //
-// Stage 12's first train: every piece but one is seated at once by the solver's placement, then the one
-// left (the largest that still leaves 15 people walking) is pressed with the real pointer and swung over
-// the train. A run lasts while at least 15 people walk; then the game is booted afresh for the next run
-// (not timed).
+// The busiest first train (the stage counter says which): every piece but one is seated at once by the
+// solver's placement, then the one left (the largest that still leaves 15 people walking) is pressed with the
+// real pointer and swung over the train. A run lasts while at least 15 people walk; then the game is booted
+// afresh for the next run (not timed).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -21,6 +21,7 @@
 #include "core/MouseStatus.h"
 #include "pieces/Drags.h"
 #include "pieces/Drops.h"
+#include "pieces/PieceFootprints.h"
 #include "pieces/PlacementSolver.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavWorld.h"
@@ -38,8 +39,29 @@ using platform::NavAgent;
 using platform::Vec2;
 using platform::Vec3;
 
-constexpr int kStage = 12;
 constexpr int kMinWalkers = 15;
+
+// The stage whose first train holds the most people (rush-hour stages draw theirs at random): the
+// busiest frame the stage files can stage, whatever they hold. Counted once, on a game booted for it.
+int BusiestStage() {
+    static const int stage = [] {
+        BootedGame game;
+        game.RunUntil(BootedGame::Booted);
+        const game::Json& data = *game::Json::Instance;
+        int best = 0, bestPeople = -1;
+        for (size_t k = 0; k < data.stageDoor1.size() && k < data.stageMain.size(); ++k) {
+            if (data.stageMain[k].rushHour != 0) continue;
+            const game::StageDoor1& train = data.stageDoor1[k];
+            int people = 0;
+            for (int i = 0; i < train.LimitPlace && i < static_cast<int>(train.piece.size()); ++i)
+                if (game::PieceFootprints::IsVariant(train.piece[static_cast<size_t>(i)]))
+                    people += game::PieceFootprints::People(train.piece[static_cast<size_t>(i)]);
+            if (people > bestPeople) best = static_cast<int>(k) + 1, bestPeople = people;
+        }
+        return best;
+    }();
+    return stage;
+}
 
 // One boot of the game, played up to the goal's frame.
 struct GoalScene {
@@ -50,8 +72,8 @@ struct GoalScene {
     int frame = 0;
 
     // False when the stage's first train cannot be staged as the goal's frame wants.
-    bool Stage() {
-        game.PlayStage(kStage);
+    bool Stage(int stage) {
+        game.PlayStage(stage);
         game::Json* data = game::Json::Instance;
         auto* stages = game::StageManager::Instance();
         std::vector<int> variants(data->piece.begin(), data->piece.begin() + data->limitPlace);
@@ -122,6 +144,7 @@ struct GoalScene {
 };
 
 void BM_GoalFrameBesideBareCrowd(benchmark::State& state) {
+    const int stage = BusiestStage();  // on a game of its own, before the one timed is booted
     double frameCpu = 0, crowdCpu = 0, everyoneCpu = 0;
     long frames = 0, walkers = 0, agents = 0, runs = 0;
     std::unique_ptr<GoalScene> goal;
@@ -134,8 +157,8 @@ void BM_GoalFrameBesideBareCrowd(benchmark::State& state) {
             bare.reset();
             everyone.reset();
             goal = std::make_unique<GoalScene>();
-            if (!goal->Stage()) {
-                state.SkipWithError("stage 12's first train could not be staged");
+            if (!goal->Stage(stage)) {
+                state.SkipWithError("the busiest first train could not be staged");
                 break;
             }
             auto* world = goal->game.scene->GetSystem<platform::NavWorld>();
@@ -179,6 +202,7 @@ void BM_GoalFrameBesideBareCrowd(benchmark::State& state) {
     state.counters["walkers"] = static_cast<double>(walkers) / n;
     state.counters["agents"] = static_cast<double>(agents) / n;
     state.counters["runs"] = static_cast<double>(runs);
+    state.counters["stage"] = stage;
 }
 BENCHMARK(BM_GoalFrameBesideBareCrowd)->Unit(benchmark::kMicrosecond)->Iterations(300);
 

@@ -11,6 +11,7 @@
 #include <Recast.h>
 #include <fmt/format.h>
 #include <malloc.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -379,7 +380,8 @@ void NavTileMesh::WriteCachedTiles(unsigned long long key, const std::vector<Til
     const std::filesystem::path folder(CacheFolder());
     std::filesystem::create_directories(folder, error);
     const std::filesystem::path file = CacheFile(key);
-    const std::filesystem::path part = file.string() + ".part";
+    // Each writer its own part file: runs started together (a test suite) each move a whole file in.
+    const std::filesystem::path part = fmt::format("{}.{}.part", file.string(), static_cast<long>(getpid()));
     {
         std::ofstream o(part, std::ios::binary | std::ios::trunc);
         o.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
