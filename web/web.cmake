@@ -128,7 +128,7 @@ target_link_options(boarding PRIVATE
   -sENVIRONMENT=web -sEXIT_RUNTIME=0
   -sFORCE_FILESYSTEM=1 -lidbfs.js -lopenal
   "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','addRunDependency','removeRunDependency','callMain']"
-  "-sEXPORTED_FUNCTIONS=['_main','_boarding_back','_boarding_visibility']"
+  "-sEXPORTED_FUNCTIONS=['_main','_boarding_back','_boarding_visibility','_boarding_touch_cancel']"
   "SHELL:--preload-file ${CMAKE_BINARY_DIR}/pack/resources@/resources"
   "SHELL:--preload-file ${CMAKE_BINARY_DIR}/pack/generated@/generated"
   "SHELL:--preload-file ${FONT}@${FONT}")

@@ -3,11 +3,15 @@
 
 Copies the page (web/*.html, *.js, *.webmanifest), the navigation module of the npm packages into
 recast/, draws the icons, and writes the service worker with this build's file list and a version made
-from the files' contents (so a new build replaces the old offline copy).
+from the files' contents (so a new build replaces the old offline copy). Every file that compresses is
+written beside itself precompressed, NAME.br (Brotli, by Debian's brotli) and NAME.gz (gzip), for the
+server to send as it is (tests/web/siteserver.py).
 usage: lay-out-site.py WEB_DIR RECAST_NPM_DIR BUILD_DIR"""
+import gzip
 import hashlib
 import json
 import shutil
+import subprocess
 import struct
 import sys
 import zlib
@@ -65,3 +69,25 @@ for name in files[1:]:
 worker = (web / "sw.js").read_text()
 worker = worker.replace("@VERSION@", "boarding-" + digest.hexdigest()[:16]).replace("@FILES@", json.dumps(files))
 (out / "sw.js").write_text(worker)
+
+
+# Precompressed once here, at the strongest settings, rather than by the server at every request.
+# A copy is kept only where it is smaller; a stale one (its file changed, it did not) is removed.
+COMPRESSED = (".html", ".js", ".mjs", ".wasm", ".data", ".webmanifest")
+for name in files[1:] + ["sw.js"]:
+    source = out / name
+    if source.suffix not in COMPRESSED:
+        continue
+    body = source.read_bytes()
+    variants = {
+        ".gz": lambda: gzip.compress(body, compresslevel=9, mtime=0),
+        ".br": lambda: subprocess.run(["brotli", "-c", "-q", "11", str(source)], check=True,
+                                      capture_output=True).stdout,
+    }
+    for suffix, make in variants.items():
+        target = source.with_name(source.name + suffix)
+        packed = make()
+        if len(packed) < len(body):
+            target.write_bytes(packed)
+        else:
+            target.unlink(missing_ok=True)

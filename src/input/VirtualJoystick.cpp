@@ -124,7 +124,7 @@ void VirtualJoystick::OnPointerReleased(platform::PointerEventData& event) {
     if (VerticalAxis) VerticalAxis->Update(0);
     if (HorizintalAxis) HorizintalAxis->Update(0);
     if (HideOnRelease) Hide(true);
-    if (drag) drag->Up();
+    if (drag) event.canceled ? drag->CancelUp() : drag->Up();
 }
 
 // ---------------------------------------------------------------- the stick

@@ -193,6 +193,14 @@ void Drags::Release(bool pointer) {
     if (gm) gm->isDrag = false;
 }
 
+// A cancelled touch (a system gesture, a call, the window losing focus) was never let go: whatever
+// the ghosts are over, the group goes back as from a drop over nothing.
+void Drags::Cancel(bool pointer) {
+    if (hand_ != HandOf(pointer)) return;
+    if (MouseStatus* record = MouseStatus::Instance) record->whereToDropTemp.clear();
+    Release(pointer);
+}
+
 void Drags::PutGhostsAway() {
     for (size_t i = 0; i < ghost.size(); ++i) {
         ghost[i]->SetActive(false);

@@ -59,10 +59,13 @@ public:
     void OnPointerDown() override { Press(true); }
     void OnPointerDrag() override { DragStep(true); }
     void OnPointerUp() override { Release(true); }
+    void OnPointerCancel() override { Cancel(true); }
     // The joystick path.
     void Down() { Press(false); }
     void Drag() { DragStep(false); }
     void Up() { Release(false); }
+    /// The joystick's touch was cancelled: as Up, but dropped nowhere.
+    void CancelUp() { Cancel(false); }
 
     /// Every person with an animator wiggles ("Vibrate").
     void AnimVib();
@@ -84,6 +87,7 @@ private:
     void TakeBack(bool pointer);
     void DragStep(bool pointer);
     void Release(bool pointer);
+    void Cancel(bool pointer);
     bool DropAccepted() const;
     void PlaceDrop(bool pointer);
     void ReturnHome();

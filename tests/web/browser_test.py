@@ -7,9 +7,15 @@ first train onto free seats (press, drag, release), and waits for the people to 
 and the train to leave and the next one to come. The page is then reloaded and the browser started
 again on the same profile: the progress written during the first visit (the tutorial is done) must be
 in IndexedDB and the game must act on it. The page's hidden/shown handling and the back gesture are
-checked on the way, and at the end the server is stopped and the page must still load and play from
-its service worker's offline copy. No console error and no uncaught exception may appear at any point. A picture of
-each screen goes to the output folder.
+checked on the way, and so is a cancelled touch (a group held over free seats when the system takes
+the touch goes back home, seating nobody). A second tab on the same profile says the game is open
+elsewhere until asked to play, then takes over the progress while the first stops writing; the
+site's data cleared mid-game is written again; a browser that refuses storage says so once. The page
+is then shown on wider screens (a phone turned to landscape, a tablet, a desktop window), where the
+game's column must be drawn between the side bars. The site's big files must come compressed. At the
+end the server is stopped and the page must still load and play from its service worker's offline
+copy. No console error and no uncaught exception may appear at any point. A picture of each screen
+goes to the output folder.
 
 Where to touch and look is read from the desktop build (--desktop, default build/boarding), which plays
 stage 1 headless at the phone's pixel size and traces its touches and the seats.
@@ -68,6 +74,7 @@ class Layout:
             raise RuntimeError("no seat taken on train 1 and free on train 2 in the trace")
         self.taken_seat = beside(one[taken_then_free[0]])
         self.free_seat = beside(one[free[0]])
+        self.free_seats = [beside(one[n]) for n in free]
         # Train 1's drags, each press to its release, as long as none needed the view panned first.
         self.first_train_drags = []
         drags = self.drags(first)
@@ -140,12 +147,26 @@ class Layout:
         return [(d[0], d[1]) if d else None for d in found]
 
 
+# Wider than the game's 9:16: (name, width, height, device pixel ratio). The game draws in a centred
+# column as tall as the screen, its layout that of the phone above scaled by the height.
+# The landscape phone comes last: it goes on into stage 1.
+WIDE_SCREENS = [("tablet", 768, 1024, 2), ("desktop-window", 1280, 720, 1), ("landscape-phone", 844, 390, 3)]
+
+
+def in_column(point, width, height):
+    """Where a point of the portrait phone's screen shows on a wider screen."""
+    scale = height / HEIGHT
+    left = (width - round(height * 9 / 16)) / 2
+    return (left + point[0] * scale, point[1] * scale)
+
+
 # Down the screen's left edge, clear of the buttons, over the lower half where the tutorial's band lies.
 TUTORIAL_COLUMN = (3, HEIGHT // 2, HEIGHT - 1)
 
 PLAY_RED = (225, 105, 75)
 SEAT_WHITE = (250, 250, 250)
 TAKEN_RED = (235, 40, 40)
+PLACED_GREEN = (55, 255, 90)
 
 
 def near(colour, target, tolerance=45):
@@ -202,6 +223,32 @@ def store_text(browser):
     })()""")
 
 
+def seated_seats(browser, layout):
+    """Train 1's free seats that show the green of a seat just given to a group."""
+    return sum(near(colour, PLACED_GREEN, 90) for colour in browser.pixels(layout.free_seats))
+
+
+def stored_files(page):
+    """The file names in the page's IndexedDB store, read straight from IndexedDB."""
+    return page.evaluate("""new Promise((resolve) => {
+        const open = indexedDB.open('/data');
+        open.onsuccess = () => {
+            const db = open.result;
+            if (!db.objectStoreNames.contains('FILE_DATA')) { db.close(); resolve([]); return; }
+            const keys = db.transaction('FILE_DATA').objectStore('FILE_DATA').getAllKeys();
+            keys.onsuccess = () => { db.close(); resolve(keys.result); };
+        };
+        open.onerror = () => resolve(null);
+    })""", await_promise=True)
+
+
+def hide_and_show(page):
+    for state in ("hidden", "visible"):
+        page.evaluate(f"""Object.defineProperty(document, 'visibilityState', {{value: '{state}', configurable: true}});
+                          document.dispatchEvent(new Event('visibilitychange'))""")
+        time.sleep(0.3)
+
+
 def frame_figures(browser):
     return browser.evaluate("""(() => {
         const w = boardingPage.frameWork.slice(-60), e = boardingPage.frameEnds.slice(-61);
@@ -209,6 +256,106 @@ def frame_figures(browser):
         const mean = (a) => a.reduce((s, x) => s + x, 0) / Math.max(1, a.length);
         return {work: mean(w), workMax: Math.max(...w), interval: mean(gaps)};
     })()""")
+
+
+def check_compressed(page, run):
+    """The big files came compressed (what the network carried against what the page got)."""
+    sizes = page.evaluate("""Object.fromEntries(performance.getEntriesByType('resource')
+        .filter((e) => /boarding\\.(wasm|data|js)$/.test(e.name))
+        .map((e) => [e.name.split('/').pop(), [e.encodedBodySize, e.decodedBodySize]]))""")
+    run.check("the game's files come compressed",
+              len(sizes) == 3 and all(0 < sent < got for sent, got in sizes.values()), repr(sizes))
+    return sizes
+
+
+def two_tabs(first, base, run, layout):
+    """A second tab while the first plays; the data cleared mid-game; storage refused."""
+    second = first.open_tab(WIDTH, HEIGHT, SCALE)
+    try:
+        second.navigate(base)
+        second.wait_for("document.querySelector('#status button') !== null", timeout=30)
+        time.sleep(1.0)
+        run.picture(second, "12-second-tab-waits")
+        run.check("a second tab says the game is open elsewhere and does not start it",
+                  "another tab" in second.evaluate("document.getElementById('status').textContent")
+                  and second.evaluate("boardingPage.frames") == 0 and not second.evaluate("boardingPage.writer"))
+
+        syncs = first.evaluate("boardingPage.storeSyncs")
+        second.evaluate("document.querySelector('#status button').click()")
+        second.wait_for("boardingPage.frames > 0", timeout=60)
+        wait_pixel(second, layout.play_button_fill, lambda c: near(c, PLAY_RED, 80), 60)
+        run.check("asked to play, the second tab takes the progress over",
+                  "Tutorial" in store_text(second) and second.evaluate("boardingPage.writer"))
+        first.wait_for("document.querySelector('#status button') !== null", timeout=10)
+        run.picture(first, "13-first-tab-handed-over")
+        frames = first.evaluate("boardingPage.frames")
+        hide_and_show(first)
+        time.sleep(0.5)
+        run.check("the tab that handed over stops and never saves again",
+                  not first.evaluate("boardingPage.writer") and first.evaluate("boardingPage.frames") == frames
+                  and first.evaluate("boardingPage.storeSyncs") == syncs)
+
+        # The site's data cleared while the game runs: the game's copy is written back at once.
+        origin = base.rstrip("/")
+        saved = second.evaluate("boardingPage.storeSyncs")
+        second.send("Storage.clearDataForOrigin", origin=origin, storageTypes="indexeddb")
+        time.sleep(0.5)
+        hide_and_show(second)  # the game would save at its next change; a hidden page saves too
+        second.wait_for(f"boardingPage.storeSyncs > {saved} && boardingPage.storeReopens > 0", timeout=10)
+        run.check("cleared mid-game, the store is written again",
+                  "/data/progress.db" in (stored_files(second) or []), repr(stored_files(second)))
+        second.evaluate("window.beforeReload = true")
+        second.reload()
+        second.wait_for("!window.beforeReload && window.boardingPage && boardingPage.frames > 0", timeout=60)
+        run.check("and the progress survives a reload after it", "Tutorial" in store_text(second))
+        problems = second.problems() + first.problems()
+        run.check("no console error in two tabs", not problems, "; ".join(problems))
+    finally:
+        second.close_tab()
+
+    # Storage refused (a private window, storage blocked): the game plays and says once that it cannot keep progress.
+    refused = first.open_tab(WIDTH, HEIGHT, SCALE)
+    try:
+        refused.send("Page.addScriptToEvaluateOnNewDocument", source="""IDBFactory.prototype.open = function () {
+            throw new DOMException('The user denied permission to access the database.', 'SecurityError'); };""")
+        refused.navigate(base)
+        refused.wait_for("window.boardingPage && boardingPage.frames > 0", timeout=60)
+        time.sleep(1.0)
+        run.picture(refused, "14-storage-refused")
+        hide_and_show(refused)
+        time.sleep(0.5)
+        run.check("a browser that refuses storage is told of once, and the game plays",
+                  refused.evaluate("boardingPage.noticeShown") == 1
+                  and refused.evaluate("boardingPage.storeFailures") >= 1
+                  and "lost" in refused.evaluate("document.getElementById('notice').textContent"))
+    finally:
+        refused.close_tab()
+
+
+def wide_screens(browser, run, layout):
+    """Turned to landscape, on a tablet, in a desktop window: the game's column is drawn, never black."""
+    for name, width, height, scale in WIDE_SCREENS:
+        browser.set_screen(width, height, scale, mobile=name != "desktop-window")
+        try:
+            wait_pixel(browser, in_column(layout.play_button_fill, width, height),
+                       lambda c: near(c, PLAY_RED, 80), 15)
+            drawn = True
+        except TimeoutError:
+            drawn = False
+        run.picture(browser, "wide-" + name)
+        run.check(f"the game is drawn on a {name} ({width} x {height} at {scale}x)", drawn)
+        if name == "landscape-phone":
+            browser.tap(*in_column(layout.play_button, width, height))
+            time.sleep(1.5)
+            browser.tap(*in_column(layout.stage_1_button, width, height))
+            try:
+                wait_pixel(browser, in_column(layout.free_seat, width, height), lambda c: near(c, SEAT_WHITE), 30)
+                time.sleep(0.5)
+                run.picture(browser, "wide-landscape-phone-stage-1")
+                run.check("stage 1 plays on the landscape phone", True)
+            except TimeoutError as e:
+                run.check("stage 1 plays on the landscape phone", False, str(e))
+    browser.set_screen(WIDTH, HEIGHT, SCALE)
 
 
 def main():
@@ -234,6 +381,7 @@ def main():
         browser = Browser(profile=profile, width=WIDTH, height=HEIGHT, scale=SCALE)
         figures["first_frame_ms"] = open_game(browser, base, run, "first visit", layout)
         run.picture(browser, "1-main-menu")
+        figures["transfer"] = check_compressed(browser, run)
         run.check("the canvas fills the viewport at the device's pixel ratio",
                   browser.evaluate("canvas.width") == WIDTH * SCALE and browser.evaluate("canvas.height") == HEIGHT * SCALE,
                   browser.evaluate("canvas.width + 'x' + canvas.height"))
@@ -251,8 +399,22 @@ def main():
         browser.tap(*layout.touch_to_start)
         time.sleep(0.8)
         (a0, a1), (b0, b1) = layout.first_train_drags
+        # The system takes the touch while the group is held over its seats: it goes back home.
+        browser.drag(*a0, *a1, seconds=0.8, steps=16, hold_at_end=0.4, released=False)
+        browser.touch("touchCancel", *a1)
+        time.sleep(1.2)
+        run.picture(browser, "3-touch-cancelled")
+        after_cancel = seated_seats(browser, layout)
         browser.drag(*a0, *a1, seconds=0.8, steps=16, hold_at_end=0.4)
         time.sleep(0.3)
+        # The same drag let go seats the group: its seats turn green, where the cancel left them be.
+        deadline = time.time() + 5
+        while seated_seats(browser, layout) == 0 and time.time() < deadline:
+            time.sleep(0.1)
+        after_release = seated_seats(browser, layout)
+        run.check("a cancelled touch seats nobody, where letting go seats the group",
+                  after_cancel == 0 and after_release > 0,
+                  f"{after_cancel} seats green after the cancel, {after_release} after letting go")
         run.picture(browser, "3-first-group-walking")
         # The second group is held over its seats while the first walks: the frame time of that moment.
         browser.drag(*b0, *b1, seconds=0.8, steps=16, hold_at_end=1.0, released=False)
@@ -318,6 +480,7 @@ def main():
                   f"{changed} points of the left edge differ from the tutorial's")
         problems = browser.problems()
         run.check("no console error after the reload", not problems, "; ".join(problems))
+        two_tabs(browser, base, run, layout)
         browser.close()
 
         # A new browser process on the same profile: the same progress, now also from the offline copy.
@@ -326,6 +489,7 @@ def main():
         run.check("the progress survives a new browser process", "Tutorial" in store_text(browser))
         run.check("the page is served by its service worker's offline copy",
                   browser.evaluate("navigator.serviceWorker.controller !== null"))
+        wide_screens(browser, run, layout)
         # Offline: with the server gone, the page comes from the offline copy and the game still plays.
         server.shutdown()
         server.server_close()

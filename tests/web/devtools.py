@@ -1,6 +1,7 @@
 """A small client for Chromium's DevTools protocol, with nothing but Python's standard library: the
-browser started headless with a throwaway profile (or a given one), one page, commands sent and
-answered over a websocket, and the events kept for the caller to look at."""
+browser started headless with a throwaway profile (or a given one), its first tab and any more opened
+on the same profile, commands sent and answered over each tab's websocket, and the events kept for the
+caller to look at."""
 import atexit
 import base64
 import json
@@ -90,47 +91,26 @@ class WebSocket:
             pass
 
 
-class Browser:
-    """Headless Chromium with one page, driven over the DevTools protocol."""
+class Page:
+    """One tab, driven over its own DevTools websocket, with a phone's screen and touch emulated."""
 
-    def __init__(self, profile=None, width=390, height=844, scale=3):
-        self.own_profile = profile is None
-        self.profile = profile or tempfile.mkdtemp(prefix="boarding-browser-")
-        port_file = os.path.join(self.profile, "DevToolsActivePort")
-        if os.path.exists(port_file):
-            os.remove(port_file)
-        args = [find_chromium(), "--headless=new", "--disable-gpu", "--enable-unsafe-swiftshader",
-                "--use-angle=swiftshader", "--disable-quic", "--no-first-run", "--no-default-browser-check",
-                "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                "--disable-features=MediaRouter,OptimizationHints", "--autoplay-policy=user-gesture-required",
-                f"--user-data-dir={self.profile}", "--remote-debugging-port=0",
-                f"--window-size={width},{height}", "about:blank"]
-        if hasattr(os, "geteuid") and os.geteuid() == 0:
-            args.insert(1, "--no-sandbox")  # Chromium will not start as root with its sandbox
-        # Its own process group, so that closing ends its helpers too, even after a failed run.
-        self.process = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                        start_new_session=True)
-        atexit.register(self.close)
-        deadline = time.time() + 30
-        while not (os.path.exists(port_file) and open(port_file).read().count("\n") >= 1):
-            if time.time() > deadline or self.process.poll() is not None:
-                self.close()
-                raise RuntimeError("chromium did not start")
-            time.sleep(0.05)
-        port = int(open(port_file).read().split("\n")[0])
-        targets = json.load(urllib.request.urlopen(f"http://127.0.0.1:{port}/json/list", timeout=10))
-        page = next(t for t in targets if t["type"] == "page")
-        self.ws = WebSocket(page["webSocketDebuggerUrl"])
+    def __init__(self, ws_url, width, height, scale, port=None, target_id=None):
+        self.ws = WebSocket(ws_url)
+        self.port, self.target_id = port, target_id
         self.next_id = 1
         self.events = []
         self.send("Runtime.enable")
         self.send("Log.enable")
         self.send("Page.enable")
-        self.send("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=scale,
-                  mobile=True)
+        self.set_screen(width, height, scale)
         self.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
         # A headless page never has the focus; the game would take that for a phone call and pause.
         self.send("Emulation.setFocusEmulationEnabled", enabled=True)
+
+    def set_screen(self, width, height, scale, mobile=True):
+        """The screen the page sees from now on (a phone turned round, a tablet, a desktop window)."""
+        self.send("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=scale,
+                  mobile=mobile)
         self.width, self.height = width, height
 
     def send(self, method, **params):
@@ -156,7 +136,12 @@ class Browser:
     def wait_for(self, expression, timeout=60, poll=0.1):
         deadline = time.time() + timeout
         while time.time() < deadline:
-            value = self.evaluate(expression)
+            try:
+                value = self.evaluate(expression)
+            except RuntimeError as error:  # asked while the page navigates: asked again in the new one
+                if "navigated" not in str(error) and "context" not in str(error):
+                    raise
+                value = None
             if value:
                 return value
             time.sleep(poll)
@@ -169,7 +154,7 @@ class Browser:
         self.send("Page.reload", ignoreCache=False)
 
     def touch(self, kind, x, y, touch_id=0):
-        points = [] if kind == "touchEnd" else [{"x": x, "y": y, "id": touch_id, "radiusX": 4, "radiusY": 4,
+        points = [] if kind in ("touchEnd", "touchCancel") else [{"x": x, "y": y, "id": touch_id, "radiusX": 4, "radiusY": 4,
                                                  "force": 1}]
         self.send("Input.dispatchTouchEvent", type=kind, touchPoints=points)
 
@@ -196,6 +181,20 @@ class Browser:
                          clip={"x": x, "y": y, "width": 1, "height": 1, "scale": 1})["data"]
         _, _, rows, _ = decode_png(base64.b64decode(data))
         return tuple(rows[0][:3])
+
+    def pixels(self, points):
+        """The colours (r, g, b) shown at CSS points, from one picture of the box around them."""
+        x0, y0 = int(min(x for x, _ in points)), int(min(y for _, y in points))
+        x1, y1 = int(max(x for x, _ in points)) + 1, int(max(y for _, y in points)) + 1
+        data = self.send("Page.captureScreenshot", format="png",
+                         clip={"x": x0, "y": y0, "width": x1 - x0, "height": y1 - y0, "scale": 1})["data"]
+        width, _, rows, channels = decode_png(base64.b64decode(data))
+        k = width / (x1 - x0)  # the picture may come at the device's pixel ratio
+
+        def at(x, y):
+            column = int((x - x0) * k) * channels
+            return tuple(rows[int((y - y0) * k)][column:column + 3])
+        return [at(x, y) for x, y in points]
 
     def column(self, x, y0, y1):
         """The colours (r, g, b) shown down CSS column x from point y0 to y1, one a point."""
@@ -234,6 +233,52 @@ class Browser:
         while time.time() < deadline:
             self.evaluate("0")
             time.sleep(0.05)
+
+    def close_tab(self):
+        """Closes this tab (not the browser)."""
+        try:
+            urllib.request.urlopen(f"http://127.0.0.1:{self.port}/json/close/{self.target_id}", timeout=10)
+        finally:
+            self.ws.close()
+
+
+class Browser(Page):
+    """Headless Chromium; the browser is its first tab, and open_tab() gives more on the same profile."""
+
+    def __init__(self, profile=None, width=390, height=844, scale=3):
+        self.own_profile = profile is None
+        self.profile = profile or tempfile.mkdtemp(prefix="boarding-browser-")
+        port_file = os.path.join(self.profile, "DevToolsActivePort")
+        if os.path.exists(port_file):
+            os.remove(port_file)
+        args = [find_chromium(), "--headless=new", "--disable-gpu", "--enable-unsafe-swiftshader",
+                "--use-angle=swiftshader", "--disable-quic", "--no-first-run", "--no-default-browser-check",
+                "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                "--disable-features=MediaRouter,OptimizationHints", "--autoplay-policy=user-gesture-required",
+                f"--user-data-dir={self.profile}", "--remote-debugging-port=0",
+                f"--window-size={width},{height}", "about:blank"]
+        if hasattr(os, "geteuid") and os.geteuid() == 0:
+            args.insert(1, "--no-sandbox")  # Chromium will not start as root with its sandbox
+        # Its own process group, so that closing ends its helpers too, even after a failed run.
+        self.process = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                        start_new_session=True)
+        atexit.register(self.close)
+        deadline = time.time() + 30
+        while not (os.path.exists(port_file) and open(port_file).read().count("\n") >= 1):
+            if time.time() > deadline or self.process.poll() is not None:
+                self.close()
+                raise RuntimeError("chromium did not start")
+            time.sleep(0.05)
+        self.port = int(open(port_file).read().split("\n")[0])
+        targets = json.load(urllib.request.urlopen(f"http://127.0.0.1:{self.port}/json/list", timeout=10))
+        page = next(t for t in targets if t["type"] == "page")
+        super().__init__(page["webSocketDebuggerUrl"], width, height, scale, self.port, page["id"])
+
+    def open_tab(self, width, height, scale):
+        """A new, empty tab of this browser (same profile, same origin's storage)."""
+        request = urllib.request.Request(f"http://127.0.0.1:{self.port}/json/new?about:blank", method="PUT")
+        target = json.load(urllib.request.urlopen(request, timeout=10))
+        return Page(target["webSocketDebuggerUrl"], width, height, scale, self.port, target["id"])
 
     def close(self):
         if getattr(self, "closed", False):

@@ -16,10 +16,12 @@ float Input::GetAxis(std::string_view name) const {
 
 void Input::InjectMouseMove(Vec2 p) { queue_.push_back({EventKind::MouseMove, 0, false, p}); }
 void Input::InjectMouseButton(int b, bool down) { queue_.push_back({EventKind::MouseButton, b, down, {}}); }
+void Input::InjectMouseButtonCancel(int b) { queue_.push_back({EventKind::MouseCancel, b, false, {}}); }
 void Input::InjectWheel(float notches) { queue_.push_back({EventKind::Wheel, 0, false, {}, notches}); }
 void Input::InjectTouchDown(int id, Vec2 p) { queue_.push_back({EventKind::TouchDown, id, true, p}); }
 void Input::InjectTouchMove(int id, Vec2 p) { queue_.push_back({EventKind::TouchMove, id, true, p}); }
 void Input::InjectTouchUp(int id, Vec2 p) { queue_.push_back({EventKind::TouchUp, id, false, p}); }
+void Input::InjectTouchCancel(int id) { queue_.push_back({EventKind::TouchCancel, id, false, {}}); }
 void Input::InjectKey(Key k, bool down) { queue_.push_back({EventKind::Key, static_cast<int>(k), down, {}}); }
 
 void Input::BeginFrame() {
@@ -33,6 +35,7 @@ void Input::BeginFrame() {
 void Input::ResetFrameFlags() {
     std::fill(std::begin(down_), std::end(down_), false);
     std::fill(std::begin(up_), std::end(up_), false);
+    std::fill(std::begin(canceled_), std::end(canceled_), false);
     std::fill(std::begin(keyDown_), std::end(keyDown_), false);
     std::fill(std::begin(keyUp_), std::end(keyUp_), false);
     mouseDelta_ = {};
@@ -68,6 +71,12 @@ bool Input::Apply(const Event& e) {
             held_[e.code] = e.down;
             (e.down ? down_ : up_)[e.code] = true;
             return true;
+        case EventKind::MouseCancel:
+            if (!Valid(e.code) || !held_[e.code]) return true;
+            if (down_[e.code]) return false;  // the press is seen first, as with a release
+            held_[e.code] = false;
+            up_[e.code] = canceled_[e.code] = true;
+            return true;
         case EventKind::Key: {
             size_t k = static_cast<size_t>(e.code);
             if (e.down == keyHeld_[k]) return true;
@@ -77,13 +86,15 @@ bool Input::Apply(const Event& e) {
             return true;
         }
         case EventKind::TouchDown: {
-            if (Touch* t = FindTouch(e.code)) return t->phase != TouchPhase::Ended ? true : false;
+            // An id that ended this frame is free again only next frame.
+            if (Touch* t = FindTouch(e.code))
+                return t->phase != TouchPhase::Ended && t->phase != TouchPhase::Canceled;
             touches_.push_back({e.code, e.position, {}, TouchPhase::Began});
             return true;
         }
         case EventKind::TouchMove: {
             Touch* t = FindTouch(e.code);
-            if (!t || t->phase == TouchPhase::Ended) return true;
+            if (!t || t->phase == TouchPhase::Ended || t->phase == TouchPhase::Canceled) return true;
             t->deltaPosition += e.position - t->position;
             t->position = e.position;
             if (t->phase == TouchPhase::Stationary) t->phase = TouchPhase::Moved;
@@ -96,6 +107,13 @@ bool Input::Apply(const Event& e) {
             t->deltaPosition += e.position - t->position;
             t->position = e.position;
             t->phase = TouchPhase::Ended;
+            return true;
+        }
+        case EventKind::TouchCancel: {
+            Touch* t = FindTouch(e.code);
+            if (!t || t->phase == TouchPhase::Ended || t->phase == TouchPhase::Canceled) return true;
+            if (t->phase == TouchPhase::Began) return false;
+            t->phase = TouchPhase::Canceled;
             return true;
         }
     }

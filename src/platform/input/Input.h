@@ -35,6 +35,10 @@ public:
     bool GetMouseButton(int button) const { return Valid(button) && held_[button]; }
     bool GetMouseButtonDown(int button) const { return Valid(button) && down_[button]; }
     bool GetMouseButtonUp(int button) const { return Valid(button) && up_[button]; }
+    /// The button's press ended this frame without being let go (the touch behind it was cancelled:
+    /// a system gesture, a call, the window losing focus). GetMouseButtonUp is true as well, so that
+    /// whatever only tracks held or not still sees the press end; nothing should act on it as a release.
+    bool GetMouseButtonCanceled(int button) const { return Valid(button) && canceled_[button]; }
     int touchCount() const { return static_cast<int>(touches_.size()); }
     const Touch& GetTouch(int i) const { return touches_.at(static_cast<size_t>(i)); }
     const std::vector<Touch>& touches() const { return touches_; }
@@ -65,6 +69,10 @@ public:
     void InjectTouchDown(int fingerId, Vec2 position);
     void InjectTouchMove(int fingerId, Vec2 position);
     void InjectTouchUp(int fingerId, Vec2 position);
+    /// The touch ends where it last was, in the Canceled phase; unknown fingers are ignored.
+    void InjectTouchCancel(int fingerId);
+    /// The button's press ends as cancelled (see GetMouseButtonCanceled); a button not held is ignored.
+    void InjectMouseButtonCancel(int button);
     void InjectKey(Key key, bool down);
     /// Queued events not yet applied.
     bool HasPendingEvents() const { return !queue_.empty(); }
@@ -73,7 +81,17 @@ public:
     void BeginFrame();
 
 private:
-    enum class EventKind { MouseMove, MouseButton, Wheel, TouchDown, TouchMove, TouchUp, Key };
+    enum class EventKind {
+        MouseMove,
+        MouseButton,
+        MouseCancel,
+        Wheel,
+        TouchDown,
+        TouchMove,
+        TouchUp,
+        TouchCancel,
+        Key
+    };
     struct Event {
         EventKind kind;
         int code = 0;  // button, finger or key
@@ -93,6 +111,7 @@ private:
     Vec2 mouseDelta_;
     float wheel_ = 0;
     bool held_[kMouseButtons] = {}, down_[kMouseButtons] = {}, up_[kMouseButtons] = {};
+    bool canceled_[kMouseButtons] = {};
     bool keyHeld_[static_cast<size_t>(Key::Count)] = {};
     bool keyDown_[static_cast<size_t>(Key::Count)] = {};
     bool keyUp_[static_cast<size_t>(Key::Count)] = {};

@@ -31,7 +31,8 @@ void PointerPicker::Dispatch(Scene& scene, PhysicsWorld& world) {
     }
     Object* released = pressed_;
     pressed_ = nullptr;
-    Send(*released, &Component::OnPointerUp);
+    Send(*released, input.GetMouseButtonCanceled(kPrimaryButton) ? &Component::OnPointerCancel
+                                                                 : &Component::OnPointerUp);
 }
 
 void PointerPicker::Press(Scene& scene, PhysicsWorld& world) {

@@ -4,7 +4,8 @@
 // ray from the main camera through the pointer finds the nearest collider that is not a trigger and
 // not on the "Ignore Raycast" layer (2), within the camera's far plane; that object's components get
 // OnPointerDown. From the next frame on, while the button stays down, they get OnPointerDrag once per
-// frame; on the frame the button is seen up they get OnPointerUp, wherever the pointer is by then.
+// frame; on the frame the button is seen up they get OnPointerUp, wherever the pointer is by then, or
+// OnPointerCancel instead when the press was cancelled (Input::GetMouseButtonCanceled): nothing was let go.
 // Nothing reaches the world for a press that begins over the interface (Input::pointerOverInterface),
 // a press without a main camera, or a press that hits nothing.
 //

@@ -19,17 +19,30 @@ bool Complete(const char* what) {
     return false;
 }
 
+/// A single-sampled colour buffer of its own frame buffer, left bound; false (one log line) when the
+/// driver refuses it.
+bool MakePlainBuffer(GLenum format, int width, int height, unsigned& fbo, unsigned& color, const char* what) {
+    glGenFramebuffers(1, &fbo);
+    glGenRenderbuffers(1, &color);
+    glBindRenderbuffer(GL_RENDERBUFFER, color);
+    glRenderbufferStorage(GL_RENDERBUFFER, format, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+    return Complete(what);
+}
+
 }  // namespace
 
 FrameTarget::~FrameTarget() { Release(); }
 
 void FrameTarget::Release() {
-    GLuint fbos[] = {msaaFbo_, outputFbo_};
-    GLuint rbos[] = {msaaColor_, msaaDepth_, outputColor_};
-    glDeleteFramebuffers(2, fbos);
-    glDeleteRenderbuffers(3, rbos);
-    msaaFbo_ = msaaColor_ = msaaDepth_ = outputFbo_ = outputColor_ = 0;
+    GLuint fbos[] = {msaaFbo_, outputFbo_, placeFbo_};
+    GLuint rbos[] = {msaaColor_, msaaDepth_, outputColor_, placeColor_};
+    glDeleteFramebuffers(3, fbos);
+    glDeleteRenderbuffers(4, rbos);
+    msaaFbo_ = msaaColor_ = msaaDepth_ = outputFbo_ = outputColor_ = placeFbo_ = placeColor_ = 0;
     width_ = height_ = 0;
+    placeRefused_ = false;
 }
 
 bool FrameTarget::Prepare(int width, int height, bool ownOutput) {
@@ -50,6 +63,7 @@ bool FrameTarget::Prepare(int width, int height, bool ownOutput) {
 #else
     const GLenum colorFormat = GL_RGBA8;
 #endif
+    colorFormat_ = colorFormat;
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, colorFormat, width, height);
     glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth_);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, width, height);
@@ -59,15 +73,8 @@ bool FrameTarget::Prepare(int width, int height, bool ownOutput) {
     bool good = Complete("multisampled");
 
     ownOutput_ = ownOutput;
-    if (good && ownOutput) {
-        glGenFramebuffers(1, &outputFbo_);
-        glGenRenderbuffers(1, &outputColor_);
-        glBindRenderbuffer(GL_RENDERBUFFER, outputColor_);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-        glBindFramebuffer(GL_FRAMEBUFFER, outputFbo_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, outputColor_);
-        good = Complete("output");
-    }
+    if (good && ownOutput)
+        good = MakePlainBuffer(GL_RGBA8, width, height, outputFbo_, outputColor_, "output");
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!good) {
         Release();
@@ -83,12 +90,35 @@ void FrameTarget::Bind() const {
     glViewport(0, 0, width_, height_);
 }
 
+bool FrameTarget::PreparePlacement() {
+    if (placeFbo_) return true;
+    if (placeRefused_) return false;
+    if (MakePlainBuffer(colorFormat_, width_, height_, placeFbo_, placeColor_, "placement")) return true;
+    GLuint fbo = placeFbo_, rbo = placeColor_;
+    glDeleteFramebuffers(1, &fbo);
+    glDeleteRenderbuffers(1, &rbo);
+    placeFbo_ = placeColor_ = 0;
+    placeRefused_ = true;  // said once; asked again only for a new size
+    return false;
+}
+
 void FrameTarget::Resolve(int left) {
     left_ = ownOutput_ ? 0 : std::max(0, left);
+    // Made (and so bound) before the resolve binds its source.
+    const bool placed = left_ != 0 && PreparePlacement();
+    // Resolved at the same rectangle, then placed: a plain source may go anywhere. With no plain buffer
+    // to be had the frame stays at the edge rather than go black.
     glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, outputFbo_);
-    glBlitFramebuffer(0, 0, width_, height_, left_, 0, left_ + width_, height_, GL_COLOR_BUFFER_BIT,
-                      GL_NEAREST);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, placed ? placeFbo_ : outputFbo_);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (placed) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, placeFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, width_, height_, left_, 0, left_ + width_, height_, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+    } else {
+        left_ = 0;
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, outputFbo_);
 }
 

@@ -57,9 +57,10 @@ public:
     virtual void OnDestroy() {}
 
     // Engine events.
-    virtual void OnPointerDown() {}                      ///< a press hit this object's collider
-    virtual void OnPointerDrag() {}                      ///< every frame while that press is held
-    virtual void OnPointerUp() {}                        ///< the press was released (wherever the pointer is)
+    virtual void OnPointerDown() {}    ///< a press hit this object's collider
+    virtual void OnPointerDrag() {}    ///< every frame while that press is held
+    virtual void OnPointerUp() {}      ///< the press was released (wherever the pointer is)
+    virtual void OnPointerCancel() {}  ///< the press ended without a release (a cancelled touch)
     virtual void OnContactBegan(Collider& /*other*/) {}  ///< a trigger contact started
     virtual void OnApplicationPause(bool /*paused*/) {}
 

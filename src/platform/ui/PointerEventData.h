@@ -29,6 +29,9 @@ struct PointerEventData {
     bool dragging = false;           ///< the drag threshold was passed and begin-drag went out
     bool eligibleForClick = false;   ///< a release over pointerPress will still click it
     bool useDragThreshold = true;    ///< false: the drag begins with the first movement
+    /// At the release: the press was cancelled (a system gesture took the touch), nothing was let go.
+    /// It clicks nothing; a release handler that acts on a release leaves things as they were.
+    bool canceled = false;
 };
 
 }  // namespace platform

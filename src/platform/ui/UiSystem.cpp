@@ -226,10 +226,12 @@ void UiSystem::ReadPointers() {
     // On a touch screen the device layer also drives the mouse from the first finger; while fingers
     // are down that mouse is their echo, and reading it too would click every button twice.
     if (mouseSeen_ && in.touchCount() == 0)
-        ReadPointer(kMouse, in.mousePosition(), in.GetMouseButtonDown(0), in.GetMouseButtonUp(0));
+        ReadPointer(kMouse, in.mousePosition(), in.GetMouseButtonDown(0), in.GetMouseButtonUp(0),
+                    in.GetMouseButtonCanceled(0));
     for (const Touch& t : in.touches()) {
         bool ended = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
-        ReadPointer(t.fingerId, t.position, t.phase == TouchPhase::Began, ended);
+        ReadPointer(t.fingerId, t.position, t.phase == TouchPhase::Began, ended,
+                    t.phase == TouchPhase::Canceled);
     }
     // A finger that went without an end phase is let go where it was last seen.
     for (auto& [id, p] : pointers_)
@@ -241,7 +243,7 @@ void UiSystem::ReadPointers() {
         }
 }
 
-void UiSystem::ReadPointer(int id, Vec2 position, bool down, bool up) {
+void UiSystem::ReadPointer(int id, Vec2 position, bool down, bool up, bool canceled) {
     Pointer& p = pointers_[id];
     p.data.pointerId = id;
     p.seen = true;
@@ -251,6 +253,7 @@ void UiSystem::ReadPointer(int id, Vec2 position, bool down, bool up) {
     p.hit = p.data.pointerCurrentRaycast = HitAmongTargets(position);
     p.down = down && !p.pressing;
     p.up = up && p.pressing;
+    if (p.up) p.data.canceled = canceled;
     if (p.down) {
         p.pressing = true;
         p.pressOverInterface = p.hit != nullptr;
@@ -309,6 +312,7 @@ void UiSystem::Press(Pointer& p) {
     d.eligibleForClick = true;
     d.dragging = false;
     d.useDragThreshold = true;
+    d.canceled = false;
     d.pointerPress = nullptr;
     for (Object* o = p.hit; o && !d.pointerPress; o = Parent(o))
         if (Execute<PointerPressHandler>(o, [&](PointerPressHandler& h) { h.OnPointerPressed(d); }))
@@ -341,6 +345,7 @@ void UiSystem::Drag(Pointer& p) {
 
 void UiSystem::Release(Pointer& p) {
     PointerEventData& d = p.data;
+    if (d.canceled) d.eligibleForClick = false;
     Execute<PointerReleaseHandler>(d.pointerPress, [&](PointerReleaseHandler& h) { h.OnPointerReleased(d); });
     if (d.pointerPress && d.eligibleForClick && HandlerUp<PointerClickHandler>(p.hit) == d.pointerPress)
         Execute<PointerClickHandler>(d.pointerPress, [&](PointerClickHandler& h) { h.OnPointerClick(d); });

@@ -110,7 +110,7 @@ private:
 
     // Input phase.
     void ReadPointers();
-    void ReadPointer(int id, Vec2 position, bool down, bool up);
+    void ReadPointer(int id, Vec2 position, bool down, bool up, bool canceled);
     bool PrimaryPressOverInterface() const;
 
     // Pointer events, per pointer in this order.

@@ -101,7 +101,16 @@ Vec2 EventTranslator::FingerToPixels(float x, float y) const {
             (1 - y) * static_cast<float>(drawableHeight_)};
 }
 
+std::uint32_t EventTranslator::FingerCanceledEvent() {
+    static const std::uint32_t type = SDL_RegisterEvents(1);
+    return type;
+}
+
 void EventTranslator::Translate(const SDL_Event& event) {
+    if (event.type == FingerCanceledEvent()) {
+        CancelFinger(event.tfinger.fingerId);
+        return;
+    }
     switch (event.type) {
         case SDL_MOUSEMOTION:
         case SDL_MOUSEBUTTONDOWN:
@@ -214,6 +223,24 @@ void EventTranslator::Finger(const SDL_Event& e) {
     }
 }
 
+void EventTranslator::CancelFinger(FingerId finger) {
+    auto it = fingers_.find(finger);
+    if (it == fingers_.end()) return;
+    Input& input = scene_.input();
+    input.InjectTouchCancel(it->second);
+    fingers_.erase(it);
+    if (primaryDown_ && finger == primary_) {
+        input.InjectMouseButtonCancel(0);
+        primaryDown_ = false;
+    }
+}
+
+void EventTranslator::CancelPresses() {
+    while (!fingers_.empty()) CancelFinger(fingers_.begin()->first);
+    for (int button = 0; button < Input::kMouseButtons; ++button)
+        scene_.input().InjectMouseButtonCancel(button);
+}
+
 void EventTranslator::Keyboard(const SDL_Event& e) {
     if (e.key.repeat) return;
     platform::Key key = Key::Back;
@@ -248,6 +275,7 @@ void EventTranslator::WindowState(const SDL_Event& e) {
 void EventTranslator::SetState(bool& flag, bool on) {
     const bool wasPaused = paused(), wasAsleep = asleep();
     flag = on;
+    if (!wasPaused && paused()) CancelPresses();
     // Pausing: the game hears first, then the devices stop; waking runs the other way round.
     if (!wasPaused && paused()) scene_.NotifyApplicationPause(true);
     if (!wasAsleep && asleep() && onSleep) onSleep();

@@ -10,6 +10,10 @@
 // - minimising, losing focus or going to the background sends the pause notice once (and its end when
 //   none of them holds any more); while minimised or in the background the app sleeps, and the
 //   onSleep/onWake hooks run after the notice (pausing) and before it (resuming);
+// - a cancelled touch (FingerCanceledEvent(), pushed by a platform layer that knows of cancels ahead of
+//   SDL, which reports them as lifts) ends as Canceled, and so does the primary pointer's press when it
+//   was that finger; losing focus, minimising or going to the background cancels every touch and
+//   mouse press held, as nothing will be let go there;
 // - quitting asks the scene to quit.
 // Main thread only. The header names SDL_Event only as an opaque type, so including it brings no SDL
 // header along; the window's source and the tests that feed events include SDL themselves.
@@ -37,6 +41,9 @@ public:
     /// beside it (on the side bars) are dropped.
     void SetGameColumn(int left, int width);
     void Translate(const SDL_Event& event);
+    /// The SDL event type (registered on first use) that cancels the finger in `tfinger.fingerId`: its
+    /// later SDL_FINGERUP is then dropped.
+    static std::uint32_t FingerCanceledEvent();
 
     bool paused() const { return minimised_ || unfocused_ || background_; }
     /// Minimised or in the background: the loop should sleep rather than run frames.
@@ -51,6 +58,8 @@ private:
     void Keyboard(const SDL_Event& event);
     void WindowState(const SDL_Event& event);
     void SetState(bool& flag, bool on);
+    void CancelFinger(std::int64_t finger);
+    void CancelPresses();
     Vec2 WindowToPixels(float x, float y) const;
     Vec2 FingerToPixels(float x, float y) const;
     using FingerId = std::int64_t;  // SDL_FingerID

@@ -7,6 +7,8 @@
 
 #include <utility>
 
+#include "platform/window/EventTranslator.h"
+
 namespace platform::web {
 namespace {
 
@@ -63,6 +65,17 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void boarding_back() {
     platform::web::PushKey(SDL_KEYDOWN, SDLK_AC_BACK, SDL_SCANCODE_AC_BACK);
     platform::web::PushKey(SDL_KEYUP, SDLK_AC_BACK, SDL_SCANCODE_AC_BACK);
+}
+
+/// A touch was cancelled (a system gesture, a call, palm rejection). Called by the page ahead of SDL,
+/// which reports the same touch as lifted right after: the game hears the cancel first and then drops
+/// the lift of a finger it no longer knows.
+EMSCRIPTEN_KEEPALIVE void boarding_touch_cancel(int identifier) {
+    SDL_Event event{};
+    event.type = platform::EventTranslator::FingerCanceledEvent();
+    event.tfinger.touchId = 1;  // SDL's one touch device in a browser
+    event.tfinger.fingerId = identifier;
+    SDL_PushEvent(&event);
 }
 
 /// The page was hidden (another tab, the phone's home screen) or shown again: the game goes to the

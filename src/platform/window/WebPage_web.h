@@ -1,7 +1,7 @@
 #pragma once
 // The browser build's side of the page (web/index.html): the frame loop driven by the browser's
 // animation frames, the store's files synced to IndexedDB after a write, and the page's own events
-// (hidden or shown, the phone's back gesture) handed to the game as SDL events.
+// (hidden or shown, the phone's back gesture, a cancelled touch) handed to the game as SDL events.
 #ifdef __EMSCRIPTEN__
 
 #include <functional>

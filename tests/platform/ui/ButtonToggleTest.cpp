@@ -84,6 +84,34 @@ TEST_F(ButtonToggle, TouchTapClicksLikeTheMouse) {
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(ButtonToggle, ACancelledPressClicksNothing) {
+    // A system gesture took the finger (or the window its focus): nothing was let go over the button.
+    Object& o = Element("button", {}, {300, 150});
+    int clicks = 0;
+    MakeButton(o, clicks);
+    for (bool finger : {true, false}) {
+        if (finger) {
+            input().InjectTouchDown(0, Centre(o));
+        } else {
+            input().InjectMouseMove(Centre(o));
+            input().InjectMouseButton(0, true);
+        }
+        Step();
+        if (finger)
+            input().InjectTouchCancel(0);
+        else
+            input().InjectMouseButtonCancel(0);
+        Step(2);
+        EXPECT_EQ(clicks, 0) << (finger ? "finger" : "mouse");
+    }
+    // The next press is a fresh one and clicks as usual.
+    input().InjectTouchDown(0, Centre(o));
+    Step();
+    input().InjectTouchUp(0, Centre(o));
+    Step();
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(ButtonToggle, AFingerEchoedAsTheMouseClicksOnce) {
     // The device layer drives the mouse from the first finger as well, as a phone's touch screen does.
     Object& o = Element("button", {}, {300, 150});

@@ -45,6 +45,14 @@ protected:
         e.window.event = id;
         events.Translate(e);
     }
+    void MouseButtonEvent(Uint32 type, Uint8 button, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = button;
+        e.button.x = x;
+        e.button.y = y;
+        events.Translate(e);
+    }
     void AppEvent(Uint32 type) {
         SDL_Event e{};
         e.type = type;
@@ -106,6 +114,69 @@ TEST_F(EventTranslatorTest, ATapWithinOneFrameStillBeginsBeforeItEnds) {
     Step();
     EXPECT_EQ(input().GetTouch(0).phase, TouchPhase::Ended);
     EXPECT_TRUE(input().GetMouseButtonUp(0));
+}
+
+TEST_F(EventTranslatorTest, ACancelledFingerEndsCanceledAndItsLaterLiftIsDropped) {
+    Finger(SDL_FINGERDOWN, 31, 0.5f, 0.5f);
+    Finger(SDL_FINGERDOWN, 32, 0.2f, 0.2f);
+    Step();
+    // The page hears the cancel first, then SDL reports the same finger as lifted.
+    Finger(platform::EventTranslator::FingerCanceledEvent(), 31, 0, 0);
+    Finger(SDL_FINGERUP, 31, 0.5f, 0.5f);
+    Step();
+    ASSERT_EQ(input().touchCount(), 2);
+    EXPECT_EQ(input().GetTouch(0).phase, TouchPhase::Canceled);
+    EXPECT_EQ(input().GetTouch(0).position, (Vec2{540, 960})) << "it ends where it was";
+    EXPECT_TRUE(input().GetMouseButtonUp(0));
+    EXPECT_TRUE(input().GetMouseButtonCanceled(0));
+    EXPECT_EQ(input().GetTouch(1).phase, TouchPhase::Stationary) << "the other finger holds on";
+    Step();
+    ASSERT_EQ(input().touchCount(), 1);
+    EXPECT_FALSE(input().GetMouseButtonUp(0)) << "the lift after the cancel is nobody's";
+    // A cancel for a finger nobody holds changes nothing; a plain lift is no cancel.
+    Finger(platform::EventTranslator::FingerCanceledEvent(), 99, 0, 0);
+    Finger(SDL_FINGERDOWN, 33, 0.5f, 0.5f);
+    Step();
+    Finger(SDL_FINGERUP, 33, 0.5f, 0.5f);
+    Step();
+    EXPECT_TRUE(input().GetMouseButtonUp(0));
+    EXPECT_FALSE(input().GetMouseButtonCanceled(0));
+}
+
+TEST_F(EventTranslatorTest, LosingTheWindowCancelsEveryPressHeld) {
+    struct Case {
+        const char* what;
+        Uint32 type;
+        SDL_WindowEventID window;
+    };
+    for (const Case& c :
+         {Case{"focus lost", SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_LOST},
+          Case{"minimised", SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED},
+          Case{"sent to the background", SDL_APP_WILLENTERBACKGROUND, SDL_WINDOWEVENT_NONE}}) {
+        Finger(SDL_FINGERDOWN, 41, 0.5f, 0.5f);
+        MouseButtonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 100, 100);
+        Step();
+        if (c.type == SDL_WINDOWEVENT)
+            WindowEvent(c.window);
+        else
+            AppEvent(c.type);
+        Step();
+        ASSERT_EQ(input().touchCount(), 1) << c.what;
+        EXPECT_EQ(input().GetTouch(0).phase, TouchPhase::Canceled) << c.what;
+        EXPECT_TRUE(input().GetMouseButtonCanceled(0)) << c.what;
+        EXPECT_TRUE(input().GetMouseButtonCanceled(1)) << c.what;
+        EXPECT_FALSE(input().GetMouseButton(1)) << c.what;
+        // What SDL says once the window is back: the button's release and the finger's lift are old news.
+        WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+        WindowEvent(SDL_WINDOWEVENT_RESTORED);
+        AppEvent(SDL_APP_DIDENTERFOREGROUND);
+        MouseButtonEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 100, 100);
+        Finger(SDL_FINGERUP, 41, 0.5f, 0.5f);
+        Step();
+        EXPECT_FALSE(input().GetMouseButtonUp(1)) << c.what;
+        EXPECT_FALSE(input().GetMouseButtonUp(0)) << c.what;
+        EXPECT_EQ(input().touchCount(), 0) << c.what;
+    }
 }
 
 TEST_F(EventTranslatorTest, SdlsOwnCopiesOfTouchAndMouseAreDropped) {
