@@ -185,7 +185,8 @@ void Drags::Release(bool pointer) {
     if (DropAccepted()) {
         PlaceDrop(pointer);
     } else {
-        if (refused) refused(*this);
+        // A cancelled touch was the system's doing, not a drop the player got wrong: no refusal shown.
+        if (refused && !cancelling_) refused(*this);
         ReturnHome();
     }
     PutGhostsAway();
@@ -198,7 +199,9 @@ void Drags::Release(bool pointer) {
 void Drags::Cancel(bool pointer) {
     if (hand_ != HandOf(pointer)) return;
     if (MouseStatus* record = MouseStatus::Instance) record->whereToDropTemp.clear();
+    cancelling_ = true;
     Release(pointer);
+    cancelling_ = false;
 }
 
 void Drags::PutGhostsAway() {

@@ -88,6 +88,7 @@ private:
     void DragStep(bool pointer);
     void Release(bool pointer);
     void Cancel(bool pointer);
+    bool cancelling_ = false;  ///< the release under way is a cancelled touch's
     bool DropAccepted() const;
     void PlaceDrop(bool pointer);
     void ReturnHome();

@@ -122,6 +122,13 @@ TEST_F(CancelledTouchTest, ALiftSeatsTheGroupAndACancelPutsItBackHome) {
         const int cell = FreeFormation(group);
         ASSERT_NE(cell, 0);
         const size_t takenBefore = record().whereToDrop.size();
+        // A cancel is no drop the player got wrong: it shows no refusal (flash, shake, the tutorial's hand).
+        int refusals = 0;
+        auto refused = group.refused;
+        group.refused = [&refusals, refused](Drags& g) {
+            ++refusals;
+            if (refused) refused(g);
+        };
         CarryOver(group, cell);
         ASSERT_TRUE(group.held());
         ASSERT_EQ(record().whereToDropTemp.size(), group.child.size()) << "the group is over free seats";
@@ -132,6 +139,8 @@ TEST_F(CancelledTouchTest, ALiftSeatsTheGroupAndACancelPutsItBackHome) {
         EXPECT_FALSE(group.held());
         EXPECT_FALSE(gm().isDrag);
         EXPECT_EQ(record().whereToDrop.size(), takenBefore + (c.seated ? group.child.size() : 0));
+        EXPECT_EQ(refusals, 0);
+        group.refused = refused;
         if (!c.seated) {
             EXPECT_NEAR((group.transform().position() - group.originalPosition).Length(), 0, 1e-4);
             EXPECT_FALSE(group.isOnGrid);
