@@ -46,7 +46,7 @@ protected:
         scene_.reset();
         pictures.reset();
     }
-    bool Over(Drags& group, const std::vector<int>& seats) {
+    bool Over(Drags& /*held*/, const std::vector<int>& seats) {
         auto& under = record().whereToDropTemp;
         for (int n : seats)
             if (std::find(under.begin(), under.end(), gm().gridDrops[static_cast<size_t>(n - 1)]) ==

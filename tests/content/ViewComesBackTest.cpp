@@ -116,9 +116,11 @@ TEST_F(ViewComesBack, TheWheelNeverPushesASeatThatAPreviewIsOverOffTheScreen) {
     // The group stays under the finger as the view narrows, so its previews come over other seats.
     auto seats = game::DropCheck::Of(*group).seats;
     ASSERT_TRUE(game::DropCheck::Of(*group).overTrain());
-    for (size_t i = 0; i < seats.size(); ++i)
-        if (seats[i])
+    for (size_t i = 0; i < seats.size(); ++i) {
+        if (seats[i]) {
             EXPECT_TRUE(OnScreen(*seats[i])) << "preview " << i << "'s seat " << seats[i]->gameObject().name;
+        }
+    }
     input().InjectMouseButton(0, false);
     Step();
 }

@@ -26,6 +26,7 @@
 #include "screens/UIGameplay.h"
 #include "screens/UIHint.h"
 #include "support/GameFixture.h"
+#include "support/PictureKeeper.h"
 
 namespace {
 
@@ -55,12 +56,7 @@ protected:
         renderer_->enabled = true;
         Step();
         renderer_->enabled = false;
-        platform::Image picture = renderer_->ReadPixels();
-        if (const char* folder = std::getenv("BOARDING_SCREEN_PICTURES")) {
-            std::filesystem::create_directories(folder);
-            picture.SavePng((std::filesystem::path(folder) / (name + ".png")).string());
-        }
-        return picture;
+        return testing_support::KeepIfAsked(renderer_->ReadPixels(), name);
     }
     /// The pixel at `where` in an element's rectangle, as fractions of its size from its centre.
     static Color At(const platform::Image& picture, Object& o, Vec2 where = {}) {

@@ -25,6 +25,7 @@
 #include "screens/UIResult.h"
 #include "screens/UISettings.h"
 #include "screens/UIStageSelect.h"
+#include "support/PictureKeeper.h"
 
 namespace {
 
@@ -55,12 +56,7 @@ protected:
         renderer_->enabled = true;
         Step();
         renderer_->enabled = false;
-        platform::Image picture = renderer_->ReadPixels();
-        if (const char* folder = std::getenv("BOARDING_SCREEN_PICTURES")) {
-            std::filesystem::create_directories(folder);
-            picture.SavePng((std::filesystem::path(folder) / (name + ".png")).string());
-        }
-        return picture;
+        return testing_support::KeepIfAsked(renderer_->ReadPixels(), name);
     }
     /// The pixel `inset` pixels inside the left edge of an element, half way up (picture rows run
     /// from the top, the interface's from the bottom).

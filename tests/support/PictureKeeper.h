@@ -8,11 +8,22 @@
 #include <memory>
 #include <string>
 
+#include "platform/render/Image.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/Scene.h"
 #include "platform/window/OffscreenContext.h"
 
 namespace testing_support {
+
+/// Saves a picture the test drew anyway as NAME.png in the folder BOARDING_SCREEN_PICTURES names, when
+/// it names one; `picture` is handed back, for the test to read.
+inline platform::Image KeepIfAsked(platform::Image picture, const std::string& name) {
+    if (const char* folder = std::getenv("BOARDING_SCREEN_PICTURES")) {
+        std::filesystem::create_directories(folder);
+        picture.SavePng((std::filesystem::path(folder) / (name + ".png")).string());
+    }
+    return picture;
+}
 
 class PictureKeeper {
 public:
@@ -24,7 +35,6 @@ public:
         if (!context_) return;
         renderer_ = &scene.AddSystem<platform::Renderer>(scene, platform::Renderer::Output::Offscreen);
         renderer_->enabled = false;
-        folder_ = folder;
     }
 
     /// Draws the next frame with `step` and keeps it as NAME.png.
@@ -34,14 +44,12 @@ public:
         renderer_->enabled = true;
         step();
         renderer_->enabled = false;
-        std::filesystem::create_directories(folder_);
-        renderer_->ReadPixels().SavePng((std::filesystem::path(folder_) / (name + ".png")).string());
+        KeepIfAsked(renderer_->ReadPixels(), name);
     }
 
 private:
     std::unique_ptr<platform::OffscreenContext> context_;
     platform::Renderer* renderer_ = nullptr;
-    std::string folder_;
 };
 
 }  // namespace testing_support

@@ -60,7 +60,9 @@ btScalar SegmentBoxDistanceSquared(const btVector3& p0, const btVector3& p1, con
         }
     }
     cuts[n++] = 1;
-    std::sort(cuts, cuts + n);
+    // At most eight: an insertion sort.
+    for (int i = 1; i < n; ++i)
+        for (int k = i; k > 0 && cuts[k] < cuts[k - 1]; --k) std::swap(cuts[k], cuts[k - 1]);
     auto at = [&](btScalar t) {
         btScalar sum = 0;
         for (int i = 0; i < 3; ++i) {

@@ -230,7 +230,9 @@ TEST_F(RendererTest, TheSceneBehindAFullOpaqueCoverIsDrawnOnlyNowAndThen) {
             platform::Image picture = Draw();
             // One draw call for the cover; more when the scene was drawn under it.
             if (renderer().lastDrawCalls() > 1) ++withScene;
-            if (c.framesWithTheScene == 2) EXPECT_TRUE(Near(picture.At(PixelX(0), PixelY(0)), sand));
+            if (c.framesWithTheScene == 2) {
+                EXPECT_TRUE(Near(picture.At(PixelX(0), PixelY(0)), sand));
+            }
         }
         EXPECT_EQ(withScene, c.framesWithTheScene);
         Interface().clear();
